@@ -1,0 +1,46 @@
+// The program's settings as held in memory; read from and written to
+// Settings.ini by the shell (app/Settings.h).
+#pragma once
+
+#include <QString>
+
+namespace orvo {
+
+struct SSettings {
+    QString Database;
+    QString Datastore;
+    QString DatabasePassword;
+    QString NonDetect;
+    int HighlightColor = 0;  // red in the lowest byte, then green, then blue
+    int RegID = 0;
+    int LimitID = 0;
+    bool ForceUnique = false;
+    bool ShowBtnText = false;
+    QString CompanyName;
+    int LabID = 0;
+    QString ContactName;
+    QString Phone;
+    QString Fax;
+    QString CountryCode;
+    QString Email;
+    QString Street1;
+    QString Street2;
+    QString City;
+    QString State;
+    QString Country;
+    QString PostalCode;
+    QString Host;
+    int Port = 0;
+    QString Username;
+    QString Password;
+    bool UseTLS = false;
+    QString LabHost;
+    int LabPort = 0;
+    QString LabUsername;
+    QString LabPassword;
+    bool LabUseTLS = false;
+    // Key of the credential file: 16 hexadecimal digits, first key word first.
+    QString CredentialKey;
+};
+
+}  // namespace orvo
