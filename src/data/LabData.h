@@ -18,6 +18,8 @@ struct SDescriptors {
     QString Descriptor;
     QString Description;
     int DescriptorID = 0;
+
+    bool operator==(const SDescriptors&) const = default;
 };
 
 using TDescriptors = std::vector<SDescriptors>;
@@ -34,6 +36,8 @@ struct SParameterResult {
     double EQL = 0;
     double MDL = 0;
     TDescriptors Descriptors;
+
+    bool operator==(const SParameterResult&) const = default;
 };
 
 using TParameterResults = std::vector<SParameterResult>;
@@ -55,6 +59,8 @@ struct STracking {
     TDateTime DateSampleDisposed = 0;
     QString DisposalMethod;
     TDateTime ExtractionDate = 0;
+
+    bool operator==(const STracking&) const = default;
 };
 
 struct SLabAccessRights {
@@ -62,6 +68,8 @@ struct SLabAccessRights {
     QString RestrictionType;   // "Level" or "Personnel"
     QString RestrictionLevel;  // the level's text
     TPersonnel Personnel;      // only PersonnelID, FirstName and LastName are used
+
+    bool operator==(const SLabAccessRights&) const = default;
 };
 
 struct TLabData {
@@ -87,6 +95,8 @@ struct TLabData {
     TParameterResults Results;
     STracking Tracking;
     SLabAccessRights AccessRights;
+
+    bool operator==(const TLabData&) const = default;
 };
 
 }  // namespace orvo

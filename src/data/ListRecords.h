@@ -30,6 +30,8 @@ struct SCompanies {
     QString Username;
     QString Password;
     QString LabEmail;
+
+    bool operator==(const SCompanies&) const = default;
 };
 
 // Ordered by name, code unit by code unit.
@@ -54,6 +56,8 @@ struct SPersonnel {
     QString Username;
     QString Password;  // a salted password hash, never the password
     int Type = 0;      // privilege level 0..3
+
+    bool operator==(const SPersonnel&) const = default;
 };
 
 struct SContainers {
@@ -63,11 +67,15 @@ struct SContainers {
     QString Container;
     QString Preservative;
     QString HoldingTime;
+
+    bool operator==(const SContainers&) const = default;
 };
 
 struct SCountryCode {
     QString Country;
     int Code = 0;
+
+    bool operator==(const SCountryCode&) const = default;
 };
 
 struct SRegulations {
@@ -78,6 +86,8 @@ struct SRegulations {
     QString DateIssued;
     QString Type;
     QString Description;
+
+    bool operator==(const SRegulations&) const = default;
 };
 
 struct SRegLimits {
@@ -88,6 +98,8 @@ struct SRegLimits {
     QString SoilTexture;
     QString Depths;
     QString Zoning;
+
+    bool operator==(const SRegLimits&) const = default;
 };
 
 struct SParameterCriteriaLimits {
@@ -98,6 +110,8 @@ struct SParameterCriteriaLimits {
     QString Parameter;
     double CriteriaLimit = 0;
     QString LimitUnits;
+
+    bool operator==(const SParameterCriteriaLimits&) const = default;
 };
 
 struct SParameters {
@@ -109,6 +123,8 @@ struct SParameters {
     QString Group;
     int GroupIndex = 0;
     int Dissolved = 0;  // 1 dissolved, 2 non-dissolved, otherwise both
+
+    bool operator==(const SParameters&) const = default;
 };
 
 // Ordered by name, code unit by code unit (a proper prefix first).
@@ -121,6 +137,8 @@ struct SStoragePeriods {
     int PeriodID = 0;
     double StoragePeriod = 0;
     QString Units;
+
+    bool operator==(const SStoragePeriods&) const = default;
 };
 
 // Type codes of a result-descriptor definition.
@@ -138,11 +156,15 @@ struct SLabResultDescriptors {
     int Type = 0;
     QString Descriptor;
     QStringList LookupValues;  // used when Type is DescriptorLookup
+
+    bool operator==(const SLabResultDescriptors&) const = default;
 };
 
 struct SMethod {
     QString Code;
     QString Method;
+
+    bool operator==(const SMethod&) const = default;
 };
 
 using TCompanies = std::vector<SCompanies>;

@@ -41,6 +41,8 @@ struct SSettings {
     bool LabUseTLS = false;
     // Key of the credential file: 16 hexadecimal digits, first key word first.
     QString CredentialKey;
+
+    bool operator==(const SSettings&) const = default;
 };
 
 }  // namespace orvo

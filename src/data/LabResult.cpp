@@ -1,0 +1,310 @@
+#include "data/LabResult.h"
+
+#include "data/Schema.h"
+#include "platform/Database.h"
+
+#include <algorithm>
+
+namespace orvo {
+
+namespace {
+
+QString selectByKey(const char* table)
+{
+    return QStringLiteral("SELECT * FROM %1 WHERE \"LabSampleID\" = ? ORDER BY rowid").arg(Quoted(table));
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ LabResult
+
+LabResult::LabResult(TLabData data, DataContext* context)
+    : TLabData(std::move(data))
+    , m_context(context)
+{
+    setIndexCopies();
+}
+
+LabResult::~LabResult() = default;
+
+void LabResult::setIndexCopies()
+{
+    SetClientID(ClientID);
+    SetLabReferenceID(LabReferenceID);
+    SetLabSampleID(LabSampleID);
+    SetProjectID(ProjectID);
+    SetSampleNumber(SampleNumber);
+    SetParameters(Parameters);
+    SetDateAnalysed(DateAnalysed);
+}
+
+void LabResult::SetLabData(TLabData data)
+{
+    static_cast<TLabData&>(*this) = std::move(data);
+    setIndexCopies();
+}
+
+TLabData LabResult::GetLabData() const
+{
+    return static_cast<const TLabData&>(*this);
+}
+
+Database* LabResult::database() const
+{
+    return m_context ? m_context->db : nullptr;
+}
+
+TParameterResults LabResult::readResults() const
+{
+    Database& db = *database();
+    Statement rows = db.prepare(selectByKey(Tables::LabResults));
+    rows.bind(1, m_LabSampleID);
+    Statement descriptors = db.prepare(
+        QStringLiteral("SELECT * FROM %1 WHERE \"LabSampleID\" = ? AND \"ResultID\" = ? ORDER BY rowid")
+            .arg(Quoted(Tables::LabDescriptors)));
+
+    TParameterResults results;
+    while (rows.step()) {
+        SParameterResult result;
+        result.ParameterID = rows.integer(QStringLiteral("ParameterID"));
+        result.Parameter = rows.text(QStringLiteral("Parameter"));
+        result.Concentration = rows.real(QStringLiteral("Concentration"));
+        result.Limit = rows.real(QStringLiteral("Limit"));
+        result.Units = rows.text(QStringLiteral("Units"));
+        result.Detectable = rows.flag(QStringLiteral("Detectable"));
+        result.AnalyticMethod = rows.text(QStringLiteral("AnalyticMethod"));
+        result.PrepMethod = rows.text(QStringLiteral("PrepMethod"));
+        result.EQL = rows.real(QStringLiteral("EQL"));
+        result.MDL = rows.real(QStringLiteral("MDL"));
+        const int resultID = rows.integer(QStringLiteral("ResultID"));
+
+        descriptors.reset();
+        descriptors.bindAll(m_LabSampleID, resultID);
+        while (descriptors.step()) {
+            SDescriptors descriptor;
+            descriptor.Descriptor = descriptors.text(QStringLiteral("Descriptor"));
+            descriptor.Description = descriptors.text(QStringLiteral("Description"));
+            descriptor.DescriptorID = descriptors.integer(QStringLiteral("DescriptorID"));
+            result.Descriptors.push_back(std::move(descriptor));
+        }
+        std::stable_sort(result.Descriptors.begin(), result.Descriptors.end(),
+                         [](const SDescriptors& a, const SDescriptors& b) { return a.DescriptorID < b.DescriptorID; });
+        results.push_back(std::move(result));
+    }
+    return results;
+}
+
+bool LabResult::readTracking(STracking& tracking) const
+{
+    Statement row = database()->prepare(selectByKey(Tables::LabTracking));
+    row.bind(1, m_LabSampleID);
+    if (!row.step())
+        return false;
+    tracking.DateCollected = row.real(QStringLiteral("DateCollected"));
+    tracking.DateShippedToLab = row.real(QStringLiteral("DateShippedToLab"));
+    tracking.DateReceivedByLab = row.real(QStringLiteral("DateReceivedByLab"));
+    tracking.ShippingCompanyID = row.integer(QStringLiteral("ShippingCompanyID"));
+    tracking.ShippingTrackingID = row.text(QStringLiteral("ShippingTrackingID"));
+    tracking.DateAnalysisSent = row.real(QStringLiteral("DateAnalysisSent"));
+    tracking.DateAnalysisReceived = row.real(QStringLiteral("DateAnalysisReceived"));
+    tracking.MethodSent = row.text(QStringLiteral("MethodSent"));
+    tracking.DateSampleStored = row.real(QStringLiteral("DateSampleStored"));
+    tracking.StorageLocation = row.text(QStringLiteral("StorageLocation"));
+    tracking.StoragePeriodID = row.integer(QStringLiteral("StoragePeriodID"));
+    tracking.Disposed = row.flag(QStringLiteral("Disposed"));
+    tracking.DateSampleDisposed = row.real(QStringLiteral("DateSampleDisposed"));
+    tracking.DisposalMethod = row.text(QStringLiteral("DisposalMethod"));
+    tracking.ExtractionDate = row.real(QStringLiteral("ExtractionDate"));
+    return true;
+}
+
+bool LabResult::readAccessRights(SLabAccessRights& rights) const
+{
+    Statement rows = database()->prepare(selectByKey(Tables::LabAccessRights));
+    rows.bind(1, m_LabSampleID);
+    bool found = false;
+    // Should there be several rows, the last one counts.
+    while (rows.step()) {
+        rights.Restricted = rows.flag(QStringLiteral("Restricted"));
+        rights.RestrictionType = rows.text(QStringLiteral("RestrictionType"));
+        rights.RestrictionLevel = rows.text(QStringLiteral("RestrictionLevel"));
+        found = true;
+    }
+    return found;
+}
+
+TPersonnel LabResult::readAccessPersonnel() const
+{
+    Statement rows = database()->prepare(selectByKey(Tables::LabAccessPersonnel));
+    rows.bind(1, m_LabSampleID);
+    TPersonnel people;
+    while (rows.step()) {
+        SPersonnel person;
+        person.PersonnelID = rows.integer(QStringLiteral("ID"));
+        person.FirstName = rows.text(QStringLiteral("FirstName"));
+        person.LastName = rows.text(QStringLiteral("LastName"));
+        people.push_back(std::move(person));
+    }
+    return people;
+}
+
+bool LabResult::LoadLabResults()
+{
+    if (!database())
+        return true;
+    Results = readResults();
+    return true;
+}
+
+bool LabResult::LoadLabTracking()
+{
+    if (!database())
+        return true;
+    STracking tracking = Tracking;
+    if (readTracking(tracking))
+        Tracking = std::move(tracking);
+    return true;
+}
+
+bool LabResult::LoadLabAccessRights()
+{
+    if (!database())
+        return true;
+    SLabAccessRights rights = AccessRights;
+    readAccessRights(rights);
+    rights.Personnel = readAccessPersonnel();
+    AccessRights = std::move(rights);
+    return true;
+}
+
+bool LabResult::LoadDetails()
+{
+    if (!database())
+        return true;
+    // Everything is read first and only then put in place, so that a failure
+    // part-way leaves the analysis in memory as it was.
+    TParameterResults results = readResults();
+    STracking tracking = Tracking;
+    readTracking(tracking);
+    SLabAccessRights rights = AccessRights;
+    readAccessRights(rights);
+    rights.Personnel = readAccessPersonnel();
+
+    Results = std::move(results);
+    Tracking = std::move(tracking);
+    AccessRights = std::move(rights);
+    return true;
+}
+
+// -------------------------------------------------------------- LabResultList
+
+LabResultList::LabResultList(DataContext* context)
+    : m_context(context)
+{
+}
+
+LabResultList::~LabResultList()
+{
+    Clear();
+}
+
+bool LabResultList::LoadAll()
+{
+    if (m_Loaded)
+        return true;
+    if (!m_context || !m_context->db)
+        return m_Loaded;
+
+    Statement rows = m_context->db->prepare(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Quoted(Tables::Lab)));
+    const int cClientID = rows.column(QStringLiteral("ClientID"));
+    const int cLabReferenceID = rows.column(QStringLiteral("LabReferenceID"));
+    const int cLabSampleID = rows.column(QStringLiteral("LabSampleID"));
+    const int cProjectID = rows.column(QStringLiteral("ProjectID"));
+    const int cSampleNumber = rows.column(QStringLiteral("SampleNumber"));
+    const int cMatrix = rows.column(QStringLiteral("Matrix"));
+    const int cUSID = rows.column(QStringLiteral("USID"));
+    const int cParameters = rows.column(QStringLiteral("Parameters"));
+    const int cDateAnalysed = rows.column(QStringLiteral("DateAnalysed"));
+    const int cRegID = rows.column(QStringLiteral("RegID"));
+    const int cLimitID = rows.column(QStringLiteral("LimitID"));
+    const int cSequence = rows.column(QStringLiteral("Sequence"));
+    const int cContainer = rows.column(QStringLiteral("Container"));
+    const int cContainerVolume = rows.column(QStringLiteral("ContainerVolume"));
+    const int cContainerVolumeUnits = rows.column(QStringLiteral("ContainerVolumeUnits"));
+    const int cPreservative = rows.column(QStringLiteral("Preservative"));
+    const int cArrivalTemperature = rows.column(QStringLiteral("ArrivalTemperature"));
+    const int cArrivalTemperatureUnits = rows.column(QStringLiteral("ArrivalTemperatureUnits"));
+    const int cCOC = rows.column(QStringLiteral("COC"));
+
+    // Read into a side list first: a failure part-way leaves the catalogue as it was.
+    std::vector<std::unique_ptr<LabResult>> loaded;
+    while (rows.step()) {
+        TLabData data;
+        data.ClientID = rows.integer(cClientID);
+        data.LabReferenceID = rows.text(cLabReferenceID);
+        data.LabSampleID = rows.text(cLabSampleID);
+        data.ProjectID = rows.text(cProjectID);
+        data.SampleNumber = rows.text(cSampleNumber);
+        data.Matrix = rows.text(cMatrix);
+        data.USID = rows.text(cUSID);
+        data.Parameters = rows.text(cParameters);
+        data.DateAnalysed = rows.real(cDateAnalysed);
+        data.RegID = rows.integer(cRegID);
+        data.LimitID = rows.integer(cLimitID);
+        data.Sequence = rows.text(cSequence);
+        data.Container = rows.text(cContainer);
+        data.ContainerVolume = rows.real(cContainerVolume);
+        data.ContainerVolumeUnits = rows.text(cContainerVolumeUnits);
+        data.Preservative = rows.text(cPreservative);
+        data.ArrivalTemperature = rows.real(cArrivalTemperature);
+        data.ArrivalTemperatureUnits = rows.text(cArrivalTemperatureUnits);
+        data.COC = rows.text(cCOC);
+        auto entry = std::make_unique<LabResult>(std::move(data), m_context);
+        entry->SetStored(true);
+        loaded.push_back(std::move(entry));
+    }
+    m_LabResults.reserve(m_LabResults.size() + loaded.size());
+    for (auto& entry : loaded)
+        m_LabResults.push_back(std::move(entry));
+    m_Loaded = true;
+    return true;
+}
+
+int LabResultList::IndexOf(const QString& key) const
+{
+    for (size_t i = 0; i < m_LabResults.size(); ++i) {
+        if (m_LabResults[i]->GetLabSampleID() == key)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+LabResult* LabResultList::Find(const QString& key) const
+{
+    const int index = IndexOf(key);
+    return index < 0 ? nullptr : m_LabResults[index].get();
+}
+
+LabResult* LabResultList::Add(const TLabData& data)
+{
+    m_LabResults.push_back(std::make_unique<LabResult>(data, m_context));
+    return m_LabResults.back().get();
+}
+
+bool LabResultList::Remove(const QString& key)
+{
+    const int index = IndexOf(key);
+    if (index < 0)
+        return false;
+    if (!m_LabResults[index]->DeleteLab())
+        return false;
+    m_LabResults.erase(m_LabResults.begin() + index);
+    return true;
+}
+
+void LabResultList::Clear()
+{
+    m_LabResults.clear();
+}
+
+}  // namespace orvo

@@ -1,0 +1,526 @@
+#include "data/ORVOLists.h"
+
+#include "data/Schema.h"
+#include "data/ZemoMessage.h"
+#include "platform/Database.h"
+
+#include <algorithm>
+#include <variant>
+
+namespace orvo {
+
+namespace {
+
+// One column of a lookup table and the record member it holds.
+template <typename R>
+struct Field {
+    const char* column;
+    std::variant<QString R::*, int R::*, double R::*> member;
+};
+
+template <typename R>
+using Fields = std::vector<Field<R>>;
+
+QString methodText(const char* table)
+{
+    return QLatin1String(table) + QStringLiteral("::LoadMain()");
+}
+
+QString selectAll(const char* table)
+{
+    return QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Quoted(table));
+}
+
+QString insertSql(const char* table, const QStringList& columns)
+{
+    QStringList quoted;
+    QStringList marks;
+    for (const QString& c : columns) {
+        quoted << QLatin1Char('"') + c + QLatin1Char('"');
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(Quoted(table), quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+// Runs a load: a failure is shown in the error box and the list stays as it was.
+template <typename Work>
+bool guardedLoad(DataContext* context, const char* table, Work&& work)
+{
+    Q_ASSERT_X(context && context->db, "ORVOLists", "Table !=NULL");
+    if (!context || !context->db)
+        return false;
+    try {
+        work(*context->db);
+        return true;
+    } catch (const std::exception& e) {
+        ShowMethodError(methodText(table), e);
+        return false;
+    }
+}
+
+// Runs a save in one transaction: on failure it is rolled back, then shown.
+template <typename Work>
+void guardedSave(DataContext* context, const char* table, Work&& work)
+{
+    Q_ASSERT_X(context && context->db, "ORVOLists", "Table !=NULL");
+    if (!context || !context->db)
+        return;
+    try {
+        Transaction tx(*context->db);
+        context->db->exec(QStringLiteral("DELETE FROM %1;").arg(Quoted(table)));
+        work(*context->db);
+        tx.commit();
+    } catch (const std::exception& e) {
+        ShowMethodError(methodText(table), e);
+    }
+}
+
+template <typename R>
+bool loadRecords(DataContext* context, const char* table, const Fields<R>& fields, std::vector<R>& list)
+{
+    return guardedLoad(context, table, [&](Database& db) {
+        Statement rows = db.prepare(selectAll(table));
+        std::vector<int> columns;
+        for (const Field<R>& f : fields)
+            columns.push_back(rows.column(QLatin1String(f.column)));
+        std::vector<R> loaded;
+        while (rows.step()) {
+            R record;
+            for (size_t i = 0; i < fields.size(); ++i) {
+                const int c = columns[i];
+                std::visit(
+                    [&](auto member) {
+                        using T = std::remove_reference_t<decltype(record.*member)>;
+                        if constexpr (std::is_same_v<T, QString>)
+                            record.*member = rows.text(c);
+                        else if constexpr (std::is_same_v<T, int>)
+                            record.*member = rows.integer(c);
+                        else
+                            record.*member = rows.real(c);
+                    },
+                    fields[i].member);
+            }
+            loaded.push_back(std::move(record));
+        }
+        list = std::move(loaded);
+    });
+}
+
+// positionColumn, when given, is written as the element's index + 1.
+template <typename R>
+void saveRecords(DataContext* context, const char* table, const Fields<R>& fields, const std::vector<R>& list,
+                 const char* positionColumn = nullptr)
+{
+    guardedSave(context, table, [&](Database& db) {
+        QStringList columns;
+        if (positionColumn)
+            columns << QLatin1String(positionColumn);
+        for (const Field<R>& f : fields)
+            columns << QLatin1String(f.column);
+        Statement insert = db.prepare(insertSql(table, columns));
+        for (size_t row = 0; row < list.size(); ++row) {
+            insert.reset();
+            int index = 1;
+            if (positionColumn)
+                insert.bind(index++, static_cast<int>(row + 1));
+            for (const Field<R>& f : fields)
+                std::visit([&](auto member) { insert.bind(index++, list[row].*member); }, f.member);
+            insert.run();
+        }
+    });
+}
+
+void loadTexts(DataContext* context, const char* table, const char* column, std::vector<QString>& list)
+{
+    guardedLoad(context, table, [&](Database& db) {
+        Statement rows = db.prepare(selectAll(table));
+        const int c = rows.column(QLatin1String(column));
+        std::vector<QString> loaded;
+        while (rows.step())
+            loaded.push_back(rows.text(c));
+        list = std::move(loaded);
+    });
+}
+
+void saveTexts(DataContext* context, const char* table, const char* positionColumn, const char* column,
+               const std::vector<QString>& list)
+{
+    guardedSave(context, table, [&](Database& db) {
+        Statement insert = db.prepare(insertSql(table, {QLatin1String(positionColumn), QLatin1String(column)}));
+        for (size_t row = 0; row < list.size(); ++row) {
+            insert.reset();
+            insert.bindAll(static_cast<int>(row + 1), list[row]).run();
+        }
+    });
+}
+
+// The shipping companies share the client record but not the last five columns.
+constexpr size_t kShippingCompanyFields = 14;
+
+const Fields<SCompanies>& companyFields()
+{
+    static const Fields<SCompanies> fields = {
+        {"CompanyID", &SCompanies::CompanyID},
+        {"CompanyName", &SCompanies::CompanyName},
+        {"PhoneNumber1", &SCompanies::PhoneNumber1},
+        {"PhoneNumber2", &SCompanies::PhoneNumber2},
+        {"Email", &SCompanies::Email},
+        {"ContactName", &SCompanies::ContactName},
+        {"AccountNumber", &SCompanies::AccountNumber},
+        {"Street1", &SCompanies::Street1},
+        {"Street2", &SCompanies::Street2},
+        {"City", &SCompanies::City},
+        {"State", &SCompanies::State},
+        {"Country", &SCompanies::Country},
+        {"CountryCode", &SCompanies::CountryCode},
+        {"PostalCode", &SCompanies::PostalCode},
+        {"Server", &SCompanies::Server},
+        {"Port", &SCompanies::Port},
+        {"Username", &SCompanies::Username},
+        {"Password", &SCompanies::Password},
+        {"LabEmail", &SCompanies::LabEmail},
+    };
+    return fields;
+}
+
+const Fields<SCompanies>& shippingCompanyFields()
+{
+    static const Fields<SCompanies> fields(companyFields().begin(),
+                                           companyFields().begin() + kShippingCompanyFields);
+    return fields;
+}
+
+const Fields<SPersonnel>& personnelFields()
+{
+    static const Fields<SPersonnel> fields = {
+        {"PersonnelID", &SPersonnel::PersonnelID},
+        {"FirstName", &SPersonnel::FirstName},
+        {"LastName", &SPersonnel::LastName},
+        {"Department", &SPersonnel::Department},
+        {"Title", &SPersonnel::Title},
+        {"Email", &SPersonnel::Email},
+        {"PhoneNumber", &SPersonnel::PhoneNumber},
+        {"CellNumber", &SPersonnel::CellNumber},
+        {"CountryCode", &SPersonnel::CountryCode},
+        {"Office", &SPersonnel::Office},
+        {"Notes", &SPersonnel::Notes},
+        {"Accreditation", &SPersonnel::Accreditation},
+        {"Username", &SPersonnel::Username},
+        {"Password", &SPersonnel::Password},
+        {"Type", &SPersonnel::Type},
+    };
+    return fields;
+}
+
+const Fields<SCountryCode>& countryCodeFields()
+{
+    static const Fields<SCountryCode> fields = {
+        {"Country", &SCountryCode::Country},
+        {"Code", &SCountryCode::Code},
+    };
+    return fields;
+}
+
+const Fields<SRegLimits>& regLimitFields()
+{
+    static const Fields<SRegLimits> fields = {
+        {"RegID", &SRegLimits::RegID},
+        {"LimitID", &SRegLimits::LimitID},
+        {"Matrix", &SRegLimits::Matrix},
+        {"Description", &SRegLimits::Description},
+        {"SoilTexture", &SRegLimits::SoilTexture},
+        {"Depths", &SRegLimits::Depths},
+        {"Zoning", &SRegLimits::Zoning},
+    };
+    return fields;
+}
+
+const Fields<SRegulations>& regulationFields()
+{
+    static const Fields<SRegulations> fields = {
+        {"RegID", &SRegulations::RegID},
+        {"Organization", &SRegulations::Organization},
+        {"State", &SRegulations::State},
+        {"Country", &SRegulations::Country},
+        {"DateIssued", &SRegulations::DateIssued},
+        {"Type", &SRegulations::Type},
+        {"Description", &SRegulations::Description},
+    };
+    return fields;
+}
+
+const Fields<SParameterCriteriaLimits>& criteriaLimitFields()
+{
+    static const Fields<SParameterCriteriaLimits> fields = {
+        {"RegID", &SParameterCriteriaLimits::RegID},
+        {"LimitID", &SParameterCriteriaLimits::LimitID},
+        {"ParameterID", &SParameterCriteriaLimits::ParameterID},
+        {"CASRegistryNumber", &SParameterCriteriaLimits::CASRegistryNumber},
+        {"Parameter", &SParameterCriteriaLimits::Parameter},
+        {"CriteriaLimit", &SParameterCriteriaLimits::CriteriaLimit},
+        {"LimitUnits", &SParameterCriteriaLimits::LimitUnits},
+    };
+    return fields;
+}
+
+const Fields<SParameters>& parameterFields()
+{
+    static const Fields<SParameters> fields = {
+        {"ParameterID", &SParameters::ParameterID},
+        {"CASRegistryNumber", &SParameters::CASRegistryNumber},
+        {"Parameter", &SParameters::Parameter},
+        {"AliasName", &SParameters::AliasName},
+        {"AliasCode", &SParameters::AliasCode},
+        {"Group", &SParameters::Group},
+        {"GroupIndex", &SParameters::GroupIndex},
+        {"Dissolved", &SParameters::Dissolved},
+    };
+    return fields;
+}
+
+const Fields<SStoragePeriods>& storagePeriodFields()
+{
+    static const Fields<SStoragePeriods> fields = {
+        {"PeriodID", &SStoragePeriods::PeriodID},
+        {"StoragePeriod", &SStoragePeriods::StoragePeriod},
+        {"Units", &SStoragePeriods::Units},
+    };
+    return fields;
+}
+
+const Fields<SMethod>& methodFields()
+{
+    static const Fields<SMethod> fields = {
+        {"Code", &SMethod::Code},
+        {"Method", &SMethod::Method},
+    };
+    return fields;
+}
+
+const Fields<SContainers>& containerFields()
+{
+    static const Fields<SContainers> fields = {
+        {"Parameter", &SContainers::Parameter},
+        {"Volume", &SContainers::Volume},
+        {"VolumeUnits", &SContainers::VolumeUnits},
+        {"Container", &SContainers::Container},
+        {"Preservative", &SContainers::Preservative},
+        {"HoldingTime", &SContainers::HoldingTime},
+    };
+    return fields;
+}
+
+}  // namespace
+
+ORVOLists::ORVOLists(DataContext* context)
+    : m_context(context)
+{
+}
+
+ORVOLists::~ORVOLists() = default;
+
+void ORVOLists::LoadClients() { loadRecords(m_context, Tables::Clients, companyFields(), Clients); }
+void ORVOLists::SaveClients() { saveRecords(m_context, Tables::Clients, companyFields(), Clients); }
+
+void ORVOLists::LoadShippingCompanies()
+{
+    loadRecords(m_context, Tables::ShippingCompanies, shippingCompanyFields(), ShippingCompanies);
+}
+
+void ORVOLists::SaveShippingCompanies()
+{
+    saveRecords(m_context, Tables::ShippingCompanies, shippingCompanyFields(), ShippingCompanies);
+}
+
+void ORVOLists::LoadShippingMethods() { loadTexts(m_context, Tables::ShippingMethods, "Method", ShippingMethods); }
+
+void ORVOLists::SaveShippingMethods()
+{
+    saveTexts(m_context, Tables::ShippingMethods, "MethodID", "Method", ShippingMethods);
+}
+
+void ORVOLists::LoadPersonnel() { loadRecords(m_context, Tables::Personnel, personnelFields(), Personnel); }
+void ORVOLists::SavePersonnel() { saveRecords(m_context, Tables::Personnel, personnelFields(), Personnel); }
+
+void ORVOLists::LoadCountryCodes()
+{
+    loadRecords(m_context, Tables::CountryCodes, countryCodeFields(), CountryCodes);
+}
+
+void ORVOLists::LoadRegLimits() { loadRecords(m_context, Tables::RegLimits, regLimitFields(), RegLimits); }
+void ORVOLists::SaveRegLimits() { saveRecords(m_context, Tables::RegLimits, regLimitFields(), RegLimits); }
+
+void ORVOLists::LoadRegulations() { loadRecords(m_context, Tables::Regulations, regulationFields(), Regulations); }
+void ORVOLists::SaveRegulations() { saveRecords(m_context, Tables::Regulations, regulationFields(), Regulations); }
+
+void ORVOLists::LoadParameterCriteriaLimits()
+{
+    loadRecords(m_context, Tables::ParameterCriteriaLimits, criteriaLimitFields(), ParameterCriteriaLimits);
+}
+
+void ORVOLists::SaveParameterCriteriaLimits()
+{
+    saveRecords(m_context, Tables::ParameterCriteriaLimits, criteriaLimitFields(), ParameterCriteriaLimits, "IDX");
+}
+
+void ORVOLists::LoadParameters()
+{
+    if (loadRecords(m_context, Tables::Parameters, parameterFields(), Parameters))
+        std::stable_sort(Parameters.begin(), Parameters.end());
+}
+
+void ORVOLists::SaveParameters() { saveRecords(m_context, Tables::Parameters, parameterFields(), Parameters); }
+
+void ORVOLists::LoadParameterGroups() { loadTexts(m_context, Tables::ParameterGroups, "Group", ParameterGroups); }
+
+void ORVOLists::SaveParameterGroups()
+{
+    saveTexts(m_context, Tables::ParameterGroups, "GroupID", "Group", ParameterGroups);
+}
+
+void ORVOLists::LoadStorageLocations()
+{
+    loadTexts(m_context, Tables::StorageLocations, "Location", StorageLocations);
+}
+
+void ORVOLists::SaveStorageLocations()
+{
+    saveTexts(m_context, Tables::StorageLocations, "LocationID", "Location", StorageLocations);
+}
+
+void ORVOLists::LoadStoragePeriods()
+{
+    loadRecords(m_context, Tables::StoragePeriods, storagePeriodFields(), StoragePeriods);
+}
+
+void ORVOLists::SaveStoragePeriods()
+{
+    saveRecords(m_context, Tables::StoragePeriods, storagePeriodFields(), StoragePeriods);
+}
+
+void ORVOLists::LoadDisposalMethods()
+{
+    loadTexts(m_context, Tables::DisposalMethods, "DisposalMethod", DisposalMethods);
+}
+
+void ORVOLists::SaveDisposalMethods()
+{
+    saveTexts(m_context, Tables::DisposalMethods, "MethodID", "DisposalMethod", DisposalMethods);
+}
+
+void ORVOLists::LoadAnalysisMethods()
+{
+    loadRecords(m_context, Tables::AnalysisMethods, methodFields(), AnalysisMethods);
+}
+
+void ORVOLists::SaveAnalysisMethods()
+{
+    saveRecords(m_context, Tables::AnalysisMethods, methodFields(), AnalysisMethods, "MethodID");
+}
+
+void ORVOLists::LoadPrepMethods() { loadRecords(m_context, Tables::PrepMethods, methodFields(), PrepMethods); }
+
+void ORVOLists::SavePrepMethods()
+{
+    saveRecords(m_context, Tables::PrepMethods, methodFields(), PrepMethods, "MethodID");
+}
+
+void ORVOLists::LoadContainers() { loadRecords(m_context, Tables::Containers, containerFields(), Containers); }
+
+void ORVOLists::SaveContainers()
+{
+    saveRecords(m_context, Tables::Containers, containerFields(), Containers, "ContainerID");
+}
+
+void ORVOLists::LoadLabResultDescriptors()
+{
+    guardedLoad(m_context, Tables::LabResultDescriptors, [&](Database& db) {
+        Statement rows = db.prepare(selectAll(Tables::LabResultDescriptors));
+        const int cDescriptor = rows.column(QStringLiteral("Descriptor"));
+        const int cType = rows.column(QStringLiteral("Type"));
+        const int cValue = rows.column(QStringLiteral("LookupValue"));
+        // Consecutive rows of one name make one definition: the type of its last
+        // row, the lookup values of its rows of the lookup type.
+        TLabResultDescriptors loaded;
+        SLabResultDescriptors working;
+        QString previous;
+        bool any = false;
+        while (rows.step()) {
+            const QString name = rows.text(cDescriptor);
+            if (!previous.isEmpty() && name != previous) {
+                loaded.push_back(working);
+                working.LookupValues.clear();
+            }
+            working.Descriptor = name;
+            working.Type = rows.integer(cType);
+            if (working.Type == DescriptorLookup)
+                working.LookupValues << rows.text(cValue);
+            previous = working.Descriptor;
+            any = true;
+        }
+        if (any)
+            loaded.push_back(working);
+        LabResultDescriptors = std::move(loaded);
+    });
+}
+
+void ORVOLists::SaveLabResultDescriptors()
+{
+    guardedSave(m_context, Tables::LabResultDescriptors, [&](Database& db) {
+        Statement insert = db.prepare(insertSql(
+            Tables::LabResultDescriptors,
+            {QStringLiteral("ID"), QStringLiteral("Descriptor"), QStringLiteral("Type"), QStringLiteral("LookupValue")}));
+        int id = 1;
+        auto row = [&](const SLabResultDescriptors& d, const QString& value) {
+            insert.reset();
+            insert.bindAll(id++, d.Descriptor, d.Type, value).run();
+        };
+        for (const SLabResultDescriptors& d : LabResultDescriptors) {
+            if (d.Type == DescriptorLookup && !d.LookupValues.isEmpty()) {
+                for (const QString& value : d.LookupValues)
+                    row(d, value);
+            } else {
+                row(d, QString());
+            }
+        }
+    });
+}
+
+void ORVOLists::LoadAllLists()
+{
+    LoadShippingCompanies();
+    LoadShippingMethods();
+    LoadPersonnel();
+    LoadCountryCodes();
+    LoadRegulations();
+    LoadRegLimits();
+    LoadParameterCriteriaLimits();
+    LoadParameters();
+    LoadParameterGroups();
+    LoadStorageLocations();
+    LoadStoragePeriods();
+    LoadDisposalMethods();
+    LoadLabResultDescriptors();
+    LoadAnalysisMethods();
+    LoadPrepMethods();
+    LoadClients();
+    LoadContainers();
+}
+
+void ORVOLists::ClearPredefinedListTables()
+{
+    if (!m_context || !m_context->db)
+        return;
+    static const char* const tables[] = {
+        Tables::Containers,       Tables::ShippingCompanies, Tables::ShippingMethods,  Tables::CountryCodes,
+        Tables::StorageLocations, Tables::StoragePeriods,    Tables::DisposalMethods,  Tables::Parameters,
+        Tables::ParameterGroups,  Tables::LabResultDescriptors, Tables::AnalysisMethods, Tables::PrepMethods,
+    };
+    Transaction tx(*m_context->db);
+    for (const char* table : tables)
+        m_context->db->exec(QStringLiteral("DELETE FROM %1;").arg(Quoted(table)));
+    tx.commit();
+}
+
+}  // namespace orvo
