@@ -1,0 +1,66 @@
+#include "lab/SendEmail.h"
+
+#include <QFileInfo>
+
+namespace orvo {
+
+namespace {
+
+// One path component that names nothing but itself: separators, drive colons
+// and control characters become "_", and "." or ".." cannot stand alone.
+QString SafeComponent(const QString& text)
+{
+    QString safe = text;
+    for (QChar& c : safe)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20
+            || c.unicode() == 0x7F)
+            c = QLatin1Char('_');
+    if (safe == QLatin1String(".") || safe == QLatin1String(".."))
+        safe.fill(QLatin1Char('_'));
+    return safe;
+}
+
+bool IsFile(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+}  // namespace
+
+MailServer OutgoingMailServer(const SSettings& Settings)
+{
+    MailServer server;
+    server.Host = Settings.Host;
+    server.Port = Settings.Port;
+    server.Username = Settings.Username;
+    server.Password = Settings.Password;
+    server.UseTLS = Settings.UseTLS;
+    return server;
+}
+
+QString CertificateMailName(const QString& ProjectID, const QString& LabSampleID)
+{
+    return SafeComponent(ProjectID) + QLatin1Char('_') + SafeComponent(LabSampleID) + QStringLiteral(".pdf");
+}
+
+void SendEmail(const SSettings& Settings, const MailTransport& Transport, const QString& ProjectID,
+               const QString& LabSampleID, const QString& To, const QString& From, bool ReadReceipt,
+               const QString& Subject, const QString& Body, const QString& Attachment,
+               const QString& Certificate)
+{
+    MailMessage message;
+    message.From = From;
+    message.To = QStringList{To};
+    message.ReadReceipt = ReadReceipt;
+    message.Subject = Subject;
+    message.Body = Body;
+    if (IsFile(Attachment))
+        message.Attachments.push_back({Attachment, QString()});
+    // Sent under the name the client receives, straight from the stored file:
+    // no copy in the COAs folder, nothing to clean up after a failure.
+    if (IsFile(Certificate))
+        message.Attachments.push_back({Certificate, CertificateMailName(ProjectID, LabSampleID)});
+    Transport.Send(OutgoingMailServer(Settings), message);
+}
+
+}  // namespace orvo

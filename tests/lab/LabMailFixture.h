@@ -1,0 +1,93 @@
+// Shared set-up of the lab e-mail tests: a local SMTP server, settings that
+// point at it, one analysis and its client, and a fixed display locale.
+#pragma once
+
+#include "data/LabData.h"
+#include "data/ListRecords.h"
+#include "data/SSettings.h"
+#include "platform/MailTransport.h"
+#include "support/SmtpPeer.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include <memory>
+
+namespace orvo::test {
+
+// The body as the reader gets it, line ends back to "\n" ("\r\n" on the wire).
+inline QString ReadBody(const ReceivedMail& mail)
+{
+    QByteArray body = mail.body;
+    return QString::fromUtf8(body.replace("\r\n", "\n"));
+}
+
+inline TLabData SampleAnalysis()
+{
+    TLabData d;
+    d.LabSampleID = QStringLiteral("7_31");
+    d.ProjectID = QStringLiteral("Nordsee Ü-7");
+    d.SampleNumber = QStringLiteral("S-14");
+    d.LabReferenceID = QStringLiteral("R-2025-031");
+    d.Parameters = QStringLiteral("All Parameters");
+    d.DateAnalysed = 45839.25;  // 1 July 2025, 6:00
+    d.COC = QStringLiteral("COC-88");
+    d.Container = QStringLiteral("Amber glass");
+    d.ContainerVolume = 500;
+    d.ContainerVolumeUnits = QStringLiteral("mL");
+    d.Preservative = QStringLiteral("HNO3");
+    d.ArrivalTemperature = 3.5;
+    d.ArrivalTemperatureUnits = QStringLiteral("Celsius");
+    d.Tracking.DateReceivedByLab = 45835;   // 27 June 2025
+    d.Tracking.DateSampleStored = 45840;    // 2 July 2025
+    d.Tracking.StorageLocation = QStringLiteral("Cold room B");
+    d.Tracking.StoragePeriodID = 2;
+    d.Tracking.Disposed = true;
+    d.Tracking.DateSampleDisposed = 45900;  // 31 August 2025
+    d.Tracking.DisposalMethod = QStringLiteral("Incineration");
+    return d;
+}
+
+class LabMailTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_locale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        peer = std::make_unique<SmtpPeer>();
+        settings.Host = QStringLiteral("127.0.0.1");
+        settings.Port = peer->port();
+        settings.Datastore = datastore.path();
+        settings.CompanyName = QStringLiteral("ZEMO Labor GmbH");
+        settings.LabUsername = QStringLiteral("lab@zemo.test");
+        client.CompanyName = QStringLiteral("Nordsee Consult");
+        client.Email = QStringLiteral("office@client.test");
+        client.LabEmail = QStringLiteral("results@client.test");
+    }
+
+    void TearDown() override { QLocale::setDefault(m_locale); }
+
+    static MailTransport Transport()
+    {
+        MailTransportOptions options;
+        options.ConnectTimeoutMs = 2000;
+        options.LowSpeedTime = 5;
+        return MailTransport(options);
+    }
+
+    TempFolder datastore;
+    std::unique_ptr<SmtpPeer> peer;
+    SSettings settings;
+    SCompanies client;
+    TLabData analysis = SampleAnalysis();
+    TStoragePeriods periods = {{1, 14, QStringLiteral("days")},
+                               {2, 30, QStringLiteral("days")},
+                               {2, 6, QStringLiteral("months")}};
+
+private:
+    QLocale m_locale;
+};
+
+}  // namespace orvo::test
