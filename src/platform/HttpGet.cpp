@@ -1,0 +1,88 @@
+#include "platform/HttpGet.h"
+
+#include <curl/curl.h>
+
+#include <QUrl>
+
+#include <memory>
+
+namespace orvo {
+
+namespace {
+
+struct Sink {
+    QByteArray data;
+    qint64 limit = 0;
+    bool overflow = false;
+};
+
+size_t collect(char* ptr, size_t size, size_t count, void* user)
+{
+    auto* sink = static_cast<Sink*>(user);
+    const size_t bytes = size * count;
+    if (sink->data.size() + qint64(bytes) > sink->limit) {
+        sink->overflow = true;
+        return 0;  // makes curl stop with a write error
+    }
+    sink->data.append(ptr, qsizetype(bytes));
+    return bytes;
+}
+
+}  // namespace
+
+TransferError::TransferError(const QString& message)
+    : std::runtime_error(message.toStdString())
+{
+}
+
+QByteArray HttpsGet(const QString& url, const HttpGetOptions& options)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.scheme() != QLatin1String("https") || parsed.host().isEmpty())
+        throw TransferError(QStringLiteral("Not an https address: %1").arg(url));
+
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!initialised)
+        throw TransferError(QStringLiteral("The transfer library could not be initialised."));
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl)
+        throw TransferError(QStringLiteral("The transfer library could not be initialised."));
+
+    Sink sink;
+    sink.limit = options.MaxBytes;
+    char errorText[CURL_ERROR_SIZE] = {};
+    const QByteArray address = parsed.toEncoded();
+    const QByteArray caFile = options.CaFile.toLocal8Bit();
+    CURL* h = curl.get();
+    curl_easy_setopt(h, CURLOPT_URL, address.constData());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.isEmpty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(options.ConnectTimeoutMs));
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, long(options.LowSpeedLimit));
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(options.LowSpeedTime));
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+
+    const CURLcode rc = curl_easy_perform(h);
+    if (sink.overflow)
+        throw TransferError(QStringLiteral("The reply from %1 is too large.").arg(parsed.host()));
+    if (rc != CURLE_OK) {
+        const QString reason = errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(rc));
+        throw TransferError(QStringLiteral("%1: %2").arg(parsed.host(), reason));
+    }
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200 || status > 299)
+        throw TransferError(QStringLiteral("%1 answered with status %2.").arg(parsed.host()).arg(status));
+    return sink.data;
+}
+
+}  // namespace orvo
