@@ -1,0 +1,44 @@
+// Reading and writing Settings.ini: the 32 settings of SSettings and the
+// credential key, in five sections (Directories, Results, Defaults, Internet,
+// Company), with their defaults for whatever the file lacks.
+#pragma once
+
+#include "data/SSettings.h"
+
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+namespace orvo {
+
+// "Unable to write to <file>".
+class SettingsWriteError : public std::runtime_error {
+public:
+    explicit SettingsWriteError(const QString& path);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// Every setting at its default: the Database and Datastore folders under the
+// data root, "nd", the pale red highlight, ports 25 and 110, unique Lab
+// Reference IDs and toolbar texts on, the built-in credential key.
+SSettings DefaultSettings();
+
+// Reads the file; a missing file, section or key, or a number that does not
+// read as one, gives that setting's default. Integers may be decimal or
+// "0x" hexadecimal; a flag is on for any integer but 0. A file that exists
+// but cannot be read gives all defaults and, in *problem, a message saying so.
+SSettings ReadSettingsFile(const QString& path, QString* problem = nullptr);
+
+// Writes every setting in its section and order, changing existing keys in
+// place and keeping every other line of the file. Creates the folder when
+// needed; the file is replaced atomically and readable by its owner only.
+// Throws SettingsWriteError when the file cannot be written (or an existing
+// one cannot be read, which would lose its other lines).
+void WriteSettingsFile(const QString& path, const SSettings& settings);
+
+// An INI integer: optional sign, then decimal digits or "0x" and up to eight
+// hexadecimal digits (read as a 32-bit pattern); nothing for anything else.
+std::optional<int> ParseSettingsInteger(const QString& text);
+
+}  // namespace orvo

@@ -1,0 +1,226 @@
+#include "platform/Folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvo {
+
+namespace {
+
+QString ErrnoText(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+void SetError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+QString ProgramFolder(const QString& name)
+{
+    return QDir(DataRoot()).filePath(QStringLiteral("ZEMO/ORVO_Lab/") + name);
+}
+
+QString Sub(const QString& datastoreSetting, const QString& name)
+{
+    return QDir(DatastoreFolder(datastoreSetting)).filePath(name);
+}
+
+// Makes a rename or unlink in the folder itself durable.
+void SyncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool SyncFile(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// rename() that fails with EEXIST instead of replacing the target.
+int RenameNoReplace(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    // File systems without renameat2 flags: a hard link is just as exclusive.
+    if (::link(from.constData(), to.constData()) != 0)
+        return -1;
+    ::unlink(from.constData());
+    return 0;
+}
+
+}  // namespace
+
+QString DataRoot()
+{
+    const QString home = qEnvironmentVariable("ORVO_LAB_HOME");
+    if (!home.isEmpty())
+        return QDir(home).absolutePath();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString SettingsFilePath()
+{
+    return QDir(DataRoot()).filePath(QStringLiteral("ZEMO/ORVO-Lab/Settings.ini"));
+}
+
+QString DefaultDatabaseFolder()
+{
+    return ProgramFolder(QStringLiteral("Database"));
+}
+
+QString DefaultDatastoreFolder()
+{
+    return ProgramFolder(QStringLiteral("Datastore"));
+}
+
+QString DatabaseFolder(const QString& databaseSetting)
+{
+    return databaseSetting.isEmpty() ? DefaultDatabaseFolder() : databaseSetting;
+}
+
+QString DatastoreFolder(const QString& datastoreSetting)
+{
+    return datastoreSetting.isEmpty() ? DefaultDatastoreFolder() : datastoreSetting;
+}
+
+QString DatabaseFilePath(const QString& databaseSetting)
+{
+    return QDir(DatabaseFolder(databaseSetting)).filePath(QStringLiteral("ORVO_Lab.db"));
+}
+
+QString ScriptsFolder(const QString& datastoreSetting)
+{
+    return Sub(datastoreSetting, QStringLiteral("Scripts"));
+}
+
+QString TempFolder(const QString& datastoreSetting)
+{
+    return Sub(datastoreSetting, QStringLiteral("Temp"));
+}
+
+QString COAsFolder(const QString& datastoreSetting)
+{
+    return Sub(datastoreSetting, QStringLiteral("COAs"));
+}
+
+QString RegulationsFolder(const QString& datastoreSetting)
+{
+    return Sub(datastoreSetting, QStringLiteral("Regulations"));
+}
+
+QString CredentialFilePath(const QString& datastoreSetting)
+{
+    return Sub(datastoreSetting, QStringLiteral("AutoLogin.dat"));
+}
+
+bool EnsureFolder(const QString& path, QString* error)
+{
+    if (path.isEmpty()) {
+        SetError(error, QStringLiteral("No folder given"));
+        return false;
+    }
+    const QFileInfo info(path);
+    if (info.isDir())
+        return true;
+    if (info.exists()) {
+        SetError(error, path + QStringLiteral(" is not a folder"));
+        return false;
+    }
+    if (!QDir().mkpath(path)) {
+        SetError(error, QStringLiteral("Cannot create the folder ") + path);
+        return false;
+    }
+    return true;
+}
+
+QString CreatePrivateTempFile(const QString& path, QString* error)
+{
+    const QFileInfo target(path);
+    QByteArray pattern = QFile::encodeName(
+        QDir(target.absolutePath()).filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
+    // mkstemp creates the file with mode 0600 whatever the umask.
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+        SetError(error, ErrnoText(errno));
+        return QString();
+    }
+    ::fchmod(fd, S_IRUSR | S_IWUSR);
+    ::close(fd);
+    return QFile::decodeName(pattern);
+}
+
+bool MoveFileIntoPlace(const QString& tempPath, const QString& path, ExistingFile existing, QString* error)
+{
+    const QByteArray from = QFile::encodeName(tempPath);
+    const QByteArray to = QFile::encodeName(path);
+    if (!SyncFile(from)) {
+        SetError(error, ErrnoText(errno));
+        ::unlink(from.constData());
+        return false;
+    }
+    const int rc = existing == ExistingFile::Replace ? ::rename(from.constData(), to.constData())
+                                                     : RenameNoReplace(from, to);
+    if (rc != 0) {
+        SetError(error, ErrnoText(errno));
+        ::unlink(from.constData());
+        return false;
+    }
+    SyncFolder(QFileInfo(path).absolutePath());
+    return true;
+}
+
+bool WritePrivateFile(const QString& path, const QByteArray& bytes, ExistingFile existing, QString* error)
+{
+    const QString temp = CreatePrivateTempFile(path, error);
+    if (temp.isEmpty())
+        return false;
+    const QByteArray name = QFile::encodeName(temp);
+    const int fd = ::open(name.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    bool ok = fd >= 0;
+    qsizetype done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += n;
+    }
+    if (!ok)
+        SetError(error, ErrnoText(errno));
+    if (fd >= 0 && ::close(fd) != 0 && ok) {
+        ok = false;
+        SetError(error, ErrnoText(errno));
+    }
+    if (!ok) {
+        ::unlink(name.constData());
+        return false;
+    }
+    return MoveFileIntoPlace(temp, path, existing, error);
+}
+
+}  // namespace orvo

@@ -1,0 +1,63 @@
+// Where the program keeps its files: every folder and fixed file path is
+// computed here, from ORVO_LAB_HOME (or the user's data home) and the folder
+// settings. Also the helpers that create folders and write private files.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace orvo {
+
+// The application-data root: $ORVO_LAB_HOME when set and not empty, otherwise
+// the user's generic data location (normally ~/.local/share).
+QString DataRoot();
+
+// <root>/ZEMO/ORVO-Lab/Settings.ini
+QString SettingsFilePath();
+
+// Defaults of the Database and Datastore settings:
+// <root>/ZEMO/ORVO_Lab/Database and <root>/ZEMO/ORVO_Lab/Datastore.
+QString DefaultDatabaseFolder();
+QString DefaultDatastoreFolder();
+
+// The folder a setting names; an empty setting means its default, so that
+// nothing ever lands in whatever the working folder happens to be.
+QString DatabaseFolder(const QString& databaseSetting);
+QString DatastoreFolder(const QString& datastoreSetting);
+
+// The database file ORVO_Lab.db in the database folder.
+QString DatabaseFilePath(const QString& databaseSetting);
+
+// Subfolders of the data folder.
+QString ScriptsFolder(const QString& datastoreSetting);
+QString TempFolder(const QString& datastoreSetting);
+QString COAsFolder(const QString& datastoreSetting);
+QString RegulationsFolder(const QString& datastoreSetting);
+
+// The remembered-login file AutoLogin.dat in the data folder.
+QString CredentialFilePath(const QString& datastoreSetting);
+
+// Creates the folder and its parents when they are missing. Returns false (with
+// the reason in *error) when it cannot.
+bool EnsureFolder(const QString& path, QString* error = nullptr);
+
+enum class ExistingFile { Replace, Keep };
+
+// Writes bytes to a fresh temporary file beside path (mode 0600), flushes it
+// to disk and moves it into place, so that readers see either the old file or
+// the whole new one. With ExistingFile::Keep an existing file at path is never
+// replaced and the call fails. On failure nothing is left behind, an earlier
+// file stays as it was, and the reason goes to *error.
+bool WritePrivateFile(const QString& path, const QByteArray& bytes, ExistingFile existing,
+                      QString* error = nullptr);
+
+// The two halves of WritePrivateFile for writers that need a file of their
+// own to write into: an empty temporary file beside path, mode 0600 (its
+// path, or empty on failure) ...
+QString CreatePrivateTempFile(const QString& path, QString* error = nullptr);
+// ... and, once it is written and closed, moving it into place (flushed to
+// disk first). On failure the temporary file is removed.
+bool MoveFileIntoPlace(const QString& tempPath, const QString& path, ExistingFile existing,
+                       QString* error = nullptr);
+
+}  // namespace orvo
