@@ -1,0 +1,159 @@
+#include "app/Privileges.h"
+
+#include "platform/Prompt.h"
+
+#include <algorithm>
+#include <array>
+
+namespace orvo {
+
+namespace {
+
+enum class Rule {
+    Always,
+    CatalogueNotEmpty,
+    BelowGuest,       // levels up to 2
+    BelowLimited,     // levels up to 1
+    BelowPowerUser,   // level 0 and below
+    AdministratorOnly,
+};
+
+struct ActionRule {
+    const char* name;
+    Rule rule;
+};
+
+// The update rules of the main window's actions, in menu order.
+constexpr std::array kActionRules{
+    ActionRule{"FileNew1", Rule::Always},
+    ActionRule{"FileOpen1", Rule::CatalogueNotEmpty},
+    ActionRule{"FileCopy", Rule::BelowGuest},
+    ActionRule{"FileDeleteLabResult", Rule::CatalogueNotEmpty},
+    ActionRule{"FileDeleteImportScript", Rule::BelowLimited},
+    ActionRule{"ImportExcelLabResult", Rule::BelowGuest},
+    ActionRule{"FileImportXMLResult", Rule::BelowGuest},
+    ActionRule{"ImportRegulation", Rule::BelowLimited},
+    ActionRule{"ImportXMLLists", Rule::BelowGuest},
+    ActionRule{"FileExport", Rule::BelowGuest},
+    ActionRule{"FilePreferences", Rule::AdministratorOnly},
+    ActionRule{"FileExit1", Rule::Always},
+    // Differs from Preferences' rule only for a negative level.
+    ActionRule{"EditPersonnel", Rule::BelowPowerUser},
+    ActionRule{"EditClients", Rule::BelowLimited},
+    ActionRule{"EditRegulations", Rule::BelowLimited},
+    ActionRule{"EditRegLimits", Rule::BelowLimited},
+    ActionRule{"EditCriteriaLimits", Rule::BelowLimited},
+    ActionRule{"EditParameters", Rule::BelowLimited},
+    ActionRule{"EditParameterGroups", Rule::BelowLimited},
+    ActionRule{"EditAnalysisMethods", Rule::BelowLimited},
+    ActionRule{"EditContainers", Rule::BelowLimited},
+    ActionRule{"EditDescriptors", Rule::BelowLimited},
+    ActionRule{"EditDisposalMethods", Rule::BelowLimited},
+    ActionRule{"EditPrepMethods", Rule::BelowLimited},
+    ActionRule{"EditShipping", Rule::BelowLimited},
+    ActionRule{"EditShippingMethods", Rule::BelowLimited},
+    ActionRule{"EditStorageLocations", Rule::BelowLimited},
+    ActionRule{"EditStoragePeriods", Rule::BelowLimited},
+    ActionRule{"ContentsAction", Rule::Always},
+    ActionRule{"SupportAction", Rule::Always},
+    ActionRule{"UpdateAction", Rule::Always},
+    ActionRule{"HelpAbout1", Rule::Always},
+};
+
+}  // namespace
+
+QString LevelText(PrivilegeLevel level)
+{
+    switch (level) {
+    case kAdministrator:
+        return QStringLiteral("Administrator");
+    case kPowerUser:
+        return QStringLiteral("Power User");
+    case kLimitedUser:
+        return QStringLiteral("Limited User");
+    case kGuestUser:
+        return QStringLiteral("Guest User");
+    default:
+        return QString();
+    }
+}
+
+QStringList LevelTexts()
+{
+    return {LevelText(kAdministrator), LevelText(kPowerUser), LevelText(kLimitedUser), LevelText(kGuestUser)};
+}
+
+PrivilegeLevel LevelFromText(const QString& text)
+{
+    for (PrivilegeLevel level = kAdministrator; level <= kGuestUser; ++level) {
+        if (text == LevelText(level))
+            return level;
+    }
+    // The lab editor offers these two for a restriction by level.
+    if (text == QLatin1String("Normal User"))
+        return kLimitedUser;
+    if (text == QLatin1String("Restricted User"))
+        return kGuestUser;
+    return kUnknownLevel;
+}
+
+bool HasLabAccess(const TLabData& data, int personnelID, int personnelType)
+{
+    const SLabAccessRights& rights = data.AccessRights;
+    if (!rights.Restricted)
+        return true;
+    if (rights.RestrictionType == QLatin1String("Personnel")) {
+        return std::any_of(rights.Personnel.begin(), rights.Personnel.end(),
+                           [personnelID](const SPersonnel& p) { return p.PersonnelID == personnelID; });
+    }
+    return personnelType <= LevelFromText(rights.RestrictionLevel);
+}
+
+void ShowNoAccessRights()
+{
+    ShowMessage(QString::fromLatin1(kNoAccessRightsText), QString::fromLatin1(kNoAccessRightsCaption));
+}
+
+bool CheckLabAccess(const TLabData& data, int personnelID, int personnelType)
+{
+    if (HasLabAccess(data, personnelID, personnelType))
+        return true;
+    ShowNoAccessRights();
+    return false;
+}
+
+const QStringList& MainWindowActionNames()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (const ActionRule& entry : kActionRules)
+            list << QString::fromLatin1(entry.name);
+        return list;
+    }();
+    return names;
+}
+
+bool CommandEnabled(const QString& actionName, int level, int catalogueCount)
+{
+    const auto it = std::find_if(kActionRules.begin(), kActionRules.end(),
+                                 [&actionName](const ActionRule& entry) { return actionName == QLatin1String(entry.name); });
+    if (it == kActionRules.end())
+        return true;
+    switch (it->rule) {
+    case Rule::Always:
+        return true;
+    case Rule::CatalogueNotEmpty:
+        return catalogueCount != 0;
+    case Rule::BelowGuest:
+        return level < kGuestUser;
+    case Rule::BelowLimited:
+        return level < kLimitedUser;
+    case Rule::BelowPowerUser:
+        return level < kPowerUser;
+    case Rule::AdministratorOnly:
+        return level == kAdministrator;
+    }
+    return true;
+}
+
+}  // namespace orvo

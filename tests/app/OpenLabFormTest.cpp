@@ -1,0 +1,229 @@
+#include "app/MainForm.h"
+#include "app/OpenLabForm.h"
+#include "platform/DateText.h"
+#include "platform/Help.h"
+#include "platform/Prompt.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <memory>
+
+using namespace orvo;
+
+namespace {
+
+void EnsureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "test_app";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+}
+
+TLabData Analysis(const char* key, const char* reference, int clientID, const char* project, const char* sample,
+                  const char* parameters, double dateAnalysed)
+{
+    TLabData data;
+    data.LabSampleID = QString::fromLatin1(key);
+    data.LabReferenceID = QString::fromLatin1(reference);
+    data.ClientID = clientID;
+    data.ProjectID = QString::fromLatin1(project);
+    data.SampleNumber = QString::fromLatin1(sample);
+    data.Parameters = QString::fromLatin1(parameters);
+    data.DateAnalysed = dateAnalysed;
+    return data;
+}
+
+SCompanies Client(int id, const char* name)
+{
+    SCompanies client;
+    client.CompanyID = id;
+    client.CompanyName = QString::fromLatin1(name);
+    return client;
+}
+
+void DoubleClick(QWidget* widget, QPoint at)
+{
+    QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+QStringList GridRow(const QTableWidget& grid, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < grid.columnCount(); ++column)
+        cells << (grid.item(row, column) ? grid.item(row, column)->text() : QStringLiteral("<no item>"));
+    return cells;
+}
+
+TEST(OpenLabRows, ClientNameIsTheLastMatchInListOrder)
+{
+    const TCompanies clients = {Client(1, "Acme"), Client(2, "Beta"), Client(1, "Acme Two")};
+    const std::pair<int, const char*> cases[] = {{1, "Acme Two"}, {2, "Beta"}, {3, ""}, {0, ""}};
+    for (const auto& [id, name] : cases)
+        EXPECT_EQ(ClientNameFor(id, clients), QString::fromLatin1(name)) << id;
+    EXPECT_EQ(ClientNameFor(1, {}), QString());
+}
+
+TEST(OpenLabRows, OneRowPerAnalysisInCatalogueOrder)
+{
+    LabResultList catalogue;
+    catalogue.Add(Analysis("7_2", "LR-20", 2, "P-9", "S2", "Lead; Zinc", 45000.5));
+    catalogue.Add(Analysis("7_1", "LR-10", 5, "P-1", "S1", "pH", 36526));
+    const TCompanies clients = {Client(2, "Beta"), Client(1, "Acme")};
+
+    const auto rows = OpenLabRows(catalogue, clients, QLocale(QLocale::English, QLocale::UnitedStates));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (QStringList{"7_2", "LR-20", "Beta", "P-9", "S2", "Lead; Zinc", "3/15/2023"}));
+    EXPECT_EQ(rows[1], (QStringList{"7_1", "LR-10", "", "P-1", "S1", "pH", "1/1/2000"}));
+    EXPECT_TRUE(OpenLabRows(LabResultList(), clients).empty());
+}
+
+TEST(OpenLabRows, HelpContextByCaption)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"Open Lab Analysis", 7421},
+        {"Delete Lab Analysis", 7422},
+        {"Select Lab Analysis to Copy", 123},
+        {"Select Lab Analysis to Export", 122},
+        {"Copy or Delete", 7422},  // the first word in the order Open, Delete, Copy, Export
+        {"Export and Open", 7421},
+        {"open lab analysis", 0},  // letter case counts
+        {"Select Lab Analysis", 0},
+        {"", 0},
+    };
+    for (const auto& [caption, context] : cases)
+        EXPECT_EQ(HelpContextForCaption(QString::fromLatin1(caption)), context) << caption;
+}
+
+class OpenLabFormTest : public ::testing::Test {
+protected:
+    OpenLabFormTest()
+    {
+        EnsureApplication();
+        main = std::make_unique<TMainForm>();
+        form = std::make_unique<TORVOOpenLabForm>();
+        form->MainForm = main.get();
+    }
+
+    void addCatalogue()
+    {
+        main->Lists->Clients = {Client(1, "Acme"), Client(2, "Beta"), Client(1, "Acme Labs")};
+        main->LabResults->Add(Analysis("3_1", "REF-A", 1, "Proj 1", "S-1", "Lead", 45000));
+        main->LabResults->Add(Analysis("3_2", "REF-B", 4, "Proj 2", "S-2", "Zinc", 45001));
+        main->LabResults->Add(Analysis("3_3", "REF-C", 2, "Proj 3", "S-3", "pH", 45002));
+    }
+
+    std::unique_ptr<TMainForm> main;
+    std::unique_ptr<TORVOOpenLabForm> form;
+};
+
+TEST_F(OpenLabFormTest, GridLayout)
+{
+    QTableWidget& grid = *form->ResultGrid;
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Open Lab Analysis"));
+    ASSERT_EQ(grid.columnCount(), 7);
+    const std::pair<const char*, int> columns[] = {{"Lab Sample ID", 0},  {"Lab Reference ID", 160}, {"Client", 180},
+                                                   {"Project", 166},      {"Sample Number", 140},    {"Parameters", 160},
+                                                   {"Date Analysed", 90}};
+    for (int column = 0; column < 7; ++column) {
+        EXPECT_EQ(grid.horizontalHeaderItem(column)->text(), QString::fromLatin1(columns[column].first));
+        if (column > 0) {
+            EXPECT_EQ(grid.columnWidth(column), columns[column].second) << column;
+        }
+    }
+    EXPECT_TRUE(grid.isColumnHidden(0));
+    EXPECT_EQ(grid.selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(form->OkBtn->text(), QStringLiteral("OK"));
+    EXPECT_EQ(form->CancelBtn->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(form->HelpBtn->text(), QStringLiteral("Help"));
+}
+
+TEST_F(OpenLabFormTest, ShowingFillsTheGridFromTheCatalogue)
+{
+    addCatalogue();
+    form->show();
+    const QTableWidget& grid = *form->ResultGrid;
+    ASSERT_EQ(grid.rowCount(), 3);
+    const QStringList first = GridRow(grid, 0);
+    EXPECT_EQ(first.mid(0, 6), (QStringList{"3_1", "REF-A", "Acme Labs", "Proj 1", "S-1", "Lead"}));
+    EXPECT_EQ(first[6], ShortDateText(45000.0));
+    EXPECT_EQ(GridRow(grid, 1)[2], QString());  // no client has ID 4
+    EXPECT_EQ(GridRow(grid, 2)[2], QStringLiteral("Beta"));
+    for (int column = 0; column < 7; ++column)
+        EXPECT_FALSE(grid.item(1, column)->flags() & Qt::ItemIsEditable);
+
+    // The commands read the key and the reference of the current row.
+    EXPECT_EQ(form->SelectedCell(0), QStringLiteral("3_1"));
+    form->ResultGrid->setCurrentCell(2, 1);
+    EXPECT_EQ(form->SelectedCell(0), QStringLiteral("3_3"));
+    EXPECT_EQ(form->SelectedCell(1), QStringLiteral("REF-C"));
+}
+
+TEST_F(OpenLabFormTest, AnEmptyCatalogueLeavesOneEmptyRowAndAnEmptyKey)
+{
+    form->show();
+    const QTableWidget& grid = *form->ResultGrid;
+    ASSERT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(GridRow(grid, 0), QStringList(7, QString()));
+    form->OkBtn->click();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(form->SelectedCell(0), QString());
+}
+
+TEST_F(OpenLabFormTest, DoubleClickChoosesTheCurrentRowLikeOk)
+{
+    addCatalogue();
+    form->show();
+    form->ResultGrid->setCurrentCell(1, 1);
+    // Below the last row: still the row of the current selection.
+    QWidget* viewport = form->ResultGrid->viewport();
+    DoubleClick(viewport, QPoint(viewport->width() / 2, viewport->height() - 2));
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->SelectedCell(0), QStringLiteral("3_2"));
+}
+
+TEST_F(OpenLabFormTest, CancelEndsWithCancel)
+{
+    form->show();
+    form->CancelBtn->click();
+    EXPECT_EQ(form->result(), QDialog::Rejected);
+}
+
+TEST_F(OpenLabFormTest, HelpOpensThePageOfTheCaption)
+{
+    orvo::test::TempFolder help;
+    for (const char* page : {"7421", "7422", "123", "122"})
+        orvo::test::WriteFileBytes(help.file(QLatin1String(page) + QStringLiteral(".html")), "<html></html>");
+    ScopedHelpFolder folder(help.path());
+    QStringList opened;
+    ScopedHelpOpener opener([&opened](const QUrl& url) {
+        opened << QFileInfo(url.toLocalFile()).fileName();
+        return true;
+    });
+    RecordingPrompter prompter;
+    ScopedPrompter scopedPrompter(prompter);
+
+    for (const char* caption : {"Select Lab Analysis to Copy", "Delete Lab Analysis", "Pick an analysis"}) {
+        form->setWindowTitle(QString::fromLatin1(caption));
+        form->HelpBtn->click();
+    }
+    EXPECT_EQ(opened, (QStringList{"123.html", "7422.html"}));
+    EXPECT_TRUE(prompter.requests().empty());
+}
+
+}  // namespace
