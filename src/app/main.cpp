@@ -1,8 +1,54 @@
+#include "app/AboutBox.h"
+#include "app/MainForm.h"
+#include "app/ProgressForm.h"
+#include "app/StartUp.h"
+#include "app/UpdateCheck.h"
+#include "platform/Guarded.h"
+
 #include <QApplication>
+
+#include <exception>
+
+namespace {
+
+// Whatever an event handler lets out is reported and the program goes on.
+class OrvoApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            orvo::ShowGeneralError(QString::fromUtf8(e.what()));
+        } catch (...) {
+            orvo::ShowGeneralError(QStringLiteral("An unexpected error occurred."));
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    OrvoApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ORVO Lab"));
-    return 0;
+    QApplication::setApplicationDisplayName(QStringLiteral("ORVO Lab"));
+    QApplication::setApplicationVersion(QString::fromLatin1(orvo::kProgramVersion));
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    orvo::TMainForm form;
+    orvo::MainForm = &form;
+    // Kept for the whole run, as the main window's commands expect.
+    orvo::TAboutBox about(&form);
+    orvo::AboutBox = &about;
+    orvo::TORVOProgressForm progress;
+    orvo::ORVOProgressForm = &progress;
+
+    const int code = orvo::RunStartUp(form);
+    if (code != orvo::kKeepRunning)
+        return code;
+    return app.exec();
 }

@@ -1,0 +1,86 @@
+#include "app/CreateAdministratorForm.h"
+
+#include "app/Login.h"
+#include "platform/Guarded.h"
+#include "platform/Help.h"
+#include "platform/Prompt.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orvo {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Create Administrator");
+
+}  // namespace
+
+TCreateAdministratorForm::TCreateAdministratorForm(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(kCaption);
+    auto* intro = new QLabel(
+        QStringLiteral("No one has been set up yet. Enter the first administrator, who will then be logged in."), this);
+    intro->setWordWrap(true);
+
+    auto makeEdit = [this](const char* name, bool secret) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QLatin1String(name));
+        if (secret)
+            edit->setEchoMode(QLineEdit::Password);
+        return edit;
+    };
+    FirstNameEdit = makeEdit("FirstNameEdit", false);
+    LastNameEdit = makeEdit("LastNameEdit", false);
+    UsernameEdit = makeEdit("UsernameEdit", false);
+    PasswordEdit = makeEdit("PasswordEdit", true);
+    ConfirmPasswordEdit = makeEdit("ConfirmPasswordEdit", true);
+
+    auto* buttons = new QDialogButtonBox(this);
+    OkBtn = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    CancelBtn = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    HelpBtn = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
+    OkBtn->setDefault(true);
+    connect(OkBtn, &QPushButton::clicked, this, [this] { GuardedUi([this] { OkBtnClick(); }); });
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpBtn, &QPushButton::clicked, this,
+            [] { GuardedUi([] { ShowHelpPage(QLatin1String(kCreateAdministratorHelpPage)); }); });
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("First name:"), FirstNameEdit);
+    form->addRow(QStringLiteral("Last name:"), LastNameEdit);
+    form->addRow(QStringLiteral("User name:"), UsernameEdit);
+    form->addRow(QStringLiteral("Password:"), PasswordEdit);
+    form->addRow(QStringLiteral("Password again:"), ConfirmPasswordEdit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+void TCreateAdministratorForm::OkBtnClick()
+{
+    const QString username = UsernameEdit->text().trimmed();
+    if (username.isEmpty()) {
+        ShowMessage(QStringLiteral("Enter a user name."), kCaption);
+        return;
+    }
+    if (PasswordEdit->text().isEmpty()) {
+        ShowMessage(QStringLiteral("Enter a password."), kCaption);
+        return;
+    }
+    if (PasswordEdit->text() != ConfirmPasswordEdit->text()) {
+        ShowMessage(QStringLiteral("The two passwords are not the same."), kCaption);
+        return;
+    }
+    Administrator = MakeAdministrator(Personnel, FirstNameEdit->text().trimmed(), LastNameEdit->text().trimmed(),
+                                      username, PasswordEdit->text());
+    accept();
+}
+
+}  // namespace orvo

@@ -1,0 +1,88 @@
+#include "app/LoginForm.h"
+
+#include "app/Login.h"
+#include "platform/Guarded.h"
+#include "platform/Help.h"
+#include "platform/Prompt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orvo {
+
+TLoginForm* LoginForm = nullptr;
+
+TLoginForm::TLoginForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setWindowTitle(QStringLiteral("Login"));
+    WindowsUserName = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+
+    auto* header = new QLabel(QStringLiteral("ORVO Lab Login"), this);
+    QFont headerFont = header->font();
+    headerFont.setPointSizeF(headerFont.pointSizeF() * 1.6);
+    headerFont.setBold(true);
+    header->setFont(headerFont);
+    header->setObjectName(QStringLiteral("LoginHeaderImage"));
+
+    UsernameComboBox = new QComboBox(this);
+    UsernameComboBox->setObjectName(QStringLiteral("UsernameComboBox"));
+    UsernameComboBox->setEditable(true);
+    UsernameComboBox->addItem(WindowsUserName);
+    UsernameComboBox->setEditText(QString());
+    UsernameComboBox->setToolTip(QStringLiteral("Enter your login username"));
+
+    PasswordEdit = new QLineEdit(this);
+    PasswordEdit->setObjectName(QStringLiteral("PasswordEdit"));
+    PasswordEdit->setEchoMode(QLineEdit::Password);
+    PasswordEdit->setToolTip(QStringLiteral("Enter your login password"));
+
+    RememberPasswordCheckBox = new QCheckBox(QStringLiteral("Remember credentials"), this);
+    RememberPasswordCheckBox->setObjectName(QStringLiteral("RememberPasswordCheckBox"));
+    RememberPasswordCheckBox->setToolTip(QStringLiteral("Check to have these credentials used for future logins"));
+
+    auto* buttons = new QDialogButtonBox(this);
+    OkBtn = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    CancelBtn = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    HelpBtn = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
+    OkBtn->setDefault(true);
+    // OK checks first and closes only on a match.
+    disconnect(buttons, &QDialogButtonBox::accepted, this, nullptr);
+    connect(OkBtn, &QPushButton::clicked, this, [this] { GuardedUi([this] { OkBtnClick(); }); });
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpBtn, &QPushButton::clicked, this, [this] { GuardedUi([this] { HelpBtnClick(); }); });
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("User name:"), UsernameComboBox);
+    form->addRow(QStringLiteral("Password:"), PasswordEdit);
+    form->addRow(QString(), RememberPasswordCheckBox);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(header);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+void TLoginForm::OkBtnClick()
+{
+    const auto match = FindLogin(Personnel, UsernameComboBox->currentText(), PasswordEdit->text());
+    if (!match) {
+        ShowMessage(QString::fromLatin1(kLoginFailedText), QString::fromLatin1(kLoginFailedCaption));
+        return;
+    }
+    PersonnelID = match->PersonnelID;
+    PersonnelType = match->PersonnelType;
+    accept();
+}
+
+void TLoginForm::HelpBtnClick()
+{
+    ShowHelp(87);
+}
+
+}  // namespace orvo

@@ -1,0 +1,386 @@
+#include "app/MainForm.h"
+
+#include "app/AboutBox.h"
+#include "app/OpenLabForm.h"
+#include "app/Privileges.h"
+#include "app/Settings.h"
+#include "app/UpdateCheck.h"
+#include "platform/Database.h"
+#include "platform/DialogRunner.h"
+#include "platform/Folders.h"
+#include "platform/Guarded.h"
+#include "platform/Help.h"
+#include "platform/HttpGet.h"
+#include "platform/Prompt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+namespace orvo {
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+// The one place that names the maker's technical-support address.
+const char* const kSupportAddress = "support@zemo.example";
+
+}  // namespace
+
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent)
+    , m_lists(std::make_unique<ORVOLists>(&m_data))
+    , m_labResults(std::make_unique<LabResultList>(&m_data))
+{
+    setWindowTitle(QStringLiteral("ORVO Lab"));
+    // A frame for documents, though every task runs in a dialog of its own.
+    setCentralWidget(new QMdiArea(this));
+    resize(1024, 720);
+    Lists = m_lists.get();
+    LabResults = m_labResults.get();
+
+    buildActions();
+    buildMenus();
+    statusBar();
+
+    // The receipt check runs only once somebody is logged in (StartSession).
+    m_taskTimer = new QTimer(this);
+    m_taskTimer->setInterval(60000);
+    connect(m_taskTimer, &QTimer::timeout, this, [this] { GuardedUi([this] { TaskTimerTimer(); }); });
+    UpdateActions();
+}
+
+TMainForm::~TMainForm()
+{
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+QAction* TMainForm::makeAction(const char* name, const QString& text, const QString& hint,
+                               void (TMainForm::*handler)())
+{
+    auto* action = new QAction(text, this);
+    action->setObjectName(QLatin1String(name));
+    action->setStatusTip(hint);
+    action->setToolTip(hint.isEmpty() ? QString(text).remove(QLatin1Char('&')) : hint);
+    connect(action, &QAction::triggered, this, [this, action, handler] {
+        // A command may only run while its rule allows it, whatever started it.
+        UpdateActions();
+        if (!action->isEnabled())
+            return;
+        if (handler)
+            GuardedUi([this, handler] { (this->*handler)(); });
+        UpdateActions();
+    });
+    return action;
+}
+
+void TMainForm::buildActions()
+{
+    makeAction("FileNew1", QStringLiteral("&New"), QStringLiteral("Enter a new lab analysis"), &TMainForm::FileNew1Execute)
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    makeAction("FileOpen1", QStringLiteral("&Open"), QStringLiteral("Open a lab analysis"), &TMainForm::FileOpen1Execute)
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    makeAction("FileCopy", QStringLiteral("Copy"), QStringLiteral("Copy a lab analysis"));
+    makeAction("FileDeleteLabResult", QStringLiteral("Lab Analysis"), QStringLiteral("Delete a lab analysis"),
+               &TMainForm::FileDeleteLabResultExecute);
+    makeAction("FileDeleteImportScript", QStringLiteral("Import Script"), QStringLiteral("Delete an import script"),
+               &TMainForm::FileDeleteImportScriptExecute);
+    makeAction("ImportExcelLabResult", QStringLiteral("Lab Analysis"), QStringLiteral("Import a lab analysis from Excel"));
+    makeAction("FileImportXMLResult", QStringLiteral("XML Lab Analysis"), QString());
+    makeAction("ImportRegulation", QStringLiteral("Regulation"), QStringLiteral("Import a regulation"));
+    makeAction("ImportXMLLists", QStringLiteral("Predeifined Lists"), QString());
+    makeAction("FileExport", QStringLiteral("Export"), QStringLiteral("Export a lab analysis to XML file"));
+    makeAction("FilePreferences", QStringLiteral("Preferences"), QStringLiteral("Edit the program preferences"))
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    makeAction("FileExit1", QStringLiteral("E&xit"), QStringLiteral("Exit the program"), &TMainForm::FileExit1Execute);
+
+    makeAction("EditPersonnel", QStringLiteral("Personnel"), QString());
+    makeAction("EditClients", QStringLiteral("Clients"), QString());
+    makeAction("EditRegulations", QStringLiteral("Regulations"), QString());
+    makeAction("EditRegLimits", QStringLiteral("Regulation Limits"), QString());
+    makeAction("EditCriteriaLimits", QStringLiteral("Criteria Limits"), QString());
+    makeAction("EditParameters", QStringLiteral("Parameters"), QString());
+    makeAction("EditParameterGroups", QStringLiteral("Parameter Groups"), QString());
+    makeAction("EditAnalysisMethods", QStringLiteral("Analysis Methods"), QString());
+    makeAction("EditContainers", QStringLiteral("Containers"), QString());
+    makeAction("EditDescriptors", QStringLiteral("Descriptors"), QString());
+    makeAction("EditDisposalMethods", QStringLiteral("Disposal Methods"), QString());
+    makeAction("EditPrepMethods", QStringLiteral("Preparation Methods"), QString());
+    makeAction("EditShipping", QStringLiteral("Shipping Companies"), QString());
+    makeAction("EditShippingMethods", QStringLiteral("Shipping Methods"), QString());
+    makeAction("EditStorageLocations", QStringLiteral("Storage Locations"), QString());
+    makeAction("EditStoragePeriods", QStringLiteral("Storage Periods"), QString());
+
+    makeAction("ContentsAction", QStringLiteral("Contents"), QString(), &TMainForm::ContentsActionExecute);
+    makeAction("SupportAction", QStringLiteral("Email Technical Support"), QString(),
+               &TMainForm::SupportActionExecute);
+    makeAction("UpdateAction", QStringLiteral("Check for Updates"), QString(), &TMainForm::UpdateActionExecute);
+    makeAction("HelpAbout1", QStringLiteral("&About..."), QStringLiteral("Display help on the program"),
+               &TMainForm::HelpAbout1Execute);
+}
+
+void TMainForm::buildMenus()
+{
+    auto add = [this](QMenu* menu, const char* name) { menu->addAction(action(QLatin1String(name))); };
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->menuAction()->setStatusTip(QStringLiteral("File related commands"));
+    add(file, "FileNew1");
+    add(file, "FileOpen1");
+    add(file, "FileCopy");
+    QMenu* deleteMenu = file->addMenu(QStringLiteral("Delete"));
+    add(deleteMenu, "FileDeleteLabResult");
+    add(deleteMenu, "FileDeleteImportScript");
+    file->addSeparator();
+    QMenu* importMenu = file->addMenu(QStringLiteral("Import"));
+    add(importMenu, "ImportExcelLabResult");
+    add(importMenu, "FileImportXMLResult");
+    add(importMenu, "ImportRegulation");
+    add(importMenu, "ImportXMLLists");
+    add(file, "FileExport");
+    add(file, "FilePreferences");
+    file->addSeparator();
+    add(file, "FileExit1");
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
+    add(edit, "EditPersonnel");
+    add(edit, "EditClients");
+    edit->addSeparator();
+    add(edit, "EditRegulations");
+    add(edit, "EditRegLimits");
+    add(edit, "EditCriteriaLimits");
+    edit->addSeparator();
+    add(edit, "EditParameters");
+    add(edit, "EditParameterGroups");
+    edit->addSeparator();
+    for (const char* name : {"EditAnalysisMethods", "EditContainers", "EditDescriptors", "EditDisposalMethods",
+                             "EditPrepMethods", "EditShipping", "EditShippingMethods", "EditStorageLocations",
+                             "EditStoragePeriods"})
+        add(edit, name);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->menuAction()->setStatusTip(QStringLiteral("Help topics"));
+    add(help, "ContentsAction");
+    help->addSeparator();
+    add(help, "SupportAction");
+    add(help, "UpdateAction");
+    help->addSeparator();
+    add(help, "HelpAbout1");
+
+    m_toolbar = addToolBar(QStringLiteral("Toolbar"));
+    m_toolbar->setObjectName(QStringLiteral("Toolbar"));
+    m_toolbar->addAction(action(QStringLiteral("FileNew1")));
+    m_toolbar->addAction(action(QStringLiteral("FileOpen1")));
+    QAction* import = m_toolbar->addAction(QStringLiteral("Import"));
+    import->setObjectName(QStringLiteral("ToolbarImport"));
+    import->setToolTip(QStringLiteral("Import a lab analysis from Excel or CSV file"));
+    import->setStatusTip(QStringLiteral("Import a lab analysis from Excel or CSV file"));
+    connect(import, &QAction::triggered, action(QStringLiteral("ImportExcelLabResult")), &QAction::trigger);
+    connect(action(QStringLiteral("ImportExcelLabResult")), &QAction::enabledChanged, import, &QAction::setEnabled);
+    m_toolbar->addAction(action(QStringLiteral("FileCopy")));
+    m_toolbar->addSeparator();
+    QAction* help2 = m_toolbar->addAction(QStringLiteral("Help"));
+    help2->setObjectName(QStringLiteral("ToolbarHelp"));
+    connect(help2, &QAction::triggered, action(QStringLiteral("ContentsAction")), &QAction::trigger);
+    m_toolbar->addAction(action(QStringLiteral("FileExit1")));
+    const std::pair<const char*, QStyle::StandardPixmap> icons[] = {
+        {"FileNew1", QStyle::SP_FileIcon},         {"FileOpen1", QStyle::SP_DialogOpenButton},
+        {"FileCopy", QStyle::SP_FileDialogDetailedView}, {"FileExit1", QStyle::SP_DialogCloseButton},
+    };
+    for (const auto& [name, pixmap] : icons)
+        action(QLatin1String(name))->setIcon(style()->standardIcon(pixmap));
+    import->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    help2->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+}
+
+QAction* TMainForm::action(const QString& name) const
+{
+    return findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+}
+
+void TMainForm::UpdateActions()
+{
+    const int count = LabResults ? LabResults->Count() : 0;
+    for (QAction* item : findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QString name = item->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("Toolbar")))
+            continue;
+        item->setEnabled(CommandEnabled(name, PersonnelType, count));
+    }
+}
+
+void TMainForm::ApplyToolbarTextSetting()
+{
+    m_toolbar->setToolButtonStyle(Settings.ShowBtnText ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+}
+
+// ------------------------------------------------------------------ start-up
+
+void TMainForm::ReadSettings()
+{
+    QString problem;
+    Settings = ReadSettingsFile(SettingsFilePath(), &problem);
+    if (!problem.isEmpty())
+        ShowMessage(problem, QStringLiteral("ORVO Lab"), PromptIcon::Warning);
+    m_data.LabID = Settings.LabID;
+}
+
+void TMainForm::WriteSettings()
+{
+    WriteSettingsFile(SettingsFilePath(), Settings);
+    m_data.LabID = Settings.LabID;
+}
+
+void TMainForm::SetDatabase(std::unique_ptr<Database> database)
+{
+    m_database = std::move(database);
+    m_data.db = m_database.get();
+}
+
+void TMainForm::LoadListsAndCatalogue()
+{
+    Lists->LoadAllLists();
+    ReloadCatalogue();
+}
+
+void TMainForm::ReloadCatalogue()
+{
+    auto fresh = std::make_unique<LabResultList>(&m_data);
+    fresh->LoadAll();
+    m_labResults = std::move(fresh);
+    LabResults = m_labResults.get();
+    UpdateActions();
+}
+
+void TMainForm::StartSession()
+{
+    UpdateActions();
+    ApplyToolbarTextSetting();
+    showMaximized();
+    m_taskTimer->start();
+}
+
+// ------------------------------------------------------------------ commands
+
+void TMainForm::FileNew1Execute()
+{
+    // The lab-analysis editor opens here once it is part of the program.
+}
+
+LabResult* TMainForm::pickAnalysis(const QString& caption, QString* reference)
+{
+    TORVOOpenLabForm picker(this);
+    picker.MainForm = this;
+    picker.setWindowTitle(caption);
+    if (RunDialog(picker) != QDialog::Accepted)
+        return nullptr;
+    LabResult* found = LabResults->Find(picker.SelectedCell(kOpenLabKeyColumn));
+    if (!found)
+        return nullptr;
+    if (reference)
+        *reference = picker.SelectedCell(kOpenLabReferenceColumn);
+    found->LoadDetails();
+    return CheckLabAccess(found->GetLabData(), PersonnelID, PersonnelType) ? found : nullptr;
+}
+
+void TMainForm::FileOpen1Execute()
+{
+    if (LabResults->Count() == 0) {
+        ShowMessage(QStringLiteral("There are no lab analyses to open."), QStringLiteral("No Lab Results"));
+        return;
+    }
+    LabResult* chosen = pickAnalysis(QStringLiteral("Open Lab Analysis"), nullptr);
+    Q_UNUSED(chosen);
+    // The chosen analysis opens in the lab-analysis editor once it is part of the program.
+}
+
+void TMainForm::FileDeleteLabResultExecute()
+{
+    QString reference;
+    LabResult* chosen = pickAnalysis(QStringLiteral("Delete Lab Analysis"), &reference);
+    if (!chosen)
+        return;
+    if (AskYesNo(QStringLiteral("Delete lab analysis ") + reference + QStringLiteral("? All data will be lost."),
+                 QStringLiteral("Delete Lab Analaysis"), PromptIcon::None))
+        LabResults->Remove(chosen->GetLabSampleID());
+}
+
+void TMainForm::FileDeleteImportScriptExecute()
+{
+    // The import-script picker opens here once the sheet import is part of the program.
+}
+
+void TMainForm::FileExit1Execute()
+{
+    m_taskTimer->stop();
+    close();
+    QApplication::quit();
+}
+
+void TMainForm::ContentsActionExecute()
+{
+    ShowHelpContents();
+}
+
+void TMainForm::SupportActionExecute()
+{
+    if (!QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + QLatin1String(kSupportAddress))))
+        ShowMessage(QStringLiteral("Cannot open default mail client."), QStringLiteral("Error"), PromptIcon::Error);
+}
+
+void TMainForm::UpdateActionExecute()
+{
+    QByteArray versionFile;
+    try {
+        versionFile = HttpsGet(UpdateAddress());
+    } catch (const TransferError&) {
+        return;  // no connection to the update server: nothing to say
+    }
+    QString message;
+    try {
+        message = UpdateMessage(versionFile, QString::fromLatin1(kProgramVersion));
+    } catch (const std::exception& e) {
+        message = QString::fromUtf8(e.what());
+    }
+    ShowMessage(message, QStringLiteral("Check for Updates"));
+}
+
+void TMainForm::HelpAbout1Execute()
+{
+    if (AboutBox) {
+        RunDialog(*AboutBox);
+        return;
+    }
+    TAboutBox about(this);
+    RunDialog(about);
+}
+
+bool TMainForm::ReceiptCheckMayRun() const
+{
+    return LoggedIn && !m_busy && !m_checking && !DialogIsOpen() && !QApplication::activeModalWidget();
+}
+
+void TMainForm::TaskTimerTimer()
+{
+    if (!ReceiptCheckMayRun())
+        return;
+    m_checking = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_checking};
+    // The mailbox check for client receipts runs here once it is part of the program.
+}
+
+}  // namespace orvo

@@ -1,0 +1,102 @@
+// The main window: it owns the database, the settings, the lookup lists, the
+// catalogue of lab analyses and the logged-in person, and carries every
+// command of the menu and toolbar. Dialogs reach the shared state through it.
+#pragma once
+
+#include "data/DataContext.h"
+#include "data/LabResult.h"
+#include "data/ORVOLists.h"
+#include "data/SSettings.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QTimer;
+class QToolBar;
+
+namespace orvo {
+
+class Database;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Shared state, read by the dialogs.
+    bool LoggedIn = false;
+    int PersonnelID = -1;
+    int PersonnelType = -1;  // the logged-in person's privilege level
+    ORVOLists* Lists = nullptr;
+    LabResultList* LabResults = nullptr;
+    SSettings Settings;
+
+    Database* database() const { return m_database.get(); }
+    DataContext& dataContext() { return m_data; }
+
+    // Start-up steps, run in this order by the program's start-up.
+    void ReadSettings();
+    void WriteSettings();
+    // Takes over an opened database; the lists and the catalogue then use it.
+    void SetDatabase(std::unique_ptr<Database> database);
+    // The 17 lists, then every analysis header. Catalogue failures propagate.
+    void LoadListsAndCatalogue();
+    // Replaces the catalogue by a new one read from the database.
+    void ReloadCatalogue();
+    // Called once a person is logged in: shows the window and starts the timer.
+    void StartSession();
+
+    // Commands.
+    void FileNew1Execute();
+    void FileOpen1Execute();
+    void FileDeleteLabResultExecute();
+    void FileDeleteImportScriptExecute();
+    void FileExit1Execute();
+    void ContentsActionExecute();
+    void SupportActionExecute();
+    void UpdateActionExecute();
+    void HelpAbout1Execute();
+    void TaskTimerTimer();
+
+    // Enables every command by the person's level and the catalogue's state.
+    void UpdateActions();
+    // Shows or hides the toolbar items' texts by the ShowBtnText setting.
+    void ApplyToolbarTextSetting();
+
+    // A delivery or save under way: the receipt timer skips its ticks.
+    void SetBusy(bool busy) { m_busy = busy; }
+    // Whether a timer tick would run the receipt check now.
+    bool ReceiptCheckMayRun() const;
+
+    QAction* action(const QString& name) const;
+    QToolBar* toolbar() const { return m_toolbar; }
+    QTimer* taskTimer() const { return m_taskTimer; }
+
+private:
+    void buildActions();
+    void buildMenus();
+    QAction* makeAction(const char* name, const QString& text, const QString& hint,
+                        void (TMainForm::*handler)() = nullptr);
+    // The analysis chosen in the picker under the given caption, with its
+    // details loaded, when the person may open it; nullptr otherwise. The
+    // chosen row's Lab Reference ID goes to *reference.
+    LabResult* pickAnalysis(const QString& caption, QString* reference);
+
+    std::unique_ptr<Database> m_database;
+    DataContext m_data;
+    std::unique_ptr<ORVOLists> m_lists;
+    std::unique_ptr<LabResultList> m_labResults;
+    QToolBar* m_toolbar = nullptr;
+    QTimer* m_taskTimer = nullptr;
+    bool m_busy = false;
+    bool m_checking = false;
+};
+
+// The one main window of the run.
+extern TMainForm* MainForm;
+
+}  // namespace orvo

@@ -1,0 +1,163 @@
+#include "app/StartUp.h"
+
+#include "app/CreateAdministratorForm.h"
+#include "app/CredentialFile.h"
+#include "app/Login.h"
+#include "app/LoginForm.h"
+#include "app/MainForm.h"
+#include "data/Schema.h"
+#include "platform/Database.h"
+#include "platform/DialogRunner.h"
+#include "platform/Folders.h"
+#include "platform/Prompt.h"
+
+#include <QComboBox>
+#include <algorithm>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+
+namespace orvo {
+
+namespace {
+
+const QString kCaption = QStringLiteral("ORVO Lab");
+
+void fail(const QString& text)
+{
+    ShowMessage(text, kCaption, PromptIcon::Error);
+}
+
+// Opens the database file, or creates it when there is none and the user
+// agrees. Nothing on refusal or failure (the failure already shown).
+std::unique_ptr<Database> openOrCreateDatabase(const SSettings& settings, int* exitCode)
+{
+    const QString path = DatabaseFilePath(settings.Database);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo::exists(path)) {
+        if (!AskYesNo(QStringLiteral("No database was found in %1. Create a new database there?")
+                          .arg(QDir::toNativeSeparators(folder)),
+                      kCaption)) {
+            *exitCode = 0;
+            return nullptr;
+        }
+        QString problem;
+        if (!EnsureFolder(folder, &problem)) {
+            fail(QStringLiteral("The database %1 could not be created: %2").arg(QDir::toNativeSeparators(path), problem));
+            *exitCode = 1;
+            return nullptr;
+        }
+        try {
+            return Database::create(path, settings.DatabasePassword, SchemaStatements());
+        } catch (const DatabaseError& e) {
+            fail(QStringLiteral("The database %1 could not be created: %2")
+                     .arg(QDir::toNativeSeparators(path), e.message()));
+            *exitCode = 1;
+            return nullptr;
+        }
+    }
+    try {
+        return Database::open(path, settings.DatabasePassword);
+    } catch (const DatabaseError& e) {
+        fail(QStringLiteral("The database %1 cannot be opened: %2").arg(QDir::toNativeSeparators(path), e.message()));
+        *exitCode = 1;
+        return nullptr;
+    }
+}
+
+// The first person of an empty personnel list. False when cancelled or not stored.
+bool createAdministrator(TMainForm& form)
+{
+    TCreateAdministratorForm dialog;
+    dialog.Personnel = form.Lists->Personnel;
+    if (RunDialog(dialog) != QDialog::Accepted)
+        return false;
+    form.Lists->Personnel.push_back(dialog.Administrator);
+    form.Lists->SavePersonnel();
+    form.Lists->LoadPersonnel();
+    const bool stored = std::any_of(form.Lists->Personnel.begin(), form.Lists->Personnel.end(),
+                                    [&](const SPersonnel& p) { return p.PersonnelID == dialog.Administrator.PersonnelID; });
+    if (!stored)
+        return false;
+    form.PersonnelID = dialog.Administrator.PersonnelID;
+    form.PersonnelType = dialog.Administrator.Type;
+    form.LoggedIn = true;
+    return true;
+}
+
+void automaticLogin(TMainForm& form)
+{
+    const auto credentials =
+        ReadCredentialFile(CredentialFilePath(form.Settings.Datastore), form.Settings.CredentialKey);
+    if (!credentials)
+        return;
+    if (const auto match = FindLogin(form.Lists->Personnel, credentials->Username, credentials->Password)) {
+        form.PersonnelID = match->PersonnelID;
+        form.PersonnelType = match->PersonnelType;
+        form.LoggedIn = true;
+    }
+}
+
+void loginDialog(TMainForm& form)
+{
+    TLoginForm dialog(&form);
+    LoginForm = &dialog;
+    dialog.Personnel = form.Lists->Personnel;
+    const int result = RunDialog(dialog);
+    LoginForm = nullptr;
+    if (result != QDialog::Accepted) {
+        form.LoggedIn = false;
+        return;
+    }
+    form.PersonnelID = dialog.PersonnelID;
+    form.PersonnelType = dialog.PersonnelType;
+    form.LoggedIn = true;
+    if (dialog.RememberPasswordCheckBox->isChecked()) {
+        // Remembering is a convenience: when it cannot be done the login still stands.
+        const QString path = CredentialFilePath(form.Settings.Datastore);
+        if (EnsureFolder(QFileInfo(path).absolutePath())) {
+            WriteCredentialFile(path, form.Settings.CredentialKey,
+                                {dialog.UsernameComboBox->currentText(), dialog.PasswordEdit->text()});
+        }
+    }
+}
+
+}  // namespace
+
+int RunStartUp(TMainForm& form)
+{
+    form.ReadSettings();
+
+    int exitCode = 1;
+    std::unique_ptr<Database> database = openOrCreateDatabase(form.Settings, &exitCode);
+    if (!database)
+        return exitCode;
+    form.SetDatabase(std::move(database));
+
+    try {
+        form.LoadListsAndCatalogue();
+    } catch (const std::exception& e) {
+        fail(QStringLiteral("The lab analyses could not be read from %1: %2")
+                 .arg(QDir::toNativeSeparators(form.database()->path()), QString::fromUtf8(e.what())));
+        return 1;
+    }
+
+    form.PersonnelID = -1;
+    form.PersonnelType = -1;
+    form.LoggedIn = false;
+    if (form.Lists->Personnel.empty()) {
+        if (!createAdministrator(form))
+            return 0;
+    } else {
+        automaticLogin(form);
+        if (form.PersonnelID == -1 || form.PersonnelType == -1)
+            loginDialog(form);
+    }
+    if (!form.LoggedIn)
+        return 0;
+    form.StartSession();
+    return kKeepRunning;
+}
+
+}  // namespace orvo

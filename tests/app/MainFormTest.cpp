@@ -1,0 +1,175 @@
+#include "ShellFixture.h"
+
+#include "app/OpenLabForm.h"
+#include "app/StartUp.h"
+
+#include <QAction>
+#include <QTableWidget>
+#include <QToolBar>
+
+using namespace orvo;
+using orvo::test::ShellFixture;
+
+namespace {
+
+// A logged-in main window over a database with two people and three analyses.
+class MainWindow : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        makeDatabase({person(1, "ada", "pw", 0), person(2, "gus", "pw", 3)});
+        form = std::make_unique<TMainForm>();
+        form->ReadSettings();
+        form->SetDatabase(Database::open(DatabaseFilePath(QString()), QString()));
+        form->LoadListsAndCatalogue();
+        for (int i = 1; i <= 3; ++i) {
+            TLabData data;
+            data.LabSampleID = QStringLiteral("7_%1").arg(i);
+            data.LabReferenceID = QStringLiteral("REF-%1").arg(i);
+            if (i == 2) {
+                data.AccessRights.Restricted = true;
+                data.AccessRights.RestrictionType = QStringLiteral("Personnel");  // nobody listed
+            }
+            ASSERT_TRUE(form->LabResults->Add(data)->SaveLab());
+        }
+        logIn(1, 0);
+    }
+
+    void logIn(int id, int level)
+    {
+        form->PersonnelID = id;
+        form->PersonnelType = level;
+        form->LoggedIn = true;
+        form->UpdateActions();
+    }
+
+    // Answers the next picker by choosing the row of that key.
+    void pick(const QString& key)
+    {
+        expectDialog([key](QDialog& dialog) {
+            auto& picker = dynamic_cast<TORVOOpenLabForm&>(dialog);
+            picker.FormActivate();
+            for (int row = 0; row < picker.ResultGrid->rowCount(); ++row) {
+                if (picker.ResultGrid->item(row, kOpenLabKeyColumn)->text() == key)
+                    picker.ResultGrid->setCurrentCell(row, 1);
+            }
+            return int(QDialog::Accepted);
+        });
+    }
+
+    int storedAnalyses()
+    {
+        Statement st = form->database()->prepare(QStringLiteral("SELECT count(*) FROM \"LX_Lab\""));
+        st.step();
+        return st.integer(0);
+    }
+
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(MainWindow, DeleteAsksAndOnlyYesDeletes)
+{
+    pick(QStringLiteral("7_3"));
+    prompts.queue(PromptAnswer::No);
+    form->action(QStringLiteral("FileDeleteLabResult"))->trigger();
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_EQ(prompts.requests()[0].text, QStringLiteral("Delete lab analysis REF-3? All data will be lost."));
+    EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Delete Lab Analaysis"));
+    EXPECT_EQ(prompts.requests()[0].buttons, PromptButtons::YesNo);
+    EXPECT_EQ(form->LabResults->Count(), 3);
+
+    pick(QStringLiteral("7_3"));
+    prompts.queue(PromptAnswer::Yes);
+    form->action(QStringLiteral("FileDeleteLabResult"))->trigger();
+    EXPECT_EQ(form->LabResults->Count(), 2);
+    EXPECT_EQ(storedAnalyses(), 2);
+}
+
+TEST_F(MainWindow, ARestrictedAnalysisIsRefusedEvenToAnAdministrator)
+{
+    pick(QStringLiteral("7_2"));
+    form->action(QStringLiteral("FileDeleteLabResult"))->trigger();
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_EQ(prompts.requests()[0].text, QStringLiteral("You do not have access rights to this lab analysis."));
+    EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("No Access Rights"));
+    EXPECT_EQ(storedAnalyses(), 3);
+}
+
+TEST_F(MainWindow, CommandsFollowTheLevelAndTheCatalogue)
+{
+    auto enabled = [&](const char* name) { return form->action(QLatin1String(name))->isEnabled(); };
+    EXPECT_TRUE(enabled("FilePreferences"));
+    EXPECT_TRUE(enabled("EditPersonnel"));
+
+    logIn(2, 3);
+    EXPECT_TRUE(enabled("FileNew1"));
+    EXPECT_TRUE(enabled("FileOpen1"));
+    EXPECT_TRUE(enabled("FileDeleteLabResult"));
+    EXPECT_FALSE(enabled("FileCopy"));
+    EXPECT_FALSE(enabled("FileExport"));
+    EXPECT_FALSE(enabled("ImportExcelLabResult"));
+    EXPECT_FALSE(enabled("EditClients"));
+    EXPECT_TRUE(enabled("HelpAbout1"));
+
+    // Emptying the catalogue disables Open and Delete at once.
+    logIn(1, 0);
+    for (const char* key : {"7_1", "7_3"}) {
+        pick(QLatin1String(key));
+        prompts.queue(PromptAnswer::Yes);
+        form->action(QStringLiteral("FileDeleteLabResult"))->trigger();
+    }
+    ASSERT_TRUE(form->LabResults->Remove(QStringLiteral("7_2")));  // not open to anyone through the window
+    form->UpdateActions();
+    EXPECT_FALSE(enabled("FileOpen1"));
+    EXPECT_FALSE(enabled("FileDeleteLabResult"));
+    EXPECT_TRUE(enabled("FileCopy"));
+
+    // A disabled command does not run, whatever starts it.
+    const size_t before = dialogsRun.size();
+    form->action(QStringLiteral("FileDeleteLabResult"))->trigger();
+    EXPECT_EQ(dialogsRun.size(), before);
+}
+
+TEST_F(MainWindow, AFailingCommandIsReportedAndTheProgramGoesOn)
+{
+    form->database()->exec(QStringLiteral("ALTER TABLE \"LX_LabResults\" RENAME TO \"Gone\";"));
+    pick(QStringLiteral("7_1"));
+    form->action(QStringLiteral("FileOpen1"))->trigger();
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("ORVO Lab"));
+    EXPECT_EQ(prompts.requests()[0].icon, PromptIcon::Error);
+    EXPECT_TRUE(prompts.requests()[0].text.contains(QStringLiteral("LX_LabResults")));
+
+    // The window keeps working.
+    form->action(QStringLiteral("FileOpen1"))->trigger();
+    EXPECT_EQ(dialogsRun.size(), 2u);
+}
+
+TEST_F(MainWindow, TheReceiptTimerWaitsForDialogsAndWork)
+{
+    EXPECT_TRUE(form->ReceiptCheckMayRun());
+    bool duringDialog = true;
+    expectDialog([&](QDialog&) {
+        duringDialog = form->ReceiptCheckMayRun();
+        return int(QDialog::Rejected);
+    });
+    form->action(QStringLiteral("HelpAbout1"))->trigger();
+    EXPECT_FALSE(duringDialog);
+    form->SetBusy(true);
+    EXPECT_FALSE(form->ReceiptCheckMayRun());
+    form->SetBusy(false);
+    form->LoggedIn = false;
+    EXPECT_FALSE(form->ReceiptCheckMayRun());
+}
+
+TEST_F(MainWindow, ToolbarTextsFollowTheSetting)
+{
+    form->Settings.ShowBtnText = false;
+    form->ApplyToolbarTextSetting();
+    EXPECT_EQ(form->toolbar()->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    form->Settings.ShowBtnText = true;
+    form->ApplyToolbarTextSetting();
+    EXPECT_EQ(form->toolbar()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+}
+
+}  // namespace

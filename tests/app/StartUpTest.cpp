@@ -1,0 +1,180 @@
+#include "ShellFixture.h"
+
+#include "app/CreateAdministratorForm.h"
+#include "app/CredentialFile.h"
+#include "app/Login.h"
+#include "app/LoginForm.h"
+#include "app/StartUp.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <filesystem>
+
+using namespace orvo;
+using orvo::test::ShellFixture;
+
+namespace {
+
+class StartUp : public ShellFixture {
+protected:
+    // Answers a login dialog with these entries; the dialog closes only on a match.
+    DialogHandler login(const QString& user, const QString& password, bool remember = false)
+    {
+        return [=](QDialog& dialog) {
+            auto& form = dynamic_cast<TLoginForm&>(dialog);
+            form.UsernameComboBox->setEditText(user);
+            form.PasswordEdit->setText(password);
+            form.RememberPasswordCheckBox->setChecked(remember);
+            form.OkBtnClick();
+            return form.result() == QDialog::Accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        };
+    }
+};
+
+TEST_F(StartUp, NoDatabaseAndNoMeansTheProgramEnds)
+{
+    prompts.queue(PromptAnswer::No);
+    TMainForm form;
+    EXPECT_EQ(RunStartUp(form), 0);
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_EQ(prompts.requests()[0].text,
+              QStringLiteral("No database was found in %1. Create a new database there?")
+                  .arg(QFileInfo(DatabaseFilePath(QString())).absolutePath()));
+    EXPECT_FALSE(QFile::exists(DatabaseFilePath(QString())));
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(StartUp, ANewDatabaseStartsWithItsFirstAdministrator)
+{
+    prompts.queue(PromptAnswer::Yes);
+    expectDialog([](QDialog& dialog) {
+        auto& form = dynamic_cast<TCreateAdministratorForm&>(dialog);
+        form.FirstNameEdit->setText(QStringLiteral("Ada"));
+        form.LastNameEdit->setText(QStringLiteral("Lovelace"));
+        form.UsernameEdit->setText(QStringLiteral("ada"));
+        form.PasswordEdit->setText(QStringLiteral("s3cret"));
+        form.ConfirmPasswordEdit->setText(QStringLiteral("s3cre"));
+        form.OkBtnClick();  // refused: the passwords differ
+        EXPECT_NE(form.result(), QDialog::Accepted);
+        form.ConfirmPasswordEdit->setText(QStringLiteral("s3cret"));
+        form.OkBtnClick();
+        return form.result();
+    });
+    TMainForm form;
+    ASSERT_EQ(RunStartUp(form), kKeepRunning);
+    EXPECT_TRUE(form.LoggedIn);
+    EXPECT_EQ(form.PersonnelType, 0);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.taskTimer()->isActive());
+    ASSERT_EQ(prompts.requests().size(), 2u);
+    EXPECT_EQ(prompts.requests()[1].text, QStringLiteral("The two passwords are not the same."));
+
+    // The person is stored with a password hash, and can log in at the next start.
+    ASSERT_EQ(form.Lists->Personnel.size(), 1u);
+    EXPECT_NE(form.Lists->Personnel[0].Password, QStringLiteral("s3cret"));
+    EXPECT_TRUE(FindLogin(form.Lists->Personnel, QStringLiteral("ada"), QStringLiteral("s3cret")).has_value());
+    Statement tables = form.database()->prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"));
+    tables.step();
+    EXPECT_EQ(tables.integer(0), 23);
+}
+
+TEST_F(StartUp, CancellingTheFirstAdministratorEndsTheProgram)
+{
+    prompts.queue(PromptAnswer::Yes);
+    TMainForm form;
+    EXPECT_EQ(RunStartUp(form), 0);  // the runner rejects the dialog
+    EXPECT_EQ(dialogsRun, (std::vector<QString>{"orvo::TCreateAdministratorForm"}));
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(StartUp, AWrongDatabasePasswordGivesOneClearError)
+{
+    makeDatabase({person(1, "ada", "pw", 0)}, QStringLiteral("right"));
+    SSettings settings = DefaultSettings();
+    settings.DatabasePassword = QStringLiteral("wrong");
+    WriteSettingsFile(SettingsFilePath(), settings);
+
+    TMainForm form;
+    EXPECT_EQ(RunStartUp(form), 1);
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_TRUE(prompts.requests()[0].text.startsWith(QStringLiteral("The database ")));
+    EXPECT_TRUE(prompts.requests()[0].text.contains(QStringLiteral("ORVO_Lab.db")));
+    EXPECT_EQ(prompts.requests()[0].icon, PromptIcon::Error);
+    EXPECT_TRUE(dialogsRun.empty());
+}
+
+TEST_F(StartUp, LoginDialogRetriesUntilAMatchAndRemembersCredentials)
+{
+    makeDatabase({person(1, "ada", "pw1", 1), person(2, "bob", "pw2", 2)});
+    expectDialog([this](QDialog& dialog) {
+        login("ada", "wrong")(dialog);
+        login("Ada", "pw1")(dialog);  // user names are case-sensitive
+        return login("ada", "pw1", true)(dialog);
+    });
+    {
+        TMainForm form;
+        ASSERT_EQ(RunStartUp(form), kKeepRunning);
+        EXPECT_EQ(form.PersonnelID, 1);
+        EXPECT_EQ(form.PersonnelType, 1);
+    }
+    ASSERT_EQ(prompts.requests().size(), 2u);
+    for (const PromptRequest& r : prompts.requests()) {
+        EXPECT_EQ(r.text, QStringLiteral("The username or password entered is incorrect."));
+        EXPECT_EQ(r.caption, QStringLiteral("Login Failed"));
+    }
+    const QString credentials = CredentialFilePath(QString());
+    ASSERT_TRUE(QFile::exists(credentials));
+    EXPECT_EQ(std::filesystem::status(credentials.toStdString()).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // The next start logs in from the credential file without a dialog.
+    dialogsRun.clear();
+    TMainForm again;
+    ASSERT_EQ(RunStartUp(again), kKeepRunning);
+    EXPECT_TRUE(dialogsRun.empty());
+    EXPECT_EQ(again.PersonnelID, 1);
+}
+
+TEST_F(StartUp, ADamagedCredentialFileJustShowsTheLoginDialog)
+{
+    makeDatabase({person(1, "ada", "pw1", 0)});
+    const QString credentials = CredentialFilePath(QString());
+    EnsureFolder(QFileInfo(credentials).absolutePath());
+    test::WriteFileBytes(credentials, QByteArray("short"));
+
+    TMainForm form;
+    EXPECT_EQ(RunStartUp(form), 0);  // the dialog is cancelled
+    EXPECT_EQ(dialogsRun, (std::vector<QString>{"orvo::TLoginForm"}));
+    EXPECT_TRUE(prompts.requests().empty());
+    EXPECT_FALSE(form.LoggedIn);
+}
+
+TEST(Login, OnlyKnownLevelsAndNamesMayLogIn)
+{
+    auto p = [](int id, const char* user, int type) {
+        SPersonnel s;
+        s.PersonnelID = id;
+        s.Username = QLatin1String(user);
+        s.Password = HashPassword(QStringLiteral("pw"));
+        s.Type = type;
+        return s;
+    };
+    const TPersonnel people = {p(1, "", 0), p(2, "guest", 7), p(3, "neg", -1), p(4, "twin", 2), p(5, "twin", 3)};
+    EXPECT_FALSE(FindLogin(people, QString(), QStringLiteral("pw")));
+    EXPECT_FALSE(FindLogin(people, QStringLiteral("guest"), QStringLiteral("pw")));
+    EXPECT_FALSE(FindLogin(people, QStringLiteral("neg"), QStringLiteral("pw")));
+    const auto twin = FindLogin(people, QStringLiteral("twin"), QStringLiteral("pw"));
+    ASSERT_TRUE(twin);
+    EXPECT_EQ(twin->PersonnelID, 5);  // the later of two matches
+
+    // A password stored in the clear never matches.
+    SPersonnel plain = p(6, "plain", 0);
+    plain.Password = QStringLiteral("pw");
+    EXPECT_FALSE(FindLogin({plain}, QStringLiteral("plain"), QStringLiteral("pw")));
+}
+
+}  // namespace
