@@ -29,6 +29,20 @@ void fail(const QString& text)
     ShowMessage(text, kCaption, PromptIcon::Error);
 }
 
+// The first table of the program that the database lacks; empty when it has
+// them all. Checked once here rather than failing once per list later.
+QString MissingTable(Database& database)
+{
+    Statement exists = database.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    for (const TableDef& table : DatabaseTables()) {
+        exists.reset();
+        exists.bind(1, QLatin1String(table.name));
+        if (!exists.step())
+            return QLatin1String(table.name);
+    }
+    return QString();
+}
+
 // Opens the database file, or creates it when there is none and the user
 // agrees. Nothing on refusal or failure (the failure already shown).
 std::unique_ptr<Database> openOrCreateDatabase(const SSettings& settings, int* exitCode)
@@ -58,7 +72,11 @@ std::unique_ptr<Database> openOrCreateDatabase(const SSettings& settings, int* e
         }
     }
     try {
-        return Database::open(path, settings.DatabasePassword);
+        auto database = Database::open(path, settings.DatabasePassword);
+        const QString missing = MissingTable(*database);
+        if (!missing.isEmpty())
+            throw DatabaseError(QStringLiteral("the table %1 is missing.").arg(missing));
+        return database;
     } catch (const DatabaseError& e) {
         fail(QStringLiteral("The database %1 cannot be opened: %2").arg(QDir::toNativeSeparators(path), e.message()));
         *exitCode = 1;

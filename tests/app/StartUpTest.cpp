@@ -107,6 +107,16 @@ TEST_F(StartUp, AWrongDatabasePasswordGivesOneClearError)
     EXPECT_TRUE(dialogsRun.empty());
 }
 
+TEST_F(StartUp, ADatabaseWithoutTheProgramsTablesGivesOneClearError)
+{
+    makeDatabase({person(1, "ada", "pw", 0)});
+    Database::open(DatabaseFilePath(QString()), QString())->exec(QStringLiteral("DROP TABLE \"LKP_Containers\";"));
+    TMainForm form;
+    EXPECT_EQ(RunStartUp(form), 1);
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_TRUE(prompts.requests()[0].text.endsWith(QStringLiteral("the table LKP_Containers is missing.")));
+}
+
 TEST_F(StartUp, LoginDialogRetriesUntilAMatchAndRemembersCredentials)
 {
     makeDatabase({person(1, "ada", "pw1", 1), person(2, "bob", "pw2", 2)});
