@@ -1,0 +1,24 @@
+// The error a malformed XML file raises while it is being read.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <stdexcept>
+#include <string>
+
+namespace orvo {
+
+class XmlParseError : public std::runtime_error {
+public:
+    explicit XmlParseError(const QByteArray& message)
+        : std::runtime_error(std::string(message.constData(), size_t(message.size()))), m_bytes(message) {}
+    // The message as written, bytes of the file included.
+    QByteArray bytes() const { return m_bytes; }
+    QString message() const { return QString::fromUtf8(m_bytes); }
+
+private:
+    QByteArray m_bytes;
+};
+
+}  // namespace orvo

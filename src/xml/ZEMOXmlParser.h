@@ -1,0 +1,64 @@
+// The program's XML document: a tree of elements read from or written to a
+// file by our own small reader and writer.
+#pragma once
+
+#include "ZEMOXmlParserBase.h"
+
+#include <QMap>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace orvo {
+
+class ZEMOXmlParser : public ZEMOXmlParserBase {
+public:
+    class Element;
+
+    // Nesting a file may have; deeper files are refused rather than read.
+    static constexpr int MaxReadDepth = 1024;
+    // Depth 63 is the deepest the writer writes (64 levels).
+    static constexpr int MaxWriteDepth = 64;
+    // Longest element name, attribute name or value, end-tag name or entity name.
+    static constexpr int MaxNameLength = 255;
+
+    ZEMOXmlParser();
+    ~ZEMOXmlParser() override;
+    ZEMOXmlParser(const ZEMOXmlParser&) = delete;
+    ZEMOXmlParser& operator=(const ZEMOXmlParser&) = delete;
+
+    bool LoadFromFile(QString fileName) override;
+    bool SaveToFile(QString fileName) override;
+    bool Save() override;
+    void Clear() override;
+    bool SaveToFileWithProgress(QString fileName, XmlProgressCallback progress) override;
+    ZEMOXmlParserBase::Element* AddElement(QByteArray name) override;
+    int GetElementCount() const override;
+    ZEMOXmlParserBase::Element* GetElement(unsigned index) const override;
+    QByteArray Translate(QByteArray key) const override;
+    QString GetFileName() const override;
+    void SetFileName(QString fileName) override;
+    int GetLineNumber() const override;
+
+    // Number of roots plus all their descendants.
+    int CountAllElements() const;
+
+private:
+    friend class XmlReader;
+    friend class XmlWriter;
+
+    Element* MakeElement(const QByteArray& name);
+
+    QString m_fileName;
+    std::vector<Element*> m_open;  // not owning; back() is the open element
+    std::vector<std::unique_ptr<Element>> m_roots;
+    QMap<QByteArray, QByteArray> m_entities;
+    // Translate of each byte that the table changes, kept so that writing a
+    // value needs no look-up per byte.
+    std::array<QByteArray, 256> m_escapes;
+    std::array<bool, 256> m_escaped{};
+    int m_line = 0;
+};
+
+}  // namespace orvo
