@@ -21,6 +21,7 @@ import logging
 import os
 import ssl
 import sys
+import threading
 import warnings
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
@@ -173,6 +174,15 @@ async def main():
     server = await loop.create_server(
         factory, host="127.0.0.1", port=0,
         ssl=context if args.tls == "implicit" else None)
+
+    # The test that started the server holds its standard input: when that
+    # closes (the test ended, even by a crash), the server ends too, so that
+    # no orphan keeps a test runner waiting.
+    def watch_parent():
+        sys.stdin.read()
+        os._exit(0)
+
+    threading.Thread(target=watch_parent, daemon=True).start()
 
     port = server.sockets[0].getsockname()[1]
     print("PORT %d" % port, flush=True)

@@ -120,7 +120,8 @@ TEST(MailTransport, AttachesFilesUnderTheGivenNamesWithoutCopyingThem)
 {
     SmtpPeer peer;
     test::TempFolder dir;
-    QByteArray pdf("%PDF-1.4\r\n.\r\n\0\xff binary\n.", 27);
+    static const char kPdf[] = "%PDF-1.4\r\n.\r\n\0\xff binary\n.";
+    const QByteArray pdf(kPdf, sizeof kPdf - 1);
     test::WriteFileBytes(dir.file("R-9_7_3.pdf"), pdf);
     test::WriteFileBytes(dir.file("7_3.xml"), "<LabResult/>");
 
