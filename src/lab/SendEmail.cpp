@@ -1,24 +1,12 @@
 #include "lab/SendEmail.h"
 
+#include "platform/Folders.h"
+
 #include <QFileInfo>
 
 namespace orvo {
 
 namespace {
-
-// One path component that names nothing but itself: separators, drive colons
-// and control characters become "_", and "." or ".." cannot stand alone.
-QString SafeComponent(const QString& text)
-{
-    QString safe = text;
-    for (QChar& c : safe)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20
-            || c.unicode() == 0x7F)
-            c = QLatin1Char('_');
-    if (safe == QLatin1String(".") || safe == QLatin1String(".."))
-        safe.fill(QLatin1Char('_'));
-    return safe;
-}
 
 bool IsFile(const QString& path)
 {
@@ -40,7 +28,7 @@ MailServer OutgoingMailServer(const SSettings& Settings)
 
 QString CertificateMailName(const QString& ProjectID, const QString& LabSampleID)
 {
-    return SafeComponent(ProjectID) + QLatin1Char('_') + SafeComponent(LabSampleID) + QStringLiteral(".pdf");
+    return SafePathComponent(ProjectID) + QLatin1Char('_') + SafePathComponent(LabSampleID) + QStringLiteral(".pdf");
 }
 
 void SendEmail(const SSettings& Settings, const MailTransport& Transport, const QString& ProjectID,

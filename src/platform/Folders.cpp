@@ -137,6 +137,35 @@ QString CredentialFilePath(const QString& datastoreSetting)
     return Sub(datastoreSetting, QStringLiteral("AutoLogin.dat"));
 }
 
+QString SafePathComponent(const QString& name)
+{
+    QString safe = name;
+    for (QChar& c : safe) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20
+            || c.unicode() == 0x7F)
+            c = QLatin1Char('_');
+    }
+    if (safe == QLatin1String(".") || safe == QLatin1String(".."))
+        safe.fill(QLatin1Char('_'));
+    return safe;
+}
+
+QString FileInFolder(const QString& folder, const QString& name, const QString& suffix)
+{
+    const QString component = SafePathComponent(name);
+    if (component.isEmpty())
+        return QString();
+    const QString path = QDir(folder).filePath(component + suffix);
+    if (QFileInfo(path).absolutePath() != QDir(folder).absolutePath())
+        return QString();
+    return path;
+}
+
+QString ImportScriptFilePath(const QString& datastoreSetting, const QString& scriptName)
+{
+    return FileInFolder(ScriptsFolder(datastoreSetting), scriptName, QStringLiteral(".ini"));
+}
+
 bool EnsureFolder(const QString& path, QString* error)
 {
     if (path.isEmpty()) {

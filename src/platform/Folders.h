@@ -37,6 +37,19 @@ QString RegulationsFolder(const QString& datastoreSetting);
 // The remembered-login file AutoLogin.dat in the data folder.
 QString CredentialFilePath(const QString& datastoreSetting);
 
+// One path component that names nothing but itself, for names that come from
+// data (a Lab Reference ID, a Project ID, a key, a script name): separators,
+// drive colons and control characters become "_", and "." or ".." cannot
+// stand alone. An empty name stays empty.
+QString SafePathComponent(const QString& name);
+
+// <folder>/<SafePathComponent(name)><suffix>, checked to lie directly inside
+// the folder; empty when the name is empty.
+QString FileInFolder(const QString& folder, const QString& name, const QString& suffix);
+
+// The import script of that name: <data folder>/Scripts/<name>.ini.
+QString ImportScriptFilePath(const QString& datastoreSetting, const QString& scriptName);
+
 // Creates the folder and its parents when they are missing. Returns false (with
 // the reason in *error) when it cannot.
 bool EnsureFolder(const QString& path, QString* error = nullptr);
