@@ -24,7 +24,8 @@ bool ZEMOXmlParser::SaveToFileWithProgress(QString fileName, XmlProgressCallback
     // target only once everything is written: a failed, refused or cancelled
     // save leaves an earlier file of that name as it was.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // The writer fills its own large buffer; a second one in the file would only copy.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     m_fileName = fileName;
     // The writer keeps a large buffer; it lives on the heap, not the stack.
