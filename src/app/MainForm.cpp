@@ -324,6 +324,8 @@ void TMainForm::FileDeleteImportScriptExecute()
 void TMainForm::FileExit1Execute()
 {
     m_taskTimer->stop();
+    m_data.db = nullptr;
+    m_database.reset();
     close();
     QApplication::quit();
 }

@@ -104,6 +104,16 @@ bool createAdministrator(TMainForm& form)
     return true;
 }
 
+// A credential key setting that is not 16 hexadecimal digits is said once;
+// remembered logins are then neither read nor written.
+bool credentialKeyUsable(const TMainForm& form)
+{
+    if (ParseCredentialKey(form.Settings.CredentialKey))
+        return true;
+    ShowMessage(CredentialKeyError().message(), kCaption, PromptIcon::Warning);
+    return false;
+}
+
 void automaticLogin(TMainForm& form)
 {
     const auto credentials =
@@ -117,7 +127,7 @@ void automaticLogin(TMainForm& form)
     }
 }
 
-void loginDialog(TMainForm& form)
+void loginDialog(TMainForm& form, bool remembering)
 {
     TLoginForm dialog(&form);
     LoginForm = &dialog;
@@ -131,7 +141,7 @@ void loginDialog(TMainForm& form)
     form.PersonnelID = dialog.PersonnelID;
     form.PersonnelType = dialog.PersonnelType;
     form.LoggedIn = true;
-    if (dialog.RememberPasswordCheckBox->isChecked()) {
+    if (remembering && dialog.RememberPasswordCheckBox->isChecked()) {
         // Remembering is a convenience: when it cannot be done the login still stands.
         const QString path = CredentialFilePath(form.Settings.Datastore);
         if (EnsureFolder(QFileInfo(path).absolutePath())) {
@@ -168,9 +178,11 @@ int RunStartUp(TMainForm& form)
         if (!createAdministrator(form))
             return 0;
     } else {
-        automaticLogin(form);
+        const bool remembering = credentialKeyUsable(form);
+        if (remembering)
+            automaticLogin(form);
         if (form.PersonnelID == -1 || form.PersonnelType == -1)
-            loginDialog(form);
+            loginDialog(form, remembering);
     }
     if (!form.LoggedIn)
         return 0;

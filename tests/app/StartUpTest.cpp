@@ -163,6 +163,21 @@ TEST_F(StartUp, ADamagedCredentialFileJustShowsTheLoginDialog)
     EXPECT_FALSE(form.LoggedIn);
 }
 
+TEST_F(StartUp, ABadCredentialKeySettingIsSaidOnce)
+{
+    makeDatabase({person(1, "ada", "pw1", 0)});
+    SSettings settings = DefaultSettings();
+    settings.CredentialKey = QStringLiteral("not a key");
+    WriteSettingsFile(SettingsFilePath(), settings);
+    expectDialog(login("ada", "pw1", true));
+
+    TMainForm form;
+    ASSERT_EQ(RunStartUp(form), kKeepRunning);
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_TRUE(prompts.requests()[0].text.contains(QStringLiteral("CredentialKey")));
+    EXPECT_FALSE(QFile::exists(CredentialFilePath(QString())));
+}
+
 TEST(Login, OnlyKnownLevelsAndNamesMayLogIn)
 {
     auto p = [](int id, const char* user, int type) {
