@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "platform/TextCodec.h"
+
 #include "platform/Folders.h"
 
 #include <QFile>
@@ -76,20 +78,6 @@ bool HasLineBreak(const QString& s)
     return s.contains(u'\n') || s.contains(u'\r') || s.contains(QChar(0));
 }
 
-// UTF-8 when the bytes are valid UTF-8; otherwise the Windows code page the
-// older files were written in.
-QString Decode(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder cp1252("windows-1252");
-    if (cp1252.isValid())
-        return cp1252.decode(bytes);
-    return QString::fromLatin1(bytes);
-}
-
 }  // namespace
 
 IniError::IniError(const QString& message)
@@ -127,7 +115,7 @@ void IniFile::parse(const QByteArray& raw)
     const qsizetype firstBreak = bytes.indexOf('\n');
     m_crlf = firstBreak > 0 && bytes.at(firstBreak - 1) == '\r';
 
-    m_lines = Decode(bytes).split(u'\n');
+    m_lines = DecodeText(bytes).split(u'\n');
     if (!m_lines.isEmpty() && m_lines.back().isEmpty())
         m_lines.removeLast();  // the break that ends the last line
     for (QString& line : m_lines) {
