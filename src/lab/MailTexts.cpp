@@ -1,6 +1,7 @@
 #include "lab/MailTexts.h"
 
 #include "platform/DateText.h"
+#include "platform/NumberText.h"
 
 #include <QLocale>
 
@@ -14,11 +15,7 @@ QString MailDateText(TDateTime day)
 
 QString MailDecimalText(double value)
 {
-    QString text = QString::number(value, 'g', 15);
-    const qsizetype e = text.indexOf(QLatin1Char('e'));
-    if (e >= 0)
-        text = text.left(e) + QLatin1Char('E') + QString::number(text.mid(e + 1).toInt());
-    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return GeneralNumberText(value, QLocale().decimalPoint());
 }
 
 QString SampleLines(const TLabData& LabData)
