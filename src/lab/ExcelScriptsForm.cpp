@@ -1,0 +1,105 @@
+#include "lab/ExcelScriptsForm.h"
+
+#include "lab/ImportScripts.h"
+#include "platform/Guarded.h"
+#include "platform/Help.h"
+#include "platform/Prompt.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orvo {
+
+int ScriptHelpContext(const QString& caption)
+{
+    if (caption.contains(QLatin1String("Save")) || caption.contains(QLatin1String("Open")))
+        return 126;
+    if (caption.contains(QLatin1String("Delete")))
+        return 127;
+    return 0;
+}
+
+TExcelScriptsForm::TExcelScriptsForm(QWidget* parent)
+    : QDialog(parent)
+{
+    ScriptListBox = new QListWidget(this);
+    ScriptListBox->setObjectName(QStringLiteral("ScriptListBox"));
+    NamePanel = new QWidget(this);
+    NameEdit = new QLineEdit(NamePanel);
+    NameEdit->setObjectName(QStringLiteral("NameEdit"));
+    auto* nameLayout = new QFormLayout(NamePanel);
+    nameLayout->setContentsMargins(0, 0, 0, 0);
+    nameLayout->addRow(QStringLiteral("Script Name:"), NameEdit);
+
+    auto* buttons = new QDialogButtonBox(this);
+    OkBtn = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
+    CancelBtn = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    HelpBtn = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
+    OkBtn->setDefault(true);
+    connect(OkBtn, &QPushButton::clicked, this, [this] { GuardedUi([this] { OkBtnClick(); }); });
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpBtn, &QPushButton::clicked, this, [this] { GuardedUi([this] { HelpBtnClick(); }); });
+    connect(ScriptListBox, &QListWidget::itemDoubleClicked, this,
+            [this] { GuardedUi([this] { ScriptListBoxDblClick(); }); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(ScriptListBox);
+    layout->addWidget(NamePanel);
+    layout->addWidget(buttons);
+}
+
+void TExcelScriptsForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    GuardedUi([this] { FormActivate(); });
+}
+
+void TExcelScriptsForm::FormActivate()
+{
+    NamePanel->setVisible(SaveMode);
+    ScriptListBox->addItems(ListScripts(ScriptFolder));
+}
+
+void TExcelScriptsForm::OkBtnClick()
+{
+    if (SaveMode) {
+        const QString name = NameEdit->text();
+        if (name.isEmpty()) {
+            ShowMessage(QStringLiteral("No script name has been entered."), QStringLiteral("Invalid Script Name"));
+            return;
+        }
+        for (int i = 0; i < ScriptListBox->count(); ++i) {
+            if (ScriptListBox->item(i)->text() == name) {
+                ShowMessage(QStringLiteral("The script name must be unique."), QStringLiteral("Invalid Script Name"));
+                return;
+            }
+        }
+        accept();
+        return;
+    }
+    const QList<QListWidgetItem*> selected = ScriptListBox->selectedItems();
+    if (selected.isEmpty()) {
+        ShowMessage(QStringLiteral("No script has been selected."), QStringLiteral("No Script Selected"));
+        return;
+    }
+    ScriptName = selected.last()->text();
+    accept();
+}
+
+void TExcelScriptsForm::ScriptListBoxDblClick()
+{
+    if (!SaveMode)
+        OkBtnClick();
+}
+
+void TExcelScriptsForm::HelpBtnClick()
+{
+    if (const int context = ScriptHelpContext(windowTitle()))
+        ShowHelp(context);
+}
+
+}  // namespace orvo

@@ -1,0 +1,131 @@
+#include "lab/ExcelScriptsForm.h"
+#include "lab/ImportScripts.h"
+#include "platform/Folders.h"
+#include "platform/IniFile.h"
+#include "platform/Prompt.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+
+using namespace orvo;
+
+namespace {
+
+SImportScript Mapping(int headers, int results)
+{
+    SImportScript script;
+    for (int i = 1; i <= headers; ++i)
+        script.HeaderRows.push_back({QStringLiteral("Field %1").arg(i), QStringLiteral("[1]B%1:B%1").arg(i)});
+    for (int i = 1; i <= results; ++i)
+        script.ResultRows.push_back({QStringLiteral("Column %1").arg(i), QStringLiteral("[2]C2:C%1").arg(i + 10)});
+    return script;
+}
+
+TEST(ImportScripts, WriteThenReadGivesTheSameMapping)
+{
+    test::TempFolder data;
+    const SImportScript soil = Mapping(32, 9);
+    WriteScript(data.path(), QStringLiteral("Soil"), soil);
+    const QString path = data.file(QStringLiteral("Scripts/Soil.ini"));
+    ASSERT_TRUE(QFile::exists(path));
+    const IniFile ini(path);
+    EXPECT_EQ(ini.readString(QStringLiteral("Name"), QStringLiteral("Script Name")), QStringLiteral("Soil"));
+    EXPECT_EQ(ini.readString(QStringLiteral("HeaderInfo"), QStringLiteral("Number")), QStringLiteral("32"));
+    EXPECT_EQ(ini.readString(QStringLiteral("ResultInfo"), QStringLiteral("Number")), QStringLiteral("9"));
+    EXPECT_EQ(ReadScript(data.path(), QStringLiteral("Soil")), soil);
+
+    // Writing again changes the same file; a name with separators stays in Scripts.
+    WriteScript(data.path(), QStringLiteral("Soil"), Mapping(32, 7));
+    EXPECT_EQ(ReadScript(data.path(), QStringLiteral("Soil")).ResultRows.size(), 7u);
+    WriteScript(data.path(), QStringLiteral("../escape"), soil);
+    EXPECT_TRUE(QFile::exists(data.file(QStringLiteral("Scripts/.._escape.ini"))));
+    EXPECT_EQ(ListScripts(data.file(QStringLiteral("Scripts"))), (QStringList{".._escape", "Soil"}));
+    EXPECT_TRUE(ListScripts(data.file(QStringLiteral("none"))).isEmpty());
+}
+
+TEST(ImportScripts, ReadingFollowsTheCountsInTheFile)
+{
+    test::TempFolder data;
+    EnsureFolder(ScriptsFolder(data.path()));
+    const struct {
+        const char* text;
+        size_t headers;
+        size_t results;
+    } cases[] = {
+        {"[HeaderInfo]\nNumber=31\n", 31, 31},     // ResultInfo's count defaults to the header count
+        {"[ResultInfo]\nNumber=2\n", 0, 2},        // no header count: no header rows
+        {"[HeaderInfo]\nNumber=abc\n", 0, 0},
+        {"[HeaderInfo]\nNumber=999999999\n", size_t(kMaxScriptRows), size_t(kMaxScriptRows)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        test::WriteFileBytes(ImportScriptFilePath(data.path(), QStringLiteral("s")), c.text);
+        const SImportScript script = ReadScript(data.path(), QStringLiteral("s"));
+        EXPECT_EQ(script.HeaderRows.size(), c.headers);
+        EXPECT_EQ(script.ResultRows.size(), c.results);
+    }
+    test::WriteFileBytes(ImportScriptFilePath(data.path(), QStringLiteral("s")),
+                         "[HeaderInfo]\nNumber=2\nHeader 1=Lab Reference ID\nCell Range 2=[1]A2:A2\n");
+    const SImportScript partial = ReadScript(data.path(), QStringLiteral("s"));
+    EXPECT_EQ(partial.HeaderRows[0], (SScriptRow{"Lab Reference ID", ""}));
+    EXPECT_EQ(partial.HeaderRows[1], (SScriptRow{"", "[1]A2:A2"}));
+}
+
+class ScriptPicker : public ::testing::Test {
+protected:
+    ScriptPicker()
+        : scope(prompts)
+    {
+        WriteScript(data.path(), QStringLiteral("Soil"), Mapping(1, 1));
+        WriteScript(data.path(), QStringLiteral("Water"), Mapping(1, 1));
+        picker.ScriptFolder = ScriptsFolder(data.path());
+    }
+
+    test::TempFolder data;
+    RecordingPrompter prompts;
+    ScopedPrompter scope;
+    TExcelScriptsForm picker;
+};
+
+TEST_F(ScriptPicker, SaveModeNeedsANewName)
+{
+    picker.SaveMode = true;
+    picker.FormActivate();
+    EXPECT_FALSE(picker.NamePanel->isHidden());
+    picker.OkBtnClick();
+    picker.NameEdit->setText(QStringLiteral("Soil"));
+    picker.OkBtnClick();
+    ASSERT_EQ(prompts.requests().size(), 2u);
+    EXPECT_EQ(prompts.requests()[0].text, QStringLiteral("No script name has been entered."));
+    EXPECT_EQ(prompts.requests()[1].text, QStringLiteral("The script name must be unique."));
+    EXPECT_EQ(prompts.requests()[1].caption, QStringLiteral("Invalid Script Name"));
+    picker.ScriptListBoxDblClick();  // does nothing in save mode
+    EXPECT_NE(picker.result(), QDialog::Accepted);
+
+    picker.NameEdit->setText(QStringLiteral("soil"));  // letter case counts
+    picker.OkBtnClick();
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
+}
+
+TEST_F(ScriptPicker, PickModeNeedsASelection)
+{
+    picker.FormActivate();
+    EXPECT_TRUE(picker.NamePanel->isHidden());
+    ASSERT_EQ(picker.ScriptListBox->count(), 2);
+    picker.ScriptListBoxDblClick();
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_EQ(prompts.requests()[0].text, QStringLiteral("No script has been selected."));
+    EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("No Script Selected"));
+    picker.ScriptListBox->item(1)->setSelected(true);
+    picker.ScriptListBoxDblClick();
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
+    EXPECT_EQ(picker.ScriptName, QStringLiteral("Water"));
+    EXPECT_EQ(ScriptHelpContext(QStringLiteral("Delete Excel Import Script")), 127);
+    EXPECT_EQ(ScriptHelpContext(QStringLiteral("Open Excel Import Script")), 126);
+}
+
+}  // namespace
