@@ -1,0 +1,350 @@
+#include "app/TableDataXml.h"
+
+#include "app/FileNumbers.h"
+#include "app/ZEMOException.h"
+#include "platform/Database.h"
+#include "platform/Prompt.h"
+#include "platform/TextCodec.h"
+#include "xml/XmlParseError.h"
+#include "xml/ZEMOXmlParser.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <optional>
+
+namespace orvo {
+
+namespace {
+
+const char kKeyColumn[] = "LabSampleID";
+
+bool isTableName(const QByteArray& name, const char* upper)
+{
+    return name.toUpper() == upper;
+}
+
+// The name attribute of a table or column element; null when there is none.
+const ZEMOXmlParserBase::Element::Attribute* nameAttribute(const ZEMOXmlParserBase::Element& element)
+{
+    const int index = element.FindAttribute("name");
+    return index < 0 ? nullptr : element.GetAttribute(unsigned(index));
+}
+
+QByteArray columnText(const Statement& st, int column)
+{
+    const QString type = st.declaredType(column).toUpper();
+    if (type == QLatin1String("TEXT"))
+        return st.text(column).toUtf8();
+    if (type == QLatin1String("INTEGER"))
+        return QByteArray::number(st.integer(column));
+    if (type == QLatin1String("BOOLEAN"))
+        return st.flag(column) ? "1" : "0";
+    if (type == QLatin1String("DOUBLE"))
+        return FileNumberText(st.real(column)).toUtf8();
+    return QByteArray();  // a type the exchange files do not carry
+}
+
+}  // namespace
+
+bool ExportTableData(Database& db, const QByteArray& tableName, ZEMOXmlParserBase::Element* parent,
+                     const QString& key)
+{
+    // Only the program's own tables are queried, by their schema names.
+    const TableDef* table = FindTable(QString::fromUtf8(tableName));
+    if (!table || !table->findColumn(QLatin1String(kKeyColumn)))
+        return false;
+
+    std::optional<Statement> st;
+    bool hasRow = false;
+    try {
+        st.emplace(db.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2=? ORDER BY rowid")
+                                  .arg(Quoted(table->name), Quoted(kKeyColumn))));
+        st->bind(1, key);
+        hasRow = st->step();
+    } catch (const DatabaseError&) {
+        return false;
+    }
+    if (!hasRow || !parent)
+        return true;
+
+    ZEMOXmlParserBase::Element* tableElement = parent->AddElement("table");
+    if (!tableElement)
+        return true;
+    tableElement->AddAttribute("name", tableName);
+    do {
+        ZEMOXmlParserBase::Element* entry = tableElement->AddElement("entry");
+        for (int c = 0; c < st->columnCount(); ++c) {
+            ZEMOXmlParserBase::Element* column = entry->AddElement("column");
+            column->AddAttribute("name", st->columnName(c).toUtf8());
+            column->SetValue(columnText(*st, c));
+        }
+    } while (st->step());
+    return true;
+}
+
+QString ExpectedRoot(ImportKind kind)
+{
+    switch (kind) {
+    case ImportKind::LabAnalysis: return QStringLiteral("LabResult");
+    case ImportKind::Regulation: return QString();
+    case ImportKind::PredefinedLists: return QStringLiteral("orvo_lists");
+    }
+    return QString();
+}
+
+const std::vector<const char*>& ImportTableNames(ImportKind kind)
+{
+    static const std::vector<const char*> labAnalysis = {
+        Tables::Lab, Tables::LabResults, Tables::LabDescriptors, Tables::LabTracking,
+    };
+    static const std::vector<const char*> regulation = {
+        Tables::Regulations, Tables::RegLimits, Tables::ParameterCriteriaLimits,
+    };
+    // The lookup tables that the predefined lists replace: all but the clients,
+    // the personnel and the regulations with their limits.
+    static const std::vector<const char*> predefinedLists = {
+        Tables::Containers,       Tables::ShippingCompanies, Tables::ShippingMethods,  Tables::CountryCodes,
+        Tables::StorageLocations, Tables::StoragePeriods,    Tables::DisposalMethods,  Tables::Parameters,
+        Tables::ParameterGroups,  Tables::LabResultDescriptors, Tables::AnalysisMethods, Tables::PrepMethods,
+    };
+    switch (kind) {
+    case ImportKind::LabAnalysis: return labAnalysis;
+    case ImportKind::Regulation: return regulation;
+    case ImportKind::PredefinedLists: return predefinedLists;
+    }
+    return labAnalysis;
+}
+
+TableDataImporter::TableDataImporter(Database& db, ImportKind kind, const QLocale& locale)
+    : m_db(db)
+    , m_kind(kind)
+    , m_locale(locale)
+{
+}
+
+bool TableDataImporter::ImportXMLData(const QString& fileName)
+{
+    m_rows.clear();
+    try {
+        // The whole file is read and checked before the database is touched.
+        // A file that brings no rows for this kind is not one: saying it was
+        // imported would be wrong, and the predefined lists would be emptied.
+        if (!importDocument(fileName) || m_rows.empty())
+            return false;
+        Transaction tx(m_db);
+        if (!keysAreNew())
+            return false;
+        store();
+        tx.commit();
+        return true;
+    } catch (const XmlParseError&) {
+        return false;
+    } catch (const DatabaseError&) {
+        return false;  // the transaction has rolled back
+    } catch (const TZEMOExceptionBase&) {
+        return false;
+    }
+}
+
+bool TableDataImporter::importDocument(const QString& fileName)
+{
+    ZEMOXmlParser document;
+    if (!document.LoadFromFile(fileName))
+        return false;
+    const QString expected = ExpectedRoot(m_kind);
+    if (!expected.isEmpty()) {
+        const ZEMOXmlParserBase::Element* first = document.GetElement(0);
+        if (!first || first->GetName() != expected.toUtf8())
+            return false;
+    }
+    bool foundTables = false;
+    for (int r = 0; r < document.GetElementCount(); ++r) {
+        const ZEMOXmlParserBase::Element* root = document.GetElement(unsigned(r));
+        const ZEMOXmlParserBase::Element* tables = nullptr;
+        if (isTableName(root->GetName(), "TABLES")) {
+            tables = root;
+        } else {
+            const int index = root->FindElement("tables");
+            if (index >= 0)
+                tables = root->GetElement(unsigned(index));
+        }
+        // A root without table data: the file is not one of ours.
+        if (!tables)
+            return false;
+        foundTables = true;
+        if (!ImportTables(*tables, InsertMode))
+            return false;
+    }
+    return foundTables;
+}
+
+bool TableDataImporter::ImportTables(const ZEMOXmlParserBase::Element& tables, int mode)
+{
+    for (int i = 0; i < tables.GetElementCount(); ++i) {
+        const ZEMOXmlParserBase::Element* table = tables.GetElement(unsigned(i));
+        if (isTableName(table->GetName(), "TABLE") && !ImportTable(*table, mode))
+            return false;
+    }
+    return true;
+}
+
+bool TableDataImporter::ImportTable(const ZEMOXmlParserBase::Element& table, int mode)
+{
+    const ZEMOXmlParserBase::Element::Attribute* name = nameAttribute(table);
+    if (!name || name->GetValue().isEmpty())
+        return false;
+    // Names from the file only select one of the schema's tables; anything
+    // else, and tables that are not this kind's, are passed over.
+    const TableDef* def = FindTable(DecodeText(name->GetValue()));
+    if (!def || !allowed(*def))
+        return true;
+    for (int i = 0; i < table.GetElementCount(); ++i) {
+        const ZEMOXmlParserBase::Element* entry = table.GetElement(unsigned(i));
+        if (isTableName(entry->GetName(), "ENTRY") && !ImportTableDataEntry(*def, *entry, mode))
+            return false;
+    }
+    return true;
+}
+
+bool TableDataImporter::ImportTableDataEntry(const TableDef& table, const ZEMOXmlParserBase::Element& entry,
+                                             int mode)
+{
+    if (mode != InsertMode) {
+        throw TZEMOExceptionBase("Conflict resolution set to require primary key, but it could not be 'built'",
+                                 243, "TMainForm::ImportTableDataEntry", "ORVOMainFuncions");
+    }
+    Row row{&table, {}};
+    if (!FillEntryFields(table, entry, row))
+        return false;
+    m_rows.push_back(std::move(row));
+    return true;
+}
+
+bool TableDataImporter::FillEntryFields(const TableDef& table, const ZEMOXmlParserBase::Element& entry, Row& row)
+{
+    for (int i = 0; i < entry.GetElementCount(); ++i) {
+        const ZEMOXmlParserBase::Element* child = entry.GetElement(unsigned(i));
+        const ZEMOXmlParserBase::Element::Attribute* name = nameAttribute(*child);
+        if (!name)
+            continue;
+        const ColumnDef* column = table.findColumn(DecodeText(name->GetValue()));
+        if (!column)
+            return false;
+        const QString text = DecodeText(child->GetValue());
+        FieldValue value;
+        bool ok = true;
+        switch (column->type) {
+        case ColumnType::Text: value = text; break;
+        case ColumnType::Double: value = ReadFileNumber(text, &ok, m_locale); break;
+        case ColumnType::Integer: value = ReadFileInteger(text, &ok); break;
+        case ColumnType::Boolean: value = ReadFileInteger(text, &ok) != 0; break;
+        }
+        if (!ok)
+            return false;
+        // A column named twice keeps its last value.
+        auto same = std::find_if(row.fields.begin(), row.fields.end(),
+                                 [column](const Field& f) { return f.column == column; });
+        if (same != row.fields.end())
+            same->value = value;
+        else
+            row.fields.push_back({column, value});
+    }
+    return true;
+}
+
+bool TableDataImporter::allowed(const TableDef& table) const
+{
+    for (const char* name : ImportTableNames(m_kind)) {
+        if (qstrcmp(name, table.name) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool TableDataImporter::keysAreNew() const
+{
+    if (m_kind != ImportKind::LabAnalysis)
+        return true;
+    QSet<QString> keys;
+    for (const Row& row : m_rows) {
+        QString key;
+        for (const Field& field : row.fields) {
+            if (qstrcmp(field.column->name, kKeyColumn) == 0)
+                key = std::get<QString>(field.value);
+        }
+        // Every row of an analysis carries its key; a row without one would
+        // belong to no analysis.
+        if (key.isEmpty())
+            return false;
+        keys.insert(key);
+    }
+    Statement st = m_db.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2=?")
+                                    .arg(Quoted(Tables::Lab), Quoted(kKeyColumn)));
+    for (const QString& key : keys) {
+        st.reset();
+        st.bind(1, key);
+        if (st.step())
+            return false;
+    }
+    return true;
+}
+
+void TableDataImporter::store()
+{
+    if (m_kind == ImportKind::PredefinedLists) {
+        for (const char* table : ImportTableNames(m_kind))
+            m_db.exec(QStringLiteral("DELETE FROM %1;").arg(Quoted(table)));
+    }
+    for (const Row& row : m_rows) {
+        QStringList columns;
+        QStringList marks;
+        for (const Field& field : row.fields) {
+            columns << Quoted(field.column->name);
+            marks << QStringLiteral("?");
+        }
+        const QString sql = columns.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Quoted(row.table->name))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(Quoted(row.table->name), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        Statement st = m_db.prepare(sql);
+        int index = 1;
+        for (const Field& field : row.fields)
+            std::visit([&st, &index](const auto& value) { st.bind(index++, value); }, field.value);
+        st.run();
+    }
+}
+
+bool ImportXMLData(Database& db, const QString& fileName, ImportKind kind, const QLocale& locale)
+{
+    return TableDataImporter(db, kind, locale).ImportXMLData(fileName);
+}
+
+bool ImportXMLDataWithMessage(Database& db, const QString& fileName, ImportKind kind)
+{
+    const bool imported = ImportXMLData(db, fileName, kind);
+    switch (kind) {
+    case ImportKind::LabAnalysis:
+        if (imported)
+            ShowMessage(QStringLiteral("Lab Analysis has been imported."), QStringLiteral("Success"));
+        else
+            ShowMessage(QStringLiteral("File does not contain a valid Lab Analysis."), QStringLiteral("Invalid File"));
+        break;
+    case ImportKind::Regulation:
+        if (imported)
+            ShowMessage(QStringLiteral("Environmental regulation has been imported."), QStringLiteral("Success"));
+        else
+            ShowMessage(QStringLiteral("File does not contain a valid environmental regulation."),
+                        QStringLiteral("Invalid File"));
+        break;
+    case ImportKind::PredefinedLists:
+        if (imported)
+            ShowMessage(QStringLiteral("ORVO List Data has been imported."), QStringLiteral("Success"));
+        else
+            ShowMessage(QStringLiteral("File does not contain valid ORVO List Data."), QStringLiteral("Invalid File"));
+        break;
+    }
+    return imported;
+}
+
+}  // namespace orvo

@@ -1,0 +1,352 @@
+#include "app/LabAnalysisXml.h"
+#include "app/TableDataXml.h"
+#include "app/FileNumbers.h"
+#include "app/ZEMOException.h"
+#include "data/DataFixture.h"
+#include "data/LabResult.h"
+#include "data/ORVOLists.h"
+#include "xml/XmlParserElement.h"
+
+#include <set>
+
+namespace orvo::test {
+namespace {
+
+const QLocale English(QLocale::English, QLocale::UnitedStates);
+const QLocale German(QLocale::German, QLocale::Germany);
+
+QByteArray table(const QByteArray& name, const QByteArray& entries)
+{
+    return "<table name=\"" + name + "\">" + entries + "</table>";
+}
+
+QByteArray entry(std::initializer_list<std::pair<const char*, const char*>> columns)
+{
+    QByteArray xml = "<entry>";
+    for (const auto& [name, value] : columns)
+        xml += QByteArray("<column name=\"") + name + "\">" + value + "</column>";
+    return xml + "</entry>";
+}
+
+QByteArray labFile(const QByteArray& tables)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<LabResult><LabSampleID>x</LabSampleID><tables>" + tables
+           + "</tables></LabResult>\r\n";
+}
+
+QByteArray labRow(const char* key)
+{
+    return table("LX_Lab", entry({{"LabSampleID", key}, {"ProjectID", "P"}}));
+}
+
+class TableDataXmlTest : public DataFixture {
+protected:
+    QString file(const QByteArray& xml)
+    {
+        const QString path = folder.file(QStringLiteral("in%1.xml").arg(++m_files));
+        WriteFileBytes(path, xml);
+        return path;
+    }
+
+    bool import(const QByteArray& xml, ImportKind kind = ImportKind::LabAnalysis, const QLocale& locale = English)
+    {
+        return ImportXMLData(*db, file(xml), kind, locale);
+    }
+
+    // Every row of a table, each as its column texts joined by "|".
+    static QStringList dump(Database& database, const char* name)
+    {
+        QStringList rows;
+        Statement st = database.prepare(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Quoted(name)));
+        while (st.step()) {
+            QStringList columns;
+            for (int c = 0; c < st.columnCount(); ++c)
+                columns << (st.isNull(c) ? QStringLiteral("NULL") : st.text(c));
+            rows << columns.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+    QStringList dump(const char* name) { return dump(*db, name); }
+
+    QString scalar(const QString& sql)
+    {
+        Statement st = db->prepare(sql);
+        return st.step() ? (st.isNull(0) ? QStringLiteral("NULL") : st.text(0)) : QString();
+    }
+
+    void expectMessage(const QString& text, const QString& caption)
+    {
+        ASSERT_EQ(prompts.requests().size(), 1u);
+        EXPECT_EQ(prompts.requests()[0].text, text);
+        EXPECT_EQ(prompts.requests()[0].caption, caption);
+    }
+
+private:
+    int m_files = 0;
+};
+
+TEST_F(TableDataXmlTest, AnalysisTravelsThroughAFileIntoAnotherDatabase)
+{
+    const TLabData original = SampleAnalysis(QStringLiteral("7_12"));
+    LabResult stored(original, &context);
+    ASSERT_TRUE(stored.SaveLab());
+    SSettings settings;
+    const QString path = folder.file(QStringLiteral("7_12.xml"));
+    ASSERT_TRUE(WriteLabAnalysisXML(*db, settings, path, original.ProjectID, original.LabSampleID,
+                                    original.LabReferenceID, {}, {}, {}, {}, {}, original));
+
+    auto other = Database::create(folder.file(QStringLiteral("other.db")), QString(), SchemaStatements());
+    ASSERT_TRUE(ImportXMLData(*other, path, ImportKind::LabAnalysis));
+    for (const char* name : {Tables::Lab, Tables::LabResults, Tables::LabDescriptors, Tables::LabTracking})
+        EXPECT_EQ(dump(*other, name), dump(name)) << name;
+    EXPECT_TRUE(dump(*other, Tables::LabAccessRights).isEmpty());
+    EXPECT_TRUE(dump(*other, Tables::LabAccessPersonnel).isEmpty());
+
+    DataContext otherContext{other.get(), 7};
+    LabResultList catalogue(&otherContext);
+    ASSERT_TRUE(catalogue.LoadAll());
+    LabResult* imported = catalogue.Find(QStringLiteral("7_12"));
+    ASSERT_NE(imported, nullptr);
+    ASSERT_TRUE(imported->LoadDetails());
+    TLabData expected = original;
+    expected.AccessRights = {};
+    EXPECT_EQ(imported->GetLabData(), expected);
+
+    // The same file again: the key is stored now, so nothing more is.
+    EXPECT_FALSE(ImportXMLData(*other, path, ImportKind::LabAnalysis));
+    EXPECT_EQ(dump(*other, Tables::LabResults).size(), 2);
+}
+
+TEST_F(TableDataXmlTest, OnlyTheKindsOwnTablesAreWritten)
+{
+    const QByteArray xml = labFile(
+        labRow("7_1")
+        + table("LX_LabAccessRights", entry({{"LabSampleID", "7_1"}, {"Restricted", "1"}}))
+        + table("LKP_Parameters", entry({{"ParameterID", "1"}, {"Parameter", "Lead"}}))
+        + table("NoSuchTable", entry({{"A", "1"}}))
+        + table("LX_LabResults; DROP TABLE LX_Lab", entry({{"LabSampleID", "7_1"}})));
+    ASSERT_TRUE(import(xml));
+    EXPECT_EQ(rows(Tables::Lab), 1);
+    EXPECT_EQ(rows(Tables::LabAccessRights), 0);
+    EXPECT_EQ(rows(Tables::Parameters), 0);
+    EXPECT_EQ(rows(Tables::LabResults), 0);
+
+    // A regulation file fills its three tables and nothing else.
+    const QByteArray regulation =
+        "<rules><tables>" + labRow("7_2")
+        + table("LKP_Regulations", entry({{"RegID", "1"}, {"Organization", "EPA"}}))
+        + table("LKP_RegLimits", entry({{"RegID", "1"}, {"LimitID", "2"}}))
+        + table("LKP_ParameterCriteriaLimits", entry({{"IDX", "1"}, {"RegID", "1"}, {"CriteriaLimit", "0.015"}}))
+        + table("LKP_Parameters", entry({{"ParameterID", "1"}}))
+        + "</tables></rules>";
+    ASSERT_TRUE(import(regulation, ImportKind::Regulation));
+    EXPECT_EQ(rows(Tables::Regulations), 1);
+    EXPECT_EQ(rows(Tables::RegLimits), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT \"CriteriaLimit\" FROM \"LKP_ParameterCriteriaLimits\"")),
+              QStringLiteral("0.015"));
+    EXPECT_EQ(rows(Tables::Lab), 1);
+    EXPECT_EQ(rows(Tables::Parameters), 0);
+}
+
+TEST_F(TableDataXmlTest, StoredKeyRefusesTheWholeFile)
+{
+    db->exec(QStringLiteral("INSERT INTO \"LX_Lab\" (\"LabSampleID\", \"ProjectID\") VALUES ('7_12', 'old');"));
+    const QByteArray cases[] = {
+        labFile(labRow("7_12")),
+        labFile(labRow("7_13") + labRow("7_12")),
+        labFile(table("LX_LabResults", entry({{"LabSampleID", "7_12"}, {"Parameter", "Lead"}}))),
+    };
+    for (const QByteArray& xml : cases) {
+        prompts.clear();
+        EXPECT_FALSE(ImportXMLDataWithMessage(*db, file(xml), ImportKind::LabAnalysis)) << xml.constData();
+        expectMessage(QStringLiteral("File does not contain a valid Lab Analysis."), QStringLiteral("Invalid File"));
+        EXPECT_EQ(dump(Tables::Lab).size(), 1);
+        EXPECT_EQ(rows(Tables::LabResults), 0);
+    }
+}
+
+TEST_F(TableDataXmlTest, AnyFaultStoresNothingAndSaysSo)
+{
+    const QByteArray good = labRow("7_20") + table("LX_LabResults", entry({{"LabSampleID", "7_20"}}));
+    const struct {
+        const char* what;
+        QByteArray xml;
+    } cases[] = {
+        {"unknown column", labFile(good + table("LX_LabTracking", entry({{"LabSampleID", "7_20"}, {"Nope", "1"}})))},
+        {"word in a double column",
+         labFile(good + table("LX_LabResults", entry({{"LabSampleID", "7_20"}, {"Concentration", "high"}})))},
+        {"empty integer", labFile(good + table("LX_LabResults", entry({{"LabSampleID", "7_20"}, {"ResultID", ""}})))},
+        {"integer too large",
+         labFile(good + table("LX_LabResults", entry({{"LabSampleID", "7_20"}, {"ResultID", "4294967296"}})))},
+        {"table without a name", labFile(good + "<table>" + entry({{"LabSampleID", "7_20"}}) + "</table>")},
+        {"key twice in the file", labFile(good + labRow("7_20"))},
+        {"row without a key", labFile(good + table("LX_LabDescriptors", entry({{"Descriptor", "Q"}})))},
+        {"broken XML", labFile(good).left(90)},
+        {"unclosed element", labFile(good).replace("</LabResult>", "")},
+        {"wrong root case", labFile(good).replace("LabResult>", "labresult>")},
+        {"root without table data", "<LabResult><LabSampleID>7_20</LabSampleID></LabResult>"},
+        {"tables under another case", labFile(good).replace("tables>", "Tables>")},
+        {"second root without table data", labFile(good) + "<other/>"},
+        {"no rows", labFile("")},
+        {"only tables of other kinds", labFile(table("LX_LabAccessRights", entry({{"LabSampleID", "7_20"}})))},
+    };
+    for (const auto& c : cases) {
+        prompts.clear();
+        EXPECT_FALSE(ImportXMLDataWithMessage(*db, file(c.xml), ImportKind::LabAnalysis)) << c.what;
+        expectMessage(QStringLiteral("File does not contain a valid Lab Analysis."), QStringLiteral("Invalid File"));
+        EXPECT_EQ(rows(Tables::Lab), 0) << c.what;
+        EXPECT_EQ(rows(Tables::LabResults), 0) << c.what;
+    }
+    EXPECT_FALSE(ImportXMLData(*db, folder.file(QStringLiteral("missing.xml")), ImportKind::Regulation));
+    // The good part alone is stored, so each case failed for its own fault.
+    EXPECT_TRUE(import(labFile(good)));
+    EXPECT_EQ(rows(Tables::LabResults), 1);
+}
+
+TEST_F(TableDataXmlTest, ReadsDocumentShapesItAccepts)
+{
+    // A bare tables root, table elements in any letter case, other elements
+    // passed over, and a second root with its own table data.
+    const QByteArray xml =
+        "<TABLES>"
+        + table("LKP_Regulations", entry({{"RegID", "1"}}))
+        + "<Table name=\"LKP_Regulations\">" + entry({{"RegID", "2"}}) + "</Table>"
+        + "<TABLE name=\"LKP_Regulations\">" + entry({{"RegID", "3"}}) + "<row><column name=\"RegID\">9</column></row></TABLE>"
+        + "<tbl name=\"LKP_Regulations\">" + entry({{"RegID", "8"}}) + "</tbl>"
+        + "</TABLES><more><tables>" + table("LKP_RegLimits", entry({{"RegID", "4"}})) + "</tables></more>";
+    ASSERT_TRUE(import(xml, ImportKind::Regulation));
+    EXPECT_EQ(dump(Tables::Regulations),
+              (QStringList{QStringLiteral("1|NULL|NULL|NULL|NULL|NULL|NULL"), QStringLiteral("2|NULL|NULL|NULL|NULL|NULL|NULL"),
+                           QStringLiteral("3|NULL|NULL|NULL|NULL|NULL|NULL")}));
+    EXPECT_EQ(rows(Tables::RegLimits), 1);
+}
+
+TEST_F(TableDataXmlTest, ValuesLandInTheirColumnsByName)
+{
+    const QByteArray xml = labFile(
+        table("LX_LabResults",
+              "<entry><value name=\"Detectable\">1</value><column name=\"units\">mg/L</column>"
+              "<column>no name, passed over</column><column name=\"LabSampleID\">7_3</column>"
+              "<column name=\"Parameter\">Caf\xc3\xa9</column><column name=\"Concentration\"> 2.5 </column></entry>"
+              "<entry><column name=\"LabSampleID\">7_3</column><column name=\"Detectable\">0</column>"
+              "<column name=\"Parameter\">Caf\xe9</column></entry>"));
+    ASSERT_TRUE(import(xml));
+    EXPECT_EQ(dump(Tables::LabResults),
+              (QStringList{QStringLiteral("NULL|NULL|7_3|NULL|NULL|Café|2.5|NULL|mg/L|1|NULL|NULL|NULL|NULL"),
+                           QStringLiteral("NULL|NULL|7_3|NULL|NULL|Café|NULL|NULL|NULL|0|NULL|NULL|NULL|NULL")}));
+}
+
+TEST_F(TableDataXmlTest, DecimalPointAndLocaleDecimalComma)
+{
+    const struct {
+        const char* text;
+        const QLocale& locale;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"0.5", English, true, 0.5},   {"0.5", German, true, 0.5},    {"0,5", German, true, 0.5},
+        {"0,5", English, false, 0},    {"1,000.5", English, false, 0}, {"1.000,5", German, false, 0},
+        {"1,000", English, false, 0},  {"1E-5", English, true, 1e-5},  {"-2.5e3", German, true, -2500},
+        {" 7 ", English, true, 7},     {"", English, false, 0},        {"high", English, false, 0},
+        {"inf", English, false, 0},    {"nan", English, false, 0},     {"0,5,1", German, false, 0},
+    };
+    for (const auto& c : cases) {
+        bool ok = !c.ok;
+        const double value = ReadFileNumber(QString::fromLatin1(c.text), &ok, c.locale);
+        EXPECT_EQ(ok, c.ok) << c.text << " " << c.locale.name().toStdString();
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+
+    const QByteArray comma = labFile(labRow("7_4") + table("LX_LabResults", entry({{"LabSampleID", "7_4"}, {"Concentration", "0,25"}})));
+    EXPECT_FALSE(import(comma, ImportKind::LabAnalysis, English));
+    EXPECT_EQ(rows(Tables::Lab), 0);
+    ASSERT_TRUE(import(comma, ImportKind::LabAnalysis, German));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT \"Concentration\" FROM \"LX_LabResults\"")).toDouble(), 0.25);
+}
+
+TEST_F(TableDataXmlTest, PredefinedListsReplaceTheirTablesOnlyWhenTheFileIsGood)
+{
+    db->exec(QStringLiteral("INSERT INTO \"LKP_Parameters\" (\"ParameterID\", \"Parameter\") VALUES (1, 'Old');"));
+    db->exec(QStringLiteral("INSERT INTO \"LKP_ShippingMethods\" (\"MethodID\", \"Method\") VALUES (1, 'Post');"));
+    db->exec(QStringLiteral("INSERT INTO \"LKP_Clients\" (\"CompanyID\", \"CompanyName\") VALUES (1, 'Kept');"));
+    db->exec(QStringLiteral("INSERT INTO \"LKP_Regulations\" (\"RegID\") VALUES (5);"));
+    const QByteArray lists = table("LKP_Parameters", entry({{"ParameterID", "2"}, {"Parameter", "New"}}))
+                             + table("LKP_Clients", entry({{"CompanyID", "9"}, {"CompanyName", "From file"}}));
+
+    const QByteArray bad[] = {
+        "<orvo_lists><tables>" + lists + table("LKP_Containers", entry({{"Volume", "lots"}})) + "</tables></orvo_lists>",
+        "<orvo_lists><tables>" + table("LKP_Clients", entry({{"CompanyID", "9"}})) + "</tables></orvo_lists>",
+        "<lists><tables>" + lists + "</tables></lists>",
+    };
+    for (const QByteArray& xml : bad) {
+        prompts.clear();
+        EXPECT_FALSE(ImportXMLDataWithMessage(*db, file(xml), ImportKind::PredefinedLists)) << xml.constData();
+        expectMessage(QStringLiteral("File does not contain valid ORVO List Data."), QStringLiteral("Invalid File"));
+        EXPECT_EQ(dump(Tables::Parameters), QStringList{QStringLiteral("1|NULL|Old|NULL|NULL|NULL|NULL|NULL")});
+        EXPECT_EQ(rows(Tables::ShippingMethods), 1);
+    }
+
+    prompts.clear();
+    const QByteArray good = "<orvo_lists><tables>" + lists + "</tables></orvo_lists>";
+    EXPECT_TRUE(ImportXMLDataWithMessage(*db, file(good), ImportKind::PredefinedLists));
+    expectMessage(QStringLiteral("ORVO List Data has been imported."), QStringLiteral("Success"));
+    EXPECT_EQ(dump(Tables::Parameters), QStringList{QStringLiteral("2|NULL|New|NULL|NULL|NULL|NULL|NULL")});
+    EXPECT_EQ(rows(Tables::ShippingMethods), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(\"CompanyName\") FROM \"LKP_Clients\"")), QStringLiteral("Kept"));
+    EXPECT_EQ(rows(Tables::Regulations), 1);
+}
+
+TEST_F(TableDataXmlTest, PredefinedListTablesAreTheOnesTheListsEmpty)
+{
+    for (const TableDef& def : DatabaseTables()) {
+        if (QLatin1String(def.name).startsWith(QLatin1String("LKP_")))
+            db->exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES;").arg(Quoted(def.name)));
+    }
+    ORVOLists lists(&context);
+    lists.ClearPredefinedListTables();
+    std::set<QString> emptied;
+    for (const TableDef& def : DatabaseTables()) {
+        if (QLatin1String(def.name).startsWith(QLatin1String("LKP_")) && rows(def.name) == 0)
+            emptied.insert(QLatin1String(def.name));
+    }
+    std::set<QString> imported;
+    for (const char* name : ImportTableNames(ImportKind::PredefinedLists))
+        imported.insert(QLatin1String(name));
+    EXPECT_EQ(imported, emptied);
+    EXPECT_EQ(imported.size(), 12u);
+}
+
+TEST_F(TableDataXmlTest, RegulationMessages)
+{
+    const QByteArray good = "<r><tables>" + table("LKP_Regulations", entry({{"RegID", "1"}})) + "</tables></r>";
+    EXPECT_TRUE(ImportXMLDataWithMessage(*db, file(good), ImportKind::Regulation));
+    expectMessage(QStringLiteral("Environmental regulation has been imported."), QStringLiteral("Success"));
+    prompts.clear();
+    EXPECT_FALSE(ImportXMLDataWithMessage(*db, file(QByteArray(good).replace("RegID\">1", "RegID\">one")), ImportKind::Regulation));
+    expectMessage(QStringLiteral("File does not contain a valid environmental regulation."),
+                  QStringLiteral("Invalid File"));
+    EXPECT_EQ(rows(Tables::Regulations), 1);
+}
+
+TEST_F(TableDataXmlTest, OnlyTheInsertModeExists)
+{
+    const TZEMOExceptionBase error("Boom", 7, "F", "G");
+    EXPECT_STREQ(error.what(), "Boom\nFile: G\nFunction: F\nLine: 7");
+
+    ZEMOXmlParser document;
+    auto* element = document.AddElement("entry");
+    TableDataImporter importer(*db, ImportKind::LabAnalysis);
+    const TableDef& lab = *FindTable(QLatin1String(Tables::Lab));
+    EXPECT_TRUE(importer.ImportTableDataEntry(lab, *element, TableDataImporter::InsertMode));
+    try {
+        importer.ImportTableDataEntry(lab, *element, 2);
+        FAIL() << "no exception";
+    } catch (const TZEMOExceptionBase& e) {
+        EXPECT_STREQ(e.what(),
+                     "Conflict resolution set to require primary key, but it could not be 'built'\n"
+                     "File: ORVOMainFuncions\nFunction: TMainForm::ImportTableDataEntry\nLine: 243");
+    }
+}
+
+}  // namespace
+}  // namespace orvo::test
