@@ -1,12 +1,17 @@
 #include "app/MainForm.h"
 
 #include "app/AboutBox.h"
+#include "app/ImportRegulationForm.h"
+#include "app/LabAnalysisXml.h"
 #include "app/OpenLabForm.h"
 #include "app/Privileges.h"
 #include "app/Settings.h"
+#include "app/TableDataXml.h"
 #include "app/UpdateCheck.h"
+#include "lab/ExcelScriptsForm.h"
 #include "platform/Database.h"
 #include "platform/DialogRunner.h"
+#include "platform/FileChooser.h"
 #include "platform/Folders.h"
 #include "platform/Guarded.h"
 #include "platform/Help.h"
@@ -16,6 +21,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -31,6 +39,8 @@ namespace orvo {
 TMainForm* MainForm = nullptr;
 
 namespace {
+
+const QString kXmlFilter = QStringLiteral("XML files (*.xml)");
 
 // The one place that names the maker's technical-support address.
 const char* const kSupportAddress = "support@zemo.example";
@@ -91,16 +101,16 @@ void TMainForm::buildActions()
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
     makeAction("FileOpen1", QStringLiteral("&Open"), QStringLiteral("Open a lab analysis"), &TMainForm::FileOpen1Execute)
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
-    makeAction("FileCopy", QStringLiteral("Copy"), QStringLiteral("Copy a lab analysis"));
+    makeAction("FileCopy", QStringLiteral("Copy"), QStringLiteral("Copy a lab analysis"), &TMainForm::FileCopyExecute);
     makeAction("FileDeleteLabResult", QStringLiteral("Lab Analysis"), QStringLiteral("Delete a lab analysis"),
                &TMainForm::FileDeleteLabResultExecute);
     makeAction("FileDeleteImportScript", QStringLiteral("Import Script"), QStringLiteral("Delete an import script"),
                &TMainForm::FileDeleteImportScriptExecute);
     makeAction("ImportExcelLabResult", QStringLiteral("Lab Analysis"), QStringLiteral("Import a lab analysis from Excel"));
-    makeAction("FileImportXMLResult", QStringLiteral("XML Lab Analysis"), QString());
-    makeAction("ImportRegulation", QStringLiteral("Regulation"), QStringLiteral("Import a regulation"));
-    makeAction("ImportXMLLists", QStringLiteral("Predeifined Lists"), QString());
-    makeAction("FileExport", QStringLiteral("Export"), QStringLiteral("Export a lab analysis to XML file"));
+    makeAction("FileImportXMLResult", QStringLiteral("XML Lab Analysis"), QString(), &TMainForm::FileImportXMLResultExecute);
+    makeAction("ImportRegulation", QStringLiteral("Regulation"), QStringLiteral("Import a regulation"), &TMainForm::ImportRegulationExecute);
+    makeAction("ImportXMLLists", QStringLiteral("Predeifined Lists"), QString(), &TMainForm::ImportXMLListsExecute);
+    makeAction("FileExport", QStringLiteral("Export"), QStringLiteral("Export a lab analysis to XML file"), &TMainForm::FileExportExecute);
     makeAction("FilePreferences", QStringLiteral("Preferences"), QStringLiteral("Edit the program preferences"))
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
     makeAction("FileExit1", QStringLiteral("E&xit"), QStringLiteral("Exit the program"), &TMainForm::FileExit1Execute);
@@ -318,7 +328,92 @@ void TMainForm::FileDeleteLabResultExecute()
 
 void TMainForm::FileDeleteImportScriptExecute()
 {
-    // The import-script picker opens here once the sheet import is part of the program.
+    TExcelScriptsForm picker(this);
+    picker.setWindowTitle(QStringLiteral("Delete Excel Import Script"));
+    picker.ScriptFolder = ScriptsFolder(Settings.Datastore);
+    picker.SaveMode = false;
+    if (RunDialog(picker) != QDialog::Accepted)
+        return;
+    const QString path = ImportScriptFilePath(Settings.Datastore, picker.ScriptName);
+    if (!path.isEmpty())
+        QFile::remove(path);  // a script that cannot be deleted is left without a word
+}
+
+void TMainForm::FileCopyExecute()
+{
+    LabResult* chosen = pickAnalysis(QStringLiteral("Select Lab Analysis to Copy"), nullptr);
+    Q_UNUSED(chosen);
+    // The copy opens in the lab-analysis editor under a new key once the editor is part of the program.
+}
+
+void TMainForm::FileExportExecute()
+{
+    TORVOOpenLabForm picker(this);
+    picker.MainForm = this;
+    picker.setWindowTitle(QStringLiteral("Select Lab Analysis to Export"));
+    if (RunDialog(picker) != QDialog::Accepted)
+        return;
+    LabResult* found = LabResults->Find(picker.SelectedCell(kOpenLabKeyColumn));
+    if (!found)
+        return;
+    found->LoadDetails();
+    const TLabData data = found->GetLabData();
+    if (!CheckLabAccess(data, PersonnelID, PersonnelType))
+        return;
+    QString fileName = ChooseFile(FileChoice::Save, this, QStringLiteral("Export Lab Analysis"), kXmlFilter);
+    if (fileName.isEmpty())
+        return;
+    if (!fileName.toLower().contains(QLatin1String(".xml")))
+        fileName += QStringLiteral(".xml");
+    WriteLabAnalysisXML(*m_database, Settings, fileName, picker.SelectedCell(kOpenLabProjectColumn),
+                        picker.SelectedCell(kOpenLabKeyColumn), picker.SelectedCell(kOpenLabReferenceColumn),
+                        picker.SelectedCell(kOpenLabClientColumn), QString(), QString(), QString(), QString(), data);
+}
+
+void TMainForm::FileImportXMLResultExecute()
+{
+    const QString fileName = ChooseFile(FileChoice::Open, this, QStringLiteral("Import XML Lab Analysis"), kXmlFilter);
+    if (fileName.isEmpty())
+        return;
+    if (ImportXMLDataWithMessage(*m_database, fileName, ImportKind::LabAnalysis))
+        ReloadCatalogue();
+}
+
+void TMainForm::ImportRegulationExecute()
+{
+    TORVOImportRegulationForm picker(this);
+    picker.RegulationFolder = RegulationsFolder(Settings.Datastore);
+    if (RunDialog(picker) != QDialog::Accepted)
+        return;
+    const QString path = QDir(picker.RegulationFolder).filePath(picker.SelectedFile);
+    if (!QFileInfo(path).isFile()) {
+        ShowMessage(QStringLiteral("Unable to find ORVO Regulation data file."),
+                    QStringLiteral("Can not Import ORVO Regulation Data"), PromptIcon::Error);
+        return;
+    }
+    if (ImportXMLDataWithMessage(*m_database, path, ImportKind::Regulation)) {
+        Lists->LoadRegulations();
+        Lists->LoadRegLimits();
+        Lists->LoadParameterCriteriaLimits();
+    }
+}
+
+void TMainForm::ImportXMLListsExecute()
+{
+    if (!AskYesNo(QStringLiteral("Importing predefined list data will delete the existing data, except for clients "
+                                 "and regulations. Continue importing?"),
+                  QStringLiteral("Confirm Predefined List Import"), PromptIcon::None))
+        return;
+    const QString fileName = ChooseFile(FileChoice::Open, this, QStringLiteral("Import Predefined Lists"), kXmlFilter);
+    if (fileName.isEmpty())
+        return;
+    // The import checks the whole file first and empties the predefined tables
+    // in the same transaction as it fills them, so a bad file loses nothing.
+    if (!ImportXMLDataWithMessage(*m_database, fileName, ImportKind::PredefinedLists))
+        return;
+    Lists->SavePersonnel();
+    Lists->SaveClients();
+    Lists->LoadAllLists();
 }
 
 void TMainForm::FileExit1Execute()

@@ -55,6 +55,11 @@ public:
     void FileOpen1Execute();
     void FileDeleteLabResultExecute();
     void FileDeleteImportScriptExecute();
+    void FileCopyExecute();
+    void FileExportExecute();
+    void FileImportXMLResultExecute();
+    void ImportRegulationExecute();
+    void ImportXMLListsExecute();
     void FileExit1Execute();
     void ContentsActionExecute();
     void SupportActionExecute();
@@ -85,6 +90,7 @@ private:
     // details loaded, when the person may open it; nullptr otherwise. The
     // chosen row's Lab Reference ID goes to *reference.
     LabResult* pickAnalysis(const QString& caption, QString* reference);
+
 
     std::unique_ptr<Database> m_database;
     DataContext m_data;

@@ -1,9 +1,15 @@
 #include "ShellFixture.h"
 
+#include "app/ImportRegulationForm.h"
 #include "app/OpenLabForm.h"
+#include "platform/FileChooser.h"
 #include "app/StartUp.h"
+#include "lab/ExcelScriptsForm.h"
+#include "lab/ImportScripts.h"
 
 #include <QAction>
+#include <QFile>
+#include <QListWidget>
 #include <QTableWidget>
 #include <QToolBar>
 
@@ -160,6 +166,103 @@ TEST_F(MainWindow, TheReceiptTimerWaitsForDialogsAndWork)
     form->SetBusy(false);
     form->LoggedIn = false;
     EXPECT_FALSE(form->ReceiptCheckMayRun());
+}
+
+TEST_F(MainWindow, DeleteImportScriptRemovesTheChosenScriptWithoutAsking)
+{
+    WriteScript(form->Settings.Datastore, QStringLiteral("Soil"), {});
+    WriteScript(form->Settings.Datastore, QStringLiteral("Water"), {});
+    expectDialog([](QDialog& dialog) {
+        auto& picker = dynamic_cast<TExcelScriptsForm&>(dialog);
+        EXPECT_EQ(picker.windowTitle(), QStringLiteral("Delete Excel Import Script"));
+        EXPECT_FALSE(picker.SaveMode);
+        picker.FormActivate();
+        picker.ScriptListBox->item(0)->setSelected(true);
+        picker.OkBtnClick();
+        return picker.result();
+    });
+    form->action(QStringLiteral("FileDeleteImportScript"))->trigger();
+    EXPECT_FALSE(QFile::exists(ImportScriptFilePath(form->Settings.Datastore, QStringLiteral("Soil"))));
+    EXPECT_TRUE(QFile::exists(ImportScriptFilePath(form->Settings.Datastore, QStringLiteral("Water"))));
+    EXPECT_TRUE(prompts.requests().empty());
+}
+
+TEST_F(MainWindow, ExportedAnalysesImportBack)
+{
+    const QString target = home.file(QStringLiteral("out"));
+    ScopedFileChooser chooser([&](FileChoice choice, const QString&, const QString&) {
+        return choice == FileChoice::Save ? target : target + QStringLiteral(".xml");
+    });
+    pick(QStringLiteral("7_3"));
+    form->action(QStringLiteral("FileExport"))->trigger();
+    ASSERT_TRUE(QFile::exists(target + QStringLiteral(".xml")));  // the extension is added
+
+    ASSERT_TRUE(form->LabResults->Remove(QStringLiteral("7_3")));
+    form->action(QStringLiteral("FileImportXMLResult"))->trigger();
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_EQ(prompts.requests()[0].text, QStringLiteral("Lab Analysis has been imported."));
+    EXPECT_EQ(form->LabResults->Count(), 3);
+    ASSERT_NE(form->LabResults->Find(QStringLiteral("7_3")), nullptr);
+
+    // The same file again: the key is stored already.
+    form->action(QStringLiteral("FileImportXMLResult"))->trigger();
+    EXPECT_EQ(prompts.requests().back().text, QStringLiteral("File does not contain a valid Lab Analysis."));
+    EXPECT_EQ(storedAnalyses(), 3);
+}
+
+TEST_F(MainWindow, ExportChecksAccessRights)
+{
+    bool asked = false;
+    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&) {
+        asked = true;
+        return QString();
+    });
+    pick(QStringLiteral("7_2"));
+    form->action(QStringLiteral("FileExport"))->trigger();
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("No Access Rights"));
+}
+
+TEST_F(MainWindow, PredefinedListsAskFirstAndKeepEverythingOnABadFile)
+{
+    form->Lists->StorageLocations = {QStringLiteral("Shelf 1")};
+    form->Lists->SaveStorageLocations();
+    prompts.queue(PromptAnswer::No);
+    form->action(QStringLiteral("ImportXMLLists"))->trigger();
+    EXPECT_EQ(prompts.requests().back().caption, QStringLiteral("Confirm Predefined List Import"));
+
+    const QString bad = home.file(QStringLiteral("bad.xml"));
+    test::WriteFileBytes(bad, "<orvo_lists><tables><table name=\"LKP_StorageLocations\">");
+    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&) { return bad; });
+    prompts.queue(PromptAnswer::Yes);
+    form->action(QStringLiteral("ImportXMLLists"))->trigger();
+    EXPECT_EQ(prompts.requests().back().text, QStringLiteral("File does not contain valid ORVO List Data."));
+    form->Lists->LoadStorageLocations();
+    EXPECT_EQ(form->Lists->StorageLocations, (std::vector<QString>{QStringLiteral("Shelf 1")}));
+}
+
+TEST(RegulationPicker, ListsFilesByTheirDisplayNames)
+{
+    EXPECT_EQ(RegulationDisplayName(QStringLiteral("AA_BB_CC_Name_Of_Rule.xml")), QStringLiteral("Name Of Rule"));
+    EXPECT_EQ(RegulationDisplayName(QStringLiteral("Rule.xml")), QStringLiteral("Rule"));
+    EXPECT_EQ(RegulationDisplayName(QStringLiteral("A_B.xml")), QStringLiteral("B"));
+
+    test::TempFolder folder;
+    RecordingPrompter prompts;
+    ScopedPrompter scope(prompts);
+    test::WriteFileBytes(folder.file(QStringLiteral("ON_MOE_2011_Table_1.xml")), "<x/>");
+    TORVOImportRegulationForm picker;
+    picker.RegulationFolder = folder.path();
+    picker.FormActivate();
+    ASSERT_EQ(picker.RegulationListBox->count(), 1);
+    EXPECT_EQ(picker.RegulationListBox->item(0)->text(), QStringLiteral("Table 1"));
+    picker.OkBtnClick();
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("No Regulation Selected"));
+    picker.RegulationListBox->setCurrentRow(0);
+    picker.OkBtnClick();
+    EXPECT_EQ(picker.SelectedFile, QStringLiteral("ON_MOE_2011_Table_1.xml"));
 }
 
 TEST_F(MainWindow, ToolbarTextsFollowTheSetting)

@@ -1,0 +1,94 @@
+#include "app/ImportRegulationForm.h"
+
+#include "platform/Guarded.h"
+#include "platform/Help.h"
+#include "platform/Prompt.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orvo {
+
+namespace {
+
+QString afterFirstUnderscore(const QString& text)
+{
+    const qsizetype at = text.indexOf(u'_');
+    return at < 0 ? text : text.mid(at + 1);
+}
+
+}  // namespace
+
+QString RegulationDisplayName(const QString& fileName)
+{
+    QString name = afterFirstUnderscore(fileName.chopped(qMin<qsizetype>(4, fileName.size())));
+    name = afterFirstUnderscore(name);
+    name = afterFirstUnderscore(name);
+    return name.replace(u'_', u' ');
+}
+
+TORVOImportRegulationForm::TORVOImportRegulationForm(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Import Environmental Regulation"));
+    auto* heading = new QLabel(QStringLiteral("Environmental Regulations"), this);
+    QFont font = heading->font();
+    font.setBold(true);
+    heading->setFont(font);
+    RegulationListBox = new QListWidget(this);
+    RegulationListBox->setObjectName(QStringLiteral("RegulationListBox"));
+    auto* buttons = new QDialogButtonBox(this);
+    OkBtn = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    CancelBtn = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    HelpBtn = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
+    OkBtn->setDefault(true);
+    connect(OkBtn, &QPushButton::clicked, this, [this] { GuardedUi([this] { OkBtnClick(); }); });
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpBtn, &QPushButton::clicked, this, [this] { GuardedUi([this] { HelpBtnClick(); }); });
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addWidget(RegulationListBox);
+    layout->addWidget(buttons);
+}
+
+void TORVOImportRegulationForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    GuardedUi([this] { FormActivate(); });
+}
+
+void TORVOImportRegulationForm::FormActivate()
+{
+    RegulationFiles.clear();
+    RegulationListBox->clear();
+    const QStringList files =
+        QDir(RegulationFolder).entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& file : files) {
+        RegulationFiles << file;
+        RegulationListBox->addItem(RegulationDisplayName(file));
+    }
+}
+
+void TORVOImportRegulationForm::OkBtnClick()
+{
+    const int row = RegulationListBox->currentRow();
+    if (row < 0 || row >= RegulationFiles.size() || !RegulationListBox->item(row)->isSelected()) {
+        ShowMessage(QStringLiteral("No regulation has been selected. Select a regulation in the list box and then "
+                                   "click Ok."),
+                    QStringLiteral("No Regulation Selected"));
+        return;
+    }
+    SelectedFile = RegulationFiles[row];
+    accept();
+}
+
+void TORVOImportRegulationForm::HelpBtnClick()
+{
+    ShowHelp(7434);
+}
+
+}  // namespace orvo
