@@ -4,6 +4,7 @@
 #include "app/ImportRegulationForm.h"
 #include "app/LabAnalysisXml.h"
 #include "app/OpenLabForm.h"
+#include "app/ReceiptCheck.h"
 #include "app/Privileges.h"
 #include "app/Settings.h"
 #include "app/TableDataXml.h"
@@ -477,7 +478,7 @@ void TMainForm::TaskTimerTimer()
         bool& flag;
         ~Done() { flag = false; }
     } done{m_checking};
-    // The mailbox check for client receipts runs here once it is part of the program.
+    CheckClientReceipts(Settings, *LabResults, Lists->Clients);
 }
 
 }  // namespace orvo
