@@ -1,5 +1,7 @@
 #include "platform/HttpGet.h"
 
+#include "platform/CurlSupport.h"
+
 #include <curl/curl.h>
 
 #include <QUrl>
@@ -41,9 +43,7 @@ QByteArray HttpsGet(const QString& url, const HttpGetOptions& options)
     if (!parsed.isValid() || parsed.scheme() != QLatin1String("https") || parsed.host().isEmpty())
         throw TransferError(QStringLiteral("Not an https address: %1").arg(url));
 
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!initialised)
-        throw TransferError(QStringLiteral("The transfer library could not be initialised."));
+    InitCurl();
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl)
         throw TransferError(QStringLiteral("The transfer library could not be initialised."));

@@ -1,5 +1,7 @@
 #include "platform/MailTransport.h"
 
+#include "platform/CurlSupport.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -187,12 +189,6 @@ void Append(CurlList& list, const QByteArray& line)
     list.reset(grown);
 }
 
-void InitCurl()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // Keeps the server's last refusal (a 4xx or 5xx reply line); what the client
 // sends is never looked at, so the login cannot end up in a message.
 int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user)
@@ -207,39 +203,7 @@ int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user)
 
 QString Explain(CURLcode code, const char* detail, const QByteArray& refusal, const QString& where)
 {
-    QString why;
-    switch (code) {
-    case CURLE_COULDNT_RESOLVE_HOST:
-        why = QStringLiteral("the mail server %1 was not found").arg(where);
-        break;
-    case CURLE_COULDNT_CONNECT:
-        why = QStringLiteral("no connection to the mail server %1").arg(where);
-        break;
-    case CURLE_OPERATION_TIMEDOUT:
-        why = QStringLiteral("the mail server %1 did not answer in time").arg(where);
-        break;
-    case CURLE_USE_SSL_FAILED:
-        why = QStringLiteral("the mail server %1 does not offer TLS").arg(where);
-        break;
-    case CURLE_PEER_FAILED_VERIFICATION:
-        why = QStringLiteral("the certificate of the mail server %1 could not be verified").arg(where);
-        break;
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_CACERT_BADFILE:
-        why = QStringLiteral("no TLS connection to the mail server %1").arg(where);
-        break;
-    case CURLE_LOGIN_DENIED:
-        why = QStringLiteral("the mail server %1 refused the login").arg(where);
-        break;
-    default:
-        why = QStringLiteral("the mail server %1 did not accept the message").arg(where);
-        break;
-    }
-    const QString text = QString::fromUtf8(detail && *detail ? detail : curl_easy_strerror(code)).trimmed();
-    why += QStringLiteral(" (%1).").arg(text);
-    if (!refusal.isEmpty())
-        why += QStringLiteral(" Server reply: %1").arg(QString::fromUtf8(refusal));
-    return why;
+    return ExplainMailServerFailure(code, detail, refusal.isEmpty() ? QString() : QString::fromUtf8(refusal), where, QStringLiteral("did not accept the message"));
 }
 
 }  // namespace

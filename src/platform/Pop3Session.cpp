@@ -1,5 +1,6 @@
 #include "platform/Pop3Session.h"
 
+#include "platform/CurlSupport.h"
 #include "platform/MailTransport.h"
 #include "platform/TextCodec.h"
 
@@ -40,12 +41,6 @@ QString Shown(const QString& text)
     return shown;
 }
 
-void InitCurl()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 size_t OnData(char* data, size_t size, size_t count, void* user)
 {
     static_cast<QByteArray*>(user)->append(data, static_cast<qsizetype>(size * count));
@@ -66,39 +61,7 @@ int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user)
 
 QString Explain(CURLcode code, const char* detail, const QByteArray& refusal, const QString& where)
 {
-    QString why;
-    switch (code) {
-    case CURLE_COULDNT_RESOLVE_HOST:
-        why = QStringLiteral("the mail server %1 was not found").arg(where);
-        break;
-    case CURLE_COULDNT_CONNECT:
-        why = QStringLiteral("no connection to the mail server %1").arg(where);
-        break;
-    case CURLE_OPERATION_TIMEDOUT:
-        why = QStringLiteral("the mail server %1 did not answer in time").arg(where);
-        break;
-    case CURLE_USE_SSL_FAILED:
-        why = QStringLiteral("the mail server %1 does not offer TLS").arg(where);
-        break;
-    case CURLE_PEER_FAILED_VERIFICATION:
-        why = QStringLiteral("the certificate of the mail server %1 could not be verified").arg(where);
-        break;
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_CACERT_BADFILE:
-        why = QStringLiteral("no TLS connection to the mail server %1").arg(where);
-        break;
-    case CURLE_LOGIN_DENIED:
-        why = QStringLiteral("the mail server %1 refused the login").arg(where);
-        break;
-    default:
-        why = QStringLiteral("the mail server %1 refused a request").arg(where);
-        break;
-    }
-    const QString text = QString::fromUtf8(detail && *detail ? detail : curl_easy_strerror(code)).trimmed();
-    why += QStringLiteral(" (%1).").arg(text);
-    if (!refusal.isEmpty())
-        why += QStringLiteral(" Server reply: %1").arg(Shown(QString::fromUtf8(refusal)));
-    return why;
+    return ExplainMailServerFailure(code, detail, refusal.isEmpty() ? QString() : Shown(QString::fromUtf8(refusal)), where, QStringLiteral("refused a request"));
 }
 
 }  // namespace
