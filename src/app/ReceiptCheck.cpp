@@ -1,8 +1,8 @@
 #include "app/ReceiptCheck.h"
 
-#include <QRegularExpression>
+#include "app/FileNumbers.h"
 
-#include <cmath>
+
 #include <exception>
 
 namespace orvo {
@@ -127,19 +127,11 @@ ReceiptValues CutReceiptValues(const QString& body)
 
 bool ReadDayNumber(const QString& text, double* value, const QLocale& locale)
 {
-    QString number = text.trimmed();
-    const QString decimal = locale.decimalPoint();
-    if (decimal == QLatin1String(","))
-        number.replace(QLatin1Char(','), QLatin1Char('.'));
-    static const QRegularExpression kForm(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d{1,3})?$"));
-    if (!kForm.match(number).hasMatch())
-        return false;
     bool ok = false;
-    const double read = QLocale::c().toDouble(number, &ok);
-    if (!ok || !std::isfinite(read))
-        return false;
-    *value = read;
-    return true;
+    const double read = ReadFileNumber(text, &ok, locale);
+    if (ok)
+        *value = read;
+    return ok;
 }
 
 ReceiptCheckSummary CheckClientReceipts(const SSettings& settings, LabResultList& catalogue,
