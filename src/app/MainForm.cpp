@@ -10,6 +10,8 @@
 #include "app/TableDataXml.h"
 #include "app/UpdateCheck.h"
 #include "lab/ExcelScriptsForm.h"
+#include "lists/StoragePeriodsForm.h"
+#include "lists/TypesListForm.h"
 #include "platform/Database.h"
 #include "platform/DialogRunner.h"
 #include "platform/FileChooser.h"
@@ -119,19 +121,19 @@ void TMainForm::buildActions()
     makeAction("EditPersonnel", QStringLiteral("Personnel"), QString());
     makeAction("EditClients", QStringLiteral("Clients"), QString());
     makeAction("EditRegulations", QStringLiteral("Regulations"), QString());
-    makeAction("EditRegLimits", QStringLiteral("Regulation Limits"), QString());
-    makeAction("EditCriteriaLimits", QStringLiteral("Criteria Limits"), QString());
-    makeAction("EditParameters", QStringLiteral("Parameters"), QString());
-    makeAction("EditParameterGroups", QStringLiteral("Parameter Groups"), QString());
+    makeAction("EditRegLimits", QStringLiteral("Regulation Limits"), QString(), &TMainForm::EditRegLimitsExecute);
+    makeAction("EditCriteriaLimits", QStringLiteral("Criteria Limits"), QString(), &TMainForm::EditCriteriaLimitsExecute);
+    makeAction("EditParameters", QStringLiteral("Parameters"), QString(), &TMainForm::EditParametersExecute);
+    makeAction("EditParameterGroups", QStringLiteral("Parameter Groups"), QString(), &TMainForm::EditParameterGroupsExecute);
     makeAction("EditAnalysisMethods", QStringLiteral("Analysis Methods"), QString());
     makeAction("EditContainers", QStringLiteral("Containers"), QString());
     makeAction("EditDescriptors", QStringLiteral("Descriptors"), QString());
-    makeAction("EditDisposalMethods", QStringLiteral("Disposal Methods"), QString());
+    makeAction("EditDisposalMethods", QStringLiteral("Disposal Methods"), QString(), &TMainForm::EditDisposalMethodsExecute);
     makeAction("EditPrepMethods", QStringLiteral("Preparation Methods"), QString());
     makeAction("EditShipping", QStringLiteral("Shipping Companies"), QString());
-    makeAction("EditShippingMethods", QStringLiteral("Shipping Methods"), QString());
-    makeAction("EditStorageLocations", QStringLiteral("Storage Locations"), QString());
-    makeAction("EditStoragePeriods", QStringLiteral("Storage Periods"), QString());
+    makeAction("EditShippingMethods", QStringLiteral("Shipping Methods"), QString(), &TMainForm::EditShippingMethodsExecute);
+    makeAction("EditStorageLocations", QStringLiteral("Storage Locations"), QString(), &TMainForm::EditStorageLocationsExecute);
+    makeAction("EditStoragePeriods", QStringLiteral("Storage Periods"), QString(), &TMainForm::EditStoragePeriodsExecute);
 
     makeAction("ContentsAction", QStringLiteral("Contents"), QString(), &TMainForm::ContentsActionExecute);
     makeAction("SupportAction", QStringLiteral("Email Technical Support"), QString(),
@@ -415,6 +417,66 @@ void TMainForm::ImportXMLListsExecute()
     Lists->SavePersonnel();
     Lists->SaveClients();
     Lists->LoadAllLists();
+}
+
+void TMainForm::OpenTypesList(int listType)
+{
+    TORVOTypesListForm editor(this);
+    editor.MainForm = this;
+    editor.Lists = Lists;
+    editor.ListType = listType;
+    editor.EditMode = true;
+    RunDialog(editor);
+}
+
+void TMainForm::EditParameterGroupsExecute() { OpenTypesList(17); }
+void TMainForm::EditDisposalMethodsExecute() { OpenTypesList(5); }
+void TMainForm::EditShippingMethodsExecute() { OpenTypesList(13); }
+void TMainForm::EditStorageLocationsExecute() { OpenTypesList(14); }
+
+void TMainForm::EditStoragePeriodsExecute()
+{
+    TORVOStoragePeriodsForm editor(this);
+    editor.MainForm = this;
+    editor.Lists = Lists;
+    RunDialog(editor);
+}
+
+namespace {
+
+// The limit editors need a regulation to work on.
+bool RegulationsExist(const ORVOLists& lists)
+{
+    if (!lists.Regulations.empty())
+        return true;
+    ShowMessage(QStringLiteral("There are no regulations to update. They must first be imported."),
+                QStringLiteral("No Regulations"));
+    return false;
+}
+
+}  // namespace
+
+void TMainForm::EditRegLimitsExecute()
+{
+    if (!RegulationsExist(*Lists))
+        return;
+    // The limit-set editor opens here once it is part of the program.
+}
+
+void TMainForm::EditCriteriaLimitsExecute()
+{
+    if (!RegulationsExist(*Lists))
+        return;
+    // The criteria-limit editor opens here once it is part of the program.
+}
+
+void TMainForm::EditParametersExecute()
+{
+    ShowMessage(QStringLiteral("The editing of parameters can cause changes and loss of information in existing "
+                               "laboratory data. Editing should only be performed by personnel knowledgable about "
+                               "the consequences of any changes."),
+                QStringLiteral("Warning - Parameter Changes"));
+    // The parameters editor opens here once it is part of the program.
 }
 
 void TMainForm::FileExit1Execute()

@@ -60,6 +60,17 @@ public:
     void FileImportXMLResultExecute();
     void ImportRegulationExecute();
     void ImportXMLListsExecute();
+    void EditParameterGroupsExecute();
+    void EditDisposalMethodsExecute();
+    void EditShippingMethodsExecute();
+    void EditStorageLocationsExecute();
+    void EditStoragePeriodsExecute();
+    void EditRegLimitsExecute();
+    void EditCriteriaLimitsExecute();
+    void EditParametersExecute();
+    // The editor of one of the four plain lists: 5 disposal methods, 13
+    // shipping methods, 14 storage locations, 17 parameter groups.
+    void OpenTypesList(int listType);
     void FileExit1Execute();
     void ContentsActionExecute();
     void SupportActionExecute();

@@ -6,6 +6,8 @@
 #include "app/StartUp.h"
 #include "lab/ExcelScriptsForm.h"
 #include "lab/ImportScripts.h"
+#include "lists/StoragePeriodsForm.h"
+#include "lists/TypesListForm.h"
 
 #include <QAction>
 #include <QFile>
@@ -263,6 +265,41 @@ TEST(RegulationPicker, ListsFilesByTheirDisplayNames)
     picker.RegulationListBox->setCurrentRow(0);
     picker.OkBtnClick();
     EXPECT_EQ(picker.SelectedFile, QStringLiteral("ON_MOE_2011_Table_1.xml"));
+}
+
+TEST_F(MainWindow, EditCommandsOpenTheirListEditors)
+{
+    const struct {
+        const char* action;
+        int listType;
+    } plainLists[] = {{"EditDisposalMethods", 5}, {"EditShippingMethods", 13}, {"EditStorageLocations", 14},
+                      {"EditParameterGroups", 17}};
+    for (const auto& c : plainLists) {
+        SCOPED_TRACE(c.action);
+        int seen = -1;
+        expectDialog([&](QDialog& dialog) {
+            auto& editor = dynamic_cast<TORVOTypesListForm&>(dialog);
+            EXPECT_EQ(editor.Lists, form->Lists);
+            seen = editor.ListType;
+            return int(QDialog::Rejected);
+        });
+        form->action(QLatin1String(c.action))->trigger();
+        EXPECT_EQ(seen, c.listType);
+    }
+    expectDialog([&](QDialog& dialog) {
+        EXPECT_NE(dynamic_cast<TORVOStoragePeriodsForm*>(&dialog), nullptr);
+        return int(QDialog::Rejected);
+    });
+    form->action(QStringLiteral("EditStoragePeriods"))->trigger();
+
+    // Limits need a regulation; the parameters editor always warns first.
+    form->action(QStringLiteral("EditRegLimits"))->trigger();
+    form->action(QStringLiteral("EditCriteriaLimits"))->trigger();
+    form->action(QStringLiteral("EditParameters"))->trigger();
+    ASSERT_EQ(prompts.requests().size(), 3u);
+    EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("No Regulations"));
+    EXPECT_EQ(prompts.requests()[1].caption, QStringLiteral("No Regulations"));
+    EXPECT_EQ(prompts.requests()[2].caption, QStringLiteral("Warning - Parameter Changes"));
 }
 
 TEST_F(MainWindow, ToolbarTextsFollowTheSetting)

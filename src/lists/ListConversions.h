@@ -1,0 +1,34 @@
+// The strict text-to-number conversions of the reference-list dialogs and the
+// texts they write back: integers as plain decimal text, floating-point values
+// in the general number form with the user's decimal separator.
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include <stdexcept>
+
+namespace orvo {
+
+// A cell or edit that does not hold the number it must hold. The message is
+// the conversion's error text, shown by the general error report.
+class ConversionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads a whole number (optional sign, decimal digits, surrounding blanks)
+// that fits 32 bits; throws ConversionError otherwise, also for empty text.
+int StrictInteger(const QString& text);
+
+// Reads a floating-point number written with "." or the locale's decimal
+// separator, with an optional exponent. Group separators, empty text, words,
+// infinities and NaN are refused with ConversionError.
+double StrictFloat(const QString& text, const QLocale& locale = QLocale());
+
+// Decimal text of an integer ("%i").
+QString IntegerText(int value);
+// The general number form with the locale's decimal separator.
+QString FloatText(double value, const QLocale& locale = QLocale());
+
+}  // namespace orvo

@@ -1,0 +1,120 @@
+#include "lists/ListGrid.h"
+
+#include "lists/ListConversions.h"
+
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVariant>
+
+#include <algorithm>
+
+namespace orvo {
+
+namespace {
+
+constexpr const char* kReadOnlyColumns = "orvoReadOnlyColumns";
+constexpr const char* kReadOnlyBackground = "orvoReadOnlyBackground";
+
+bool IsReadOnly(const QTableWidget& grid, int column)
+{
+    return grid.property(kReadOnlyColumns).toList().contains(column);
+}
+
+}  // namespace
+
+void MarkReadOnlyColumn(QTableWidget& grid, int column, const QColor& background)
+{
+    QVariantList columns = grid.property(kReadOnlyColumns).toList();
+    if (!columns.contains(column))
+        columns << column;
+    grid.setProperty(kReadOnlyColumns, columns);
+    grid.setProperty(kReadOnlyBackground, background);
+    for (int row = 0; row < grid.rowCount(); ++row)
+        SetGridRow(grid, row, GridRowTexts(grid, row));
+}
+
+void SetGridRow(QTableWidget& grid, int row, const QStringList& texts)
+{
+    const QSignalBlocker blocker(grid);
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        auto* item = new QTableWidgetItem(column < texts.size() ? texts.at(column) : QString());
+        if (IsReadOnly(grid, column)) {
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            item->setBackground(grid.property(kReadOnlyBackground).value<QColor>());
+        }
+        grid.setItem(row, column, item);
+    }
+}
+
+QStringList GridRowTexts(const QTableWidget& grid, int row)
+{
+    QStringList texts;
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        const QTableWidgetItem* item = grid.item(row, column);
+        texts << (item ? item->text() : QString());
+    }
+    return texts;
+}
+
+std::vector<QStringList> GridRows(const QTableWidget& grid)
+{
+    std::vector<QStringList> rows;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        rows.push_back(GridRowTexts(grid, row));
+    return rows;
+}
+
+void FillListGrid(QTableWidget& grid, const std::vector<QStringList>& rows, const QStringList& placeholder)
+{
+    const QSignalBlocker blocker(grid);
+    if (rows.empty()) {
+        grid.setRowCount(1);
+        SetGridRow(grid, 0, placeholder);
+        grid.setCurrentCell(0, 0);
+        grid.setEnabled(false);
+        return;
+    }
+    grid.setRowCount(static_cast<int>(rows.size()));
+    for (int row = 0; row < grid.rowCount(); ++row)
+        SetGridRow(grid, row, rows[static_cast<std::size_t>(row)]);
+    grid.setEnabled(true);
+}
+
+void AddListGridRow(QTableWidget& grid, const QStringList& texts)
+{
+    const QSignalBlocker blocker(grid);
+    if (grid.isEnabled() || grid.rowCount() == 0)
+        grid.setRowCount(grid.rowCount() + 1);
+    const int row = grid.isEnabled() ? grid.rowCount() - 1 : 0;
+    SetGridRow(grid, row, texts);
+    grid.setCurrentCell(row, std::max(grid.currentColumn(), 0));
+    grid.setEnabled(true);
+}
+
+void RemoveListGridRow(QTableWidget& grid, const QStringList& placeholder)
+{
+    const int row = grid.currentRow();
+    if (!grid.isEnabled() || row < 0)
+        return;
+    if (grid.rowCount() <= 1) {
+        FillListGrid(grid, {}, placeholder);
+        return;
+    }
+    const QSignalBlocker blocker(grid);
+    grid.removeRow(row);
+}
+
+std::vector<QStringList> StoredListGridRows(const QTableWidget& grid)
+{
+    return grid.isEnabled() ? GridRows(grid) : std::vector<QStringList>();
+}
+
+int NextIDInColumn(const std::vector<QStringList>& rows, int column, int floor)
+{
+    int largest = floor;
+    for (const QStringList& row : rows)
+        largest = std::max(largest, StrictInteger(column < row.size() ? row.at(column) : QString()));
+    return largest + 1;
+}
+
+}  // namespace orvo

@@ -1,0 +1,39 @@
+// The storage-period editor's rows as texts, apart from the grid: how the
+// list is shown, the empty row, the ID of an added row and the list that OK
+// rebuilds from the rows.
+#pragma once
+
+#include "data/ListRecords.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include <vector>
+
+namespace orvo {
+
+enum StoragePeriodColumn {
+    kStoragePeriodColumn = 0,
+    kStorageUnitsColumn = 1,
+    kStorageIDColumn = 2,
+    kStorageColumnCount = 3,
+};
+
+// The units offered by the Units column, in their order.
+QStringList StoragePeriodUnits();
+
+// The row of an empty list and of a removed last row: no period, no units, ID 1.
+QStringList EmptyStoragePeriodRow();
+
+// One row per period in list order; an empty list gives the empty row.
+std::vector<QStringList> StoragePeriodRows(const TStoragePeriods& periods, const QLocale& locale = QLocale());
+
+// One more than the largest ID of the rows (the empty row's 1 counts).
+int NextStoragePeriodID(const std::vector<QStringList>& rows);
+
+// The list that OK stores: every row with a period, in row order. Throws
+// ConversionError for a period or ID that is not a number; nothing is
+// returned then.
+TStoragePeriods StoragePeriodsFromRows(const std::vector<QStringList>& rows, const QLocale& locale = QLocale());
+
+}  // namespace orvo

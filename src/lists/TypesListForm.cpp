@@ -1,0 +1,138 @@
+#include "lists/TypesListForm.h"
+
+#include "lists/TypesList.h"
+#include "platform/Guarded.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <vector>
+
+namespace orvo {
+
+TORVOTypesListForm* ORVOTypesListForm = nullptr;
+
+TORVOTypesListForm::TORVOTypesListForm(QWidget* parent)
+    : TORVOListDialog(parent)
+{
+    ORVOTypesListForm = this;
+    setWindowFlags(ResizableDialogFlags());
+    setWindowTitle(QStringLiteral("Types"));
+
+    AddBtn = makeButton("AddBtn", QStringLiteral("Add"), QStringLiteral("Add new"), &TORVOTypesListForm::AddBtnClick);
+    RemoveBtn = makeButton("RemoveBtn", QStringLiteral("Remove"), QStringLiteral("Delete selected"),
+                           &TORVOTypesListForm::RemoveBtnClick);
+
+    ListBox = new QListWidget(this);
+    ListBox->setObjectName(QStringLiteral("ListBox"));
+    ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::SelectedClicked);
+    // Queued: the line moves once its editor has closed.
+    connect(ListBox, &QListWidget::itemChanged, this,
+            [this] { GuardedUi([this] { resort(); }); }, Qt::QueuedConnection);
+    connect(ListBox, &QListWidget::itemDoubleClicked, this, [this] { GuardedUi([this] { ListBoxDblClick(); }); });
+
+    layOut({AddBtn, RemoveBtn}, ListBox);
+    resize(300, 350);
+}
+
+TORVOTypesListForm::~TORVOTypesListForm()
+{
+    if (ORVOTypesListForm == this)
+        ORVOTypesListForm = nullptr;
+}
+
+int TORVOTypesListForm::helpContext() const
+{
+    const TypesListKind* kind = TypesListKindFor(ListType);
+    return kind ? kind->helpContext : 0;
+}
+
+QStringList TORVOTypesListForm::lines() const
+{
+    QStringList texts;
+    for (int row = 0; row < ListBox->count(); ++row)
+        texts << ListBox->item(row)->text();
+    return texts;
+}
+
+QListWidgetItem* TORVOTypesListForm::newLine(const QString& text)
+{
+    auto* item = new QListWidgetItem(text);
+    if (EditMode)
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+    else
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+void TORVOTypesListForm::fill()
+{
+    const QSignalBlocker blocker(ListBox);
+    ListBox->clear();
+    const TypesListKind* kind = TypesListKindFor(ListType);
+    if (kind)
+        setWindowTitle(QLatin1String(kind->caption));
+    if (kind && lists()) {
+        for (const QString& name : SortedTypeNames(lists()->*(kind->list)))
+            ListBox->addItem(newLine(name));
+    }
+    AddBtn->setVisible(EditMode);
+    RemoveBtn->setVisible(EditMode);
+}
+
+void TORVOTypesListForm::AddBtnClick()
+{
+    QListWidgetItem* item = newLine(QString());
+    {
+        const QSignalBlocker blocker(ListBox);
+        ListBox->insertItem(TypeNameInsertPosition(lines(), QString()), item);
+        ListBox->setCurrentItem(item);
+    }
+    if (ListBox->isVisible())
+        ListBox->editItem(item);
+}
+
+void TORVOTypesListForm::RemoveBtnClick()
+{
+    const QList<QListWidgetItem*> selected = ListBox->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const QSignalBlocker blocker(ListBox);
+    delete ListBox->takeItem(ListBox->row(selected.first()));
+}
+
+void TORVOTypesListForm::OkBtnClick()
+{
+    const TypesListKind* kind = TypesListKindFor(ListType);
+    ORVOLists* target = lists();
+    if (EditMode && kind && target) {
+        // Sorting again covers a line renamed just before OK, whose move to
+        // its place may still be pending.
+        const QStringList shown = lines();
+        const QStringList sorted = SortedTypeNames(std::vector<QString>(shown.begin(), shown.end()));
+        target->*(kind->list) = std::vector<QString>(sorted.begin(), sorted.end());
+        (target->*(kind->save))();
+    }
+    accept();
+}
+
+void TORVOTypesListForm::resort()
+{
+    const QSignalBlocker blocker(ListBox);
+    QListWidgetItem* current = ListBox->currentItem();
+    std::vector<QListWidgetItem*> items;
+    while (ListBox->count() > 0)
+        items.push_back(ListBox->takeItem(0));
+    std::stable_sort(items.begin(), items.end(),
+                     [](const QListWidgetItem* a, const QListWidgetItem* b) { return TypeNameLess(a->text(), b->text()); });
+    for (QListWidgetItem* item : items)
+        ListBox->addItem(item);
+    if (current)
+        ListBox->setCurrentItem(current);
+}
+
+}  // namespace orvo

@@ -1,0 +1,52 @@
+// The editor of the plain string lists (disposal methods, shipping methods,
+// storage locations, parameter groups), chosen by list code. The list box
+// keeps its lines sorted; only OK writes the list.
+#pragma once
+
+#include "lists/ListDialog.h"
+
+#include <QStringList>
+
+class QListWidget;
+class QListWidgetItem;
+
+namespace orvo {
+
+class TORVOTypesListForm : public TORVOListDialog {
+    Q_OBJECT
+
+public:
+    explicit TORVOTypesListForm(QWidget* parent = nullptr);
+    ~TORVOTypesListForm() override;
+
+    // Set by the creator: the list code (5, 13, 14 or 17) and, true, whether
+    // the list may be changed and saved.
+    int ListType = 0;
+    bool EditMode = true;
+
+    QPushButton* AddBtn = nullptr;
+    QPushButton* RemoveBtn = nullptr;
+    QListWidget* ListBox = nullptr;
+
+    void AddBtnClick();
+    void RemoveBtnClick();
+    void OkBtnClick() override;
+    void ListBoxDblClick() {}
+    int helpContext() const override;
+
+    // The lines as the list box shows them.
+    QStringList lines() const;
+
+protected:
+    void fill() override;
+
+private:
+    QListWidgetItem* newLine(const QString& text);
+    // Puts the lines back in order after one was renamed.
+    void resort();
+};
+
+// The dialog while it exists.
+extern TORVOTypesListForm* ORVOTypesListForm;
+
+}  // namespace orvo

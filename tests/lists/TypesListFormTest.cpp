@@ -1,0 +1,179 @@
+#include "ListsFixture.h"
+
+#include "lists/TypesList.h"
+#include "lists/TypesListForm.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <memory>
+
+using namespace orvo;
+using orvo::test::ListsFixture;
+
+namespace {
+
+struct ListCase {
+    int listType;
+    const char* caption;
+    std::vector<QString> ORVOLists::*list;
+    const char* table;
+    const char* idColumn;
+    const char* nameColumn;
+    int help;
+};
+
+const ListCase kCases[] = {
+    {5, "Disposal Methods", &ORVOLists::DisposalMethods, "LKP_DisposalMethods", "MethodID", "DisposalMethod", 7484},
+    {13, "Shipping Methods", &ORVOLists::ShippingMethods, "LKP_ShippingMethods", "MethodID", "Method", 7488},
+    {14, "Storage Locations", &ORVOLists::StorageLocations, "LKP_StorageLocations", "LocationID", "Location", 7489},
+    {17, "Parameter Groups", &ORVOLists::ParameterGroups, "LKP_ParameterGroups", "GroupID", "Group", 7439},
+};
+
+class TypesListFormTest : public ListsFixture {
+protected:
+    void open(const ListCase& c, const std::vector<QString>& stored, bool editMode = true)
+    {
+        current = &c;
+        lists.*(c.list) = stored;
+        (lists.*(TypesListKindFor(c.listType)->save))();
+        form = std::make_unique<TORVOTypesListForm>();
+        form->Lists = &lists;
+        form->ListType = c.listType;
+        form->EditMode = editMode;
+        form->FormActivate();
+    }
+
+    std::vector<QStringList> table()
+    {
+        return tableRows(current->table, {QLatin1String(current->idColumn), QLatin1String(current->nameColumn)});
+    }
+    QListWidget& box() { return *form->ListBox; }
+    void select(int row) { box().setCurrentRow(row); }
+
+    const ListCase* current = nullptr;
+    std::unique_ptr<TORVOTypesListForm> form;
+};
+
+}  // namespace
+
+TEST(TypesList, CaseBlindOrderKeepsEqualNamesInTheirOrder)
+{
+    EXPECT_EQ(SortedTypeNames({"beta", "Alpha", "", "alpha", "Gamma", "ALPHA"}),
+              (QStringList{"", "Alpha", "alpha", "ALPHA", "beta", "Gamma"}));
+    EXPECT_EQ(TypeNameInsertPosition({"", "alpha", "Beta"}, QString()), 1);
+    EXPECT_EQ(TypeNameInsertPosition({"", "alpha", "Beta"}, QStringLiteral("b")), 2);
+    EXPECT_EQ(TypeNameInsertPosition({"", "alpha", "Beta"}, QStringLiteral("ALPHA")), 2);
+    EXPECT_EQ(TypesListKindFor(6), nullptr);
+}
+
+TEST_F(TypesListFormTest, EachListCodeShowsSavesAndHelpsWithItsOwnList)
+{
+    for (const ListCase& c : kCases) {
+        open(c, {"zinc", "Lead", "arsenic"});
+        EXPECT_EQ(form->windowTitle(), QLatin1String(c.caption)) << c.listType;
+        EXPECT_EQ(form->lines(), (QStringList{"arsenic", "Lead", "zinc"})) << c.listType;
+        EXPECT_TRUE(form->AddBtn->isVisibleTo(form.get()));
+
+        // A new line typed in just before OK is stored in its sorted place.
+        form->AddBtnClick();
+        box().item(0)->setText(QStringLiteral("Chrome"));
+        form->OkBtnClick();
+        EXPECT_EQ(form->result(), QDialog::Accepted);
+        // Stored in alphabetical order; each entry's ID is its position.
+        const std::vector<QString> expected = {"arsenic", "Chrome", "Lead", "zinc"};
+        EXPECT_EQ(lists.*(c.list), expected) << c.listType;
+        EXPECT_EQ(table(), (std::vector<QStringList>{{"1", "arsenic"}, {"2", "Chrome"}, {"3", "Lead"}, {"4", "zinc"}}))
+            << c.listType;
+
+        opened.clear();
+        form->HelpBtnClick();
+        EXPECT_EQ(opened, std::vector<QString>{QString::number(c.help) + QStringLiteral(".html")});
+    }
+    EXPECT_TRUE(prompts.requests().empty());
+}
+
+TEST_F(TypesListFormTest, FormLayout)
+{
+    open(kCases[0], {});
+    EXPECT_EQ(form->AddBtn->text(), QStringLiteral("Add"));
+    EXPECT_EQ(form->AddBtn->toolTip(), QStringLiteral("Add new"));
+    EXPECT_EQ(form->RemoveBtn->text(), QStringLiteral("Remove"));
+    EXPECT_EQ(form->RemoveBtn->toolTip(), QStringLiteral("Delete selected"));
+    EXPECT_EQ(TORVOTypesListForm().windowTitle(), QStringLiteral("Types"));
+}
+
+TEST_F(TypesListFormTest, AddTwiceStoresTwoEmptyEntriesAndDuplicatesStayAsTheyAre)
+{
+    open(kCases[3], {"Metals", "metals"});
+    form->AddBtnClick();
+    form->AddBtnClick();
+    EXPECT_EQ(box().currentRow(), 1);  // an empty line sorts first
+    form->OkBtnClick();
+    const std::vector<QString> expected = {"", "", "Metals", "metals"};
+    EXPECT_EQ(lists.ParameterGroups, expected);
+    EXPECT_EQ(table().size(), 4u);
+}
+
+TEST_F(TypesListFormTest, ARenamedLineMovesToItsSortedPlace)
+{
+    open(kCases[2], {"Fridge", "Shelf"});
+    select(0);
+    box().item(0)->setText(QStringLiteral("Vault"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->lines(), (QStringList{"Shelf", "Vault"}));
+    ASSERT_NE(box().currentItem(), nullptr);
+    EXPECT_EQ(box().currentItem()->text(), QStringLiteral("Vault"));
+}
+
+TEST_F(TypesListFormTest, RemoveDeletesOnlyASelectedLine)
+{
+    open(kCases[1], {"Air", "Courier", "Post"});
+    box().clearSelection();
+    form->RemoveBtnClick();
+    EXPECT_EQ(form->lines().size(), 3);
+    select(1);
+    form->RemoveBtnClick();
+    EXPECT_EQ(form->lines(), (QStringList{"Air", "Post"}));
+    form->OkBtnClick();
+    EXPECT_EQ(table(), (std::vector<QStringList>{{"1", "Air"}, {"2", "Post"}}));
+}
+
+TEST_F(TypesListFormTest, CancelOnlyCloses)
+{
+    open(kCases[0], {"Burial", "Incineration"});
+    lists.DisposalMethods.push_back(QStringLiteral("Not saved"));  // what Cancel must leave alone
+    form->AddBtnClick();
+    select(1);
+    form->RemoveBtnClick();
+    form->CancelBtn->click();
+    EXPECT_EQ(form->result(), QDialog::Rejected);
+    const std::vector<QString> expected = {"Burial", "Incineration", "Not saved"};
+    EXPECT_EQ(lists.DisposalMethods, expected);
+    EXPECT_EQ(table(), (std::vector<QStringList>{{"1", "Burial"}, {"2", "Incineration"}}));
+}
+
+TEST_F(TypesListFormTest, WithoutEditModeOrAKnownListNothingIsSaved)
+{
+    open(kCases[0], {"Burial"}, false);
+    EXPECT_FALSE(form->AddBtn->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->RemoveBtn->isVisibleTo(form.get()));
+    EXPECT_FALSE(box().item(0)->flags() & Qt::ItemIsEditable);
+    lists.DisposalMethods.clear();
+    form->OkBtnClick();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(table().size(), 1u);
+
+    TORVOTypesListForm unknown;
+    unknown.Lists = &lists;
+    unknown.ListType = 6;
+    unknown.FormActivate();
+    EXPECT_EQ(unknown.windowTitle(), QStringLiteral("Types"));
+    EXPECT_EQ(unknown.ListBox->count(), 0);
+    unknown.OkBtnClick();
+    unknown.HelpBtnClick();
+    EXPECT_EQ(unknown.result(), QDialog::Accepted);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(table().size(), 1u);
+}
