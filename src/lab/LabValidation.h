@@ -1,0 +1,47 @@
+// The rules an analysis must pass before the lab editor saves it, and the
+// further rules that apply while it is being sent to the client.
+#pragma once
+
+#include "data/LabData.h"
+#include "data/ORVOLists.h"
+#include "data/SSettings.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+namespace orvo {
+
+inline constexpr const char* kInvalidDataText = "The data has not been entered correctly. Check the validation results.";
+inline constexpr const char* kInvalidDataCaption = "Invalid Data";
+inline constexpr const char* kValidatedText = "No validation errors have been detected in the data.";
+inline constexpr const char* kValidatedCaption = "Data Has Been Validated";
+inline constexpr const char* kNotSavedText = "The lab analysis has not been saved. Save it now?";
+inline constexpr const char* kNotSavedCaption = "Not Saved";
+
+// The entries the rules look at, as the editor shows them.
+struct LabEntries {
+    QString LabReferenceID;
+    QString Client;        // the client drop-down's text
+    QString ProjectID;
+    QString SampleNumber;
+    QString Matrix;
+    QString Parameters;    // the parameter selection's text
+    QString DateAnalysed;  // the tracking grid's text
+    QString ClientEmail;   // the client grid's "Email:" value
+};
+
+// The messages of the failed rules, in rule order; empty when all pass.
+// "Empty" means no characters: a blank passes. The last five rules apply
+// only when `sendMode` is set.
+QStringList ValidateLabEntries(const LabEntries& entries, const SSettings& settings, bool sendMode);
+
+// The entries a stored record shows: the client is the last one with the
+// record's ClientID (none: no client, no e-mail); a DateAnalysed of 0 or less
+// is no date.
+LabEntries LabEntriesOf(const TLabData& data, const TCompanies& clients, const QLocale& locale = QLocale());
+
+QStringList ValidateLabData(const TLabData& data, const ORVOLists& lists, const SSettings& settings,
+                            bool sendMode, const QLocale& locale = QLocale());
+
+}  // namespace orvo

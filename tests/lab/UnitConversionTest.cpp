@@ -1,0 +1,90 @@
+#include "lab/UnitConversion.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvo;
+
+namespace {
+
+const QString kMicro = QString(QChar(0x00B5));
+
+QString units(const char* text)
+{
+    // "u" in these test texts stands for the micro sign.
+    QString result = QString::fromLatin1(text);
+    if (result.startsWith(QLatin1Char('u')))
+        result.replace(0, 1, kMicro);
+    return result;
+}
+
+struct Row {
+    const char* from;
+    const char* to;
+    double factor;
+};
+
+// The whole conversion table, row by row.
+const Row kTable[] = {
+    {"ug/L", "mg/L", 0.001},          {"ppm", "mg/L", 0.998859},    {"ppb", "mg/L", 0.000998859},
+    {"mg/L", "ug/L", 1000},           {"ppm", "ug/L", 998.859},     {"ppb", "ug/L", 0.998859},
+    {"ug/L", "ppm", 0.001001142},     {"mg/L", "ppm", 1.001142303}, {"ppb", "ppm", 0.001},
+    {"ug/L", "ppb", 1.001142},        {"mg/L", "ppb", 1001.142303}, {"ppm", "ppb", 1000},
+    {"ug/kg", "ug/g", 0.001},         {"mg/kg", "ug/g", 1},         {"ppm", "ug/g", 1},
+    {"ppb", "ug/g", 0.001},           {"ug/g", "ug/kg", 1000},      {"mg/kg", "ug/kg", 1000},
+    {"ppm", "ug/kg", 1000},           {"ppb", "ug/kg", 1},          {"ug/kg", "mg/kg", 0.001},
+    {"ug/g", "mg/kg", 1},             {"ppm", "mg/kg", 1},          {"ppb", "mg/kg", 0.001},
+    {"ug/kg", "ppm", 0.001},          {"ug/g", "ppm", 1},           {"mg/kg", "ppm", 1},
+    {"ppb", "ppm", 0.001},            {"ug/g", "ppb", 1000},        {"mg/kg", "ppb", 1000},
+    {"ppm", "ppb", 1000},             {"ug/kg", "ppb", 1},
+};
+
+TEST(UnitConversion, EveryRowOfTheTable)
+{
+    for (const Row& row : kTable) {
+        const QString from = units(row.from);
+        const QString to = units(row.to);
+        EXPECT_DOUBLE_EQ(ConvertUnits(2.5, from, to), 2.5 * row.factor) << row.from << " -> " << row.to;
+        ASSERT_TRUE(TryConvertUnits(2.5, from, to).has_value());
+    }
+}
+
+TEST(UnitConversion, Examples)
+{
+    EXPECT_DOUBLE_EQ(ConvertUnits(5, QStringLiteral("mg/L"), QStringLiteral("mg/L")), 5);
+    EXPECT_DOUBLE_EQ(ConvertUnits(2, QStringLiteral("mg/L"), units("ug/L")), 2000);
+    EXPECT_DOUBLE_EQ(ConvertUnits(1000, units("ug/L"), QStringLiteral("ppm")), 1.001142);
+    EXPECT_DOUBLE_EQ(ConvertUnits(1, QStringLiteral("ppb"), QStringLiteral("ppm")), 0.001);
+    // Equal texts need no row, whatever they are.
+    EXPECT_DOUBLE_EQ(ConvertUnits(3, QStringLiteral("NTU"), QStringLiteral("NTU")), 3);
+}
+
+TEST(UnitConversion, PairsWithoutARow)
+{
+    struct Pair {
+        QString from;
+        QString to;
+    };
+    const Pair pairs[] = {
+        {QStringLiteral("mg/L"), QStringLiteral("mg/kg")},      // liquid to solid
+        {QStringLiteral("mg/kg"), QStringLiteral("mg/L")},
+        {QStringLiteral("mg/L"), QStringLiteral("ug/L")},       // plain letter u
+        {QStringLiteral("mg/L"), QStringLiteral("\u03BCg/L")},        // Greek mu
+        {QStringLiteral("MG/L"), QStringLiteral("ppm")},        // letter case counts
+        {QStringLiteral("mg/L "), QStringLiteral("ppm")},       // so do blanks
+        {QString(), QStringLiteral("mg/L")},
+    };
+    for (const Pair& pair : pairs) {
+        EXPECT_EQ(ConvertUnits(3, pair.from, pair.to), -1.0) << pair.from.toStdString();
+        EXPECT_FALSE(TryConvertUnits(3, pair.from, pair.to).has_value());
+    }
+}
+
+TEST(UnitConversion, MinusOneIsAValueForTheOptionalForm)
+{
+    // The -1.0 of ConvertUnits cannot tell this apart from "no conversion".
+    const auto converted = TryConvertUnits(-1, QStringLiteral("mg/L"), QStringLiteral("mg/L"));
+    ASSERT_TRUE(converted.has_value());
+    EXPECT_EQ(*converted, -1.0);
+}
+
+}  // namespace
