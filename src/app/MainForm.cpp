@@ -4,6 +4,7 @@
 #include "app/ImportRegulationForm.h"
 #include "app/LabAnalysisXml.h"
 #include "app/OpenLabForm.h"
+#include "app/PreferencesForm.h"
 #include "app/ReceiptCheck.h"
 #include "app/Privileges.h"
 #include "app/Settings.h"
@@ -114,7 +115,8 @@ void TMainForm::buildActions()
     makeAction("ImportRegulation", QStringLiteral("Regulation"), QStringLiteral("Import a regulation"), &TMainForm::ImportRegulationExecute);
     makeAction("ImportXMLLists", QStringLiteral("Predeifined Lists"), QString(), &TMainForm::ImportXMLListsExecute);
     makeAction("FileExport", QStringLiteral("Export"), QStringLiteral("Export a lab analysis to XML file"), &TMainForm::FileExportExecute);
-    makeAction("FilePreferences", QStringLiteral("Preferences"), QStringLiteral("Edit the program preferences"))
+    makeAction("FilePreferences", QStringLiteral("Preferences"), QStringLiteral("Edit the program preferences"),
+               &TMainForm::FilePreferencesExecute)
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
     makeAction("FileExit1", QStringLiteral("E&xit"), QStringLiteral("Exit the program"), &TMainForm::FileExit1Execute);
 
@@ -417,6 +419,30 @@ void TMainForm::ImportXMLListsExecute()
     Lists->SavePersonnel();
     Lists->SaveClients();
     Lists->LoadAllLists();
+}
+
+void TMainForm::FilePreferencesExecute()
+{
+    TPreferencesForm dialog(this);
+    dialog.Settings = Settings;
+    dialog.MainForm = this;
+    dialog.Lists = Lists;
+    if (RunDialog(dialog) != QDialog::Accepted)
+        return;
+    const bool passwordChanged = dialog.Settings.DatabasePassword != Settings.DatabasePassword;
+    Settings = dialog.Settings;
+    try {
+        WriteSettings();
+    } catch (const SettingsWriteError& e) {
+        if (!passwordChanged)
+            throw;
+        // The file already has its new password: without it the next start
+        // could not open the database.
+        ShowMessage(e.message() + QStringLiteral("\n\nThe database password has been changed. Keep the new "
+                                                 "password: the database cannot be opened without it."),
+                    QStringLiteral("ORVO Lab"), PromptIcon::Warning);
+    }
+    ApplyToolbarTextSetting();
 }
 
 void TMainForm::OpenTypesList(int listType)

@@ -60,6 +60,7 @@ public:
     void FileImportXMLResultExecute();
     void ImportRegulationExecute();
     void ImportXMLListsExecute();
+    void FilePreferencesExecute();
     void EditParameterGroupsExecute();
     void EditDisposalMethodsExecute();
     void EditShippingMethodsExecute();

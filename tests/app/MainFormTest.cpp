@@ -2,6 +2,7 @@
 
 #include "app/ImportRegulationForm.h"
 #include "app/OpenLabForm.h"
+#include "app/PreferencesForm.h"
 #include "platform/FileChooser.h"
 #include "app/StartUp.h"
 #include "lab/ExcelScriptsForm.h"
@@ -300,6 +301,27 @@ TEST_F(MainWindow, EditCommandsOpenTheirListEditors)
     EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("No Regulations"));
     EXPECT_EQ(prompts.requests()[1].caption, QStringLiteral("No Regulations"));
     EXPECT_EQ(prompts.requests()[2].caption, QStringLiteral("Warning - Parameter Changes"));
+}
+
+TEST_F(MainWindow, PreferencesOkWritesTheSettingsAndAppliesThem)
+{
+    expectDialog([](QDialog& dialog) {
+        auto& preferences = dynamic_cast<TPreferencesForm&>(dialog);
+        preferences.Settings.ShowBtnText = false;
+        preferences.Settings.CompanyName = QStringLiteral("Lakeside Labs");
+        return int(QDialog::Accepted);
+    });
+    form->action(QStringLiteral("FilePreferences"))->trigger();
+    EXPECT_EQ(form->Settings.CompanyName, QStringLiteral("Lakeside Labs"));
+    EXPECT_EQ(form->toolbar()->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_EQ(ReadSettingsFile(SettingsFilePath()).CompanyName, QStringLiteral("Lakeside Labs"));
+
+    expectDialog([](QDialog& dialog) {
+        dynamic_cast<TPreferencesForm&>(dialog).Settings.CompanyName = QStringLiteral("ignored");
+        return int(QDialog::Rejected);
+    });
+    form->action(QStringLiteral("FilePreferences"))->trigger();
+    EXPECT_EQ(form->Settings.CompanyName, QStringLiteral("Lakeside Labs"));
 }
 
 TEST_F(MainWindow, ToolbarTextsFollowTheSetting)
