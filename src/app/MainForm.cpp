@@ -11,6 +11,10 @@
 #include "app/TableDataXml.h"
 #include "app/UpdateCheck.h"
 #include "lab/ExcelScriptsForm.h"
+#include "lists/ContainerForm.h"
+#include "lists/MethodsForm.h"
+#include "lists/RegLimitsForm.h"
+#include "lists/RegulationsForm.h"
 #include "lists/StoragePeriodsForm.h"
 #include "lists/TypesListForm.h"
 #include "platform/Database.h"
@@ -122,16 +126,16 @@ void TMainForm::buildActions()
 
     makeAction("EditPersonnel", QStringLiteral("Personnel"), QString());
     makeAction("EditClients", QStringLiteral("Clients"), QString());
-    makeAction("EditRegulations", QStringLiteral("Regulations"), QString());
+    makeAction("EditRegulations", QStringLiteral("Regulations"), QString(), &TMainForm::EditRegulationsExecute);
     makeAction("EditRegLimits", QStringLiteral("Regulation Limits"), QString(), &TMainForm::EditRegLimitsExecute);
     makeAction("EditCriteriaLimits", QStringLiteral("Criteria Limits"), QString(), &TMainForm::EditCriteriaLimitsExecute);
     makeAction("EditParameters", QStringLiteral("Parameters"), QString(), &TMainForm::EditParametersExecute);
     makeAction("EditParameterGroups", QStringLiteral("Parameter Groups"), QString(), &TMainForm::EditParameterGroupsExecute);
-    makeAction("EditAnalysisMethods", QStringLiteral("Analysis Methods"), QString());
-    makeAction("EditContainers", QStringLiteral("Containers"), QString());
+    makeAction("EditAnalysisMethods", QStringLiteral("Analysis Methods"), QString(), &TMainForm::EditAnalysisMethodsExecute);
+    makeAction("EditContainers", QStringLiteral("Containers"), QString(), &TMainForm::EditContainersExecute);
     makeAction("EditDescriptors", QStringLiteral("Descriptors"), QString());
     makeAction("EditDisposalMethods", QStringLiteral("Disposal Methods"), QString(), &TMainForm::EditDisposalMethodsExecute);
-    makeAction("EditPrepMethods", QStringLiteral("Preparation Methods"), QString());
+    makeAction("EditPrepMethods", QStringLiteral("Preparation Methods"), QString(), &TMainForm::EditPrepMethodsExecute);
     makeAction("EditShipping", QStringLiteral("Shipping Companies"), QString());
     makeAction("EditShippingMethods", QStringLiteral("Shipping Methods"), QString(), &TMainForm::EditShippingMethodsExecute);
     makeAction("EditStorageLocations", QStringLiteral("Storage Locations"), QString(), &TMainForm::EditStorageLocationsExecute);
@@ -484,10 +488,14 @@ bool RegulationsExist(const ORVOLists& lists)
 
 void TMainForm::EditRegLimitsExecute()
 {
-    if (!RegulationsExist(*Lists))
-        return;
-    // The limit-set editor opens here once it is part of the program.
+    if (RegulationsExist(*Lists))
+        EditRegLimits(this, Lists, this);
 }
+
+void TMainForm::EditAnalysisMethodsExecute() { EditMethods(this, Lists, 1, this); }
+void TMainForm::EditPrepMethodsExecute() { EditMethods(this, Lists, 2, this); }
+void TMainForm::EditContainersExecute() { EditContainers(this, Lists, this); }
+void TMainForm::EditRegulationsExecute() { EditRegulations(this, Lists, this); }
 
 void TMainForm::EditCriteriaLimitsExecute()
 {

@@ -69,6 +69,10 @@ public:
     void EditRegLimitsExecute();
     void EditCriteriaLimitsExecute();
     void EditParametersExecute();
+    void EditAnalysisMethodsExecute();
+    void EditPrepMethodsExecute();
+    void EditContainersExecute();
+    void EditRegulationsExecute();
     // The editor of one of the four plain lists: 5 disposal methods, 13
     // shipping methods, 14 storage locations, 17 parameter groups.
     void OpenTypesList(int listType);

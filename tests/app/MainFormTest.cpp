@@ -7,7 +7,6 @@
 #include "app/StartUp.h"
 #include "lab/ExcelScriptsForm.h"
 #include "lab/ImportScripts.h"
-#include "lists/StoragePeriodsForm.h"
 #include "lists/TypesListForm.h"
 
 #include <QAction>
@@ -287,11 +286,20 @@ TEST_F(MainWindow, EditCommandsOpenTheirListEditors)
         form->action(QLatin1String(c.action))->trigger();
         EXPECT_EQ(seen, c.listType);
     }
-    expectDialog([&](QDialog& dialog) {
-        EXPECT_NE(dynamic_cast<TORVOStoragePeriodsForm*>(&dialog), nullptr);
-        return int(QDialog::Rejected);
-    });
-    form->action(QStringLiteral("EditStoragePeriods"))->trigger();
+    const struct {
+        const char* action;
+        const char* dialog;
+    } editors[] = {{"EditStoragePeriods", "orvo::TORVOStoragePeriodsForm"},
+                   {"EditAnalysisMethods", "orvo::TORVOMethodsForm"},
+                   {"EditPrepMethods", "orvo::TORVOMethodsForm"},
+                   {"EditContainers", "orvo::TORVOContainerForm"},
+                   {"EditRegulations", "orvo::TORVORegulationsForm"}};
+    for (const auto& c : editors) {
+        SCOPED_TRACE(c.action);
+        dialogsRun.clear();
+        form->action(QLatin1String(c.action))->trigger();
+        EXPECT_EQ(dialogsRun, (std::vector<QString>{QLatin1String(c.dialog)}));
+    }
 
     // Limits need a regulation; the parameters editor always warns first.
     form->action(QStringLiteral("EditRegLimits"))->trigger();

@@ -1,0 +1,121 @@
+#include "lists/RegulationsForm.h"
+
+#include "data/ORVOLists.h"
+#include "lists/ListConversions.h"
+#include "lists/ListGrid.h"
+#include "lists/RegulationRows.h"
+#include "platform/DialogRunner.h"
+#include "platform/Guarded.h"
+
+#include <QHeaderView>
+#include <QPalette>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace orvo {
+
+TORVORegulationsForm* ORVORegulationsForm = nullptr;
+
+TORVORegulationsForm::TORVORegulationsForm(QWidget* parent)
+    : TORVOListDialog(parent)
+{
+    ORVORegulationsForm = this;
+    setWindowFlags(ResizableDialogFlags());
+    setWindowTitle(QStringLiteral("Regulations"));
+
+    AddBtn = makeButton("AddBtn", QStringLiteral("Add"), QStringLiteral("Add a new regulation"),
+                        &TORVORegulationsForm::AddBtnClick);
+    RemoveBtn = makeButton("RemoveBtn", QStringLiteral("Remove"), QStringLiteral("Remove the selected regulation"),
+                           &TORVORegulationsForm::RemoveBtnClick);
+
+    RegGrid = new QTableWidget(1, kRegColumnCount, this);
+    RegGrid->setObjectName(QStringLiteral("RegGrid"));
+    RegGrid->setHorizontalHeaderLabels({QStringLiteral("Organization"), QStringLiteral("Description"),
+                                        QStringLiteral("Date Issued"), QStringLiteral("State"),
+                                        QStringLiteral("Country"), QStringLiteral("RegID")});
+    RegGrid->horizontalHeaderItem(kRegOrganizationColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    RegGrid->horizontalHeaderItem(kRegDescriptionColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    RegGrid->verticalHeader()->hide();
+    RegGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    MarkReadOnlyColumn(*RegGrid, kRegIDColumn, palette().color(QPalette::Base));
+    RegGrid->setColumnHidden(kRegIDColumn, true);
+    RegGrid->setColumnWidth(kRegOrganizationColumn, 160);
+    RegGrid->setColumnWidth(kRegDescriptionColumn, 280);
+    SetGridRow(*RegGrid, 0, EmptyRegulationRow());
+
+    layOut({AddBtn, RemoveBtn}, RegGrid);
+    resize(760, 400);
+}
+
+TORVORegulationsForm::~TORVORegulationsForm()
+{
+    if (ORVORegulationsForm == this)
+        ORVORegulationsForm = nullptr;
+}
+
+void TORVORegulationsForm::fill()
+{
+    const ORVOLists* source = lists();
+    if (source) {
+        m_limitsBefore = source->RegLimits;
+        m_criteriaBefore = source->ParameterCriteriaLimits;
+    }
+    FillListGrid(*RegGrid, source ? RegulationRows(source->Regulations) : std::vector<QStringList>(),
+                 EmptyRegulationRow());
+    // The first data row starts out current.
+    RegGrid->setCurrentCell(0, kRegOrganizationColumn);
+}
+
+void TORVORegulationsForm::AddBtnClick()
+{
+    QStringList row = EmptyRegulationRow();
+    row[kRegIDColumn] = IntegerText(NextRegID(GridRows(*RegGrid)));
+    AddListGridRow(*RegGrid, row);
+}
+
+void TORVORegulationsForm::RemoveBtnClick()
+{
+    const int row = RegGrid->currentRow();
+    if (row < 0 || row >= RegGrid->rowCount())
+        return;
+    const int regID = StrictInteger(GridRowTexts(*RegGrid, row).value(kRegIDColumn));
+    if (ORVOLists* target = lists())
+        RemoveRegulationLimits(target->RegLimits, target->ParameterCriteriaLimits, regID);
+    RemoveListGridRow(*RegGrid, EmptyRegulationRow());
+}
+
+void TORVORegulationsForm::OkBtnClick()
+{
+    if (ORVOLists* target = lists()) {
+        target->Regulations = RegulationsFromRows(StoredListGridRows(*RegGrid));
+        // Each save reports its own failure; the next still runs.
+        target->SaveRegulations();
+        target->SaveRegLimits();
+        target->SaveParameterCriteriaLimits();
+    }
+    accept();
+}
+
+void TORVORegulationsForm::CancelBtnClick()
+{
+    if (ORVOLists* target = lists(); target && Activated) {
+        target->RegLimits = m_limitsBefore;
+        target->ParameterCriteriaLimits = m_criteriaBefore;
+    }
+    QDialog::reject();
+}
+
+void TORVORegulationsForm::reject()
+{
+    GuardedUi([this] { CancelBtnClick(); });
+}
+
+void EditRegulations(TMainForm* mainForm, ORVOLists* lists, QWidget* parent)
+{
+    TORVORegulationsForm dialog(parent);
+    dialog.MainForm = mainForm;
+    dialog.Lists = lists;
+    RunDialog(dialog);
+}
+
+}  // namespace orvo

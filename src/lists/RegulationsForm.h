@@ -1,0 +1,50 @@
+// The regulation list. Removing a regulation takes its limit sets and
+// criteria limits out of the lists at once; OK saves all three lists, and
+// Cancel puts back what Remove took out.
+#pragma once
+
+#include "data/ListRecords.h"
+#include "lists/ListDialog.h"
+
+class QTableWidget;
+
+namespace orvo {
+
+class TORVORegulationsForm : public TORVOListDialog {
+    Q_OBJECT
+
+public:
+    explicit TORVORegulationsForm(QWidget* parent = nullptr);
+    ~TORVORegulationsForm() override;
+
+    QPushButton* AddBtn = nullptr;
+    QPushButton* RemoveBtn = nullptr;
+    QTableWidget* RegGrid = nullptr;
+
+    void AddBtnClick();
+    void RemoveBtnClick();
+    void OkBtnClick() override;
+    // Restores the limit sets and criteria limits as they were when the
+    // dialog opened, then closes; the regulations were never touched.
+    void CancelBtnClick();
+    int helpContext() const override { return 7435; }
+
+    // Cancel, Escape and the close button all run CancelBtnClick.
+    void reject() override;
+
+protected:
+    void fill() override;
+
+private:
+    // The two lists that Remove changes, as they were at the first fill.
+    TRegLimits m_limitsBefore;
+    TParameterCriteriaLimits m_criteriaBefore;
+};
+
+// The dialog while it exists.
+extern TORVORegulationsForm* ORVORegulationsForm;
+
+// Runs the editor over the lists (through RunDialog).
+void EditRegulations(TMainForm* mainForm, ORVOLists* lists, QWidget* parent = nullptr);
+
+}  // namespace orvo
