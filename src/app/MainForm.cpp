@@ -12,6 +12,8 @@
 #include "app/UpdateCheck.h"
 #include "lab/ExcelScriptsForm.h"
 #include "lists/ContainerForm.h"
+#include "lists/CriteriaLimitsForm.h"
+#include "lists/PersonnelForm.h"
 #include "lists/MethodsForm.h"
 #include "lists/RegLimitsForm.h"
 #include "lists/RegulationsForm.h"
@@ -124,7 +126,7 @@ void TMainForm::buildActions()
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
     makeAction("FileExit1", QStringLiteral("E&xit"), QStringLiteral("Exit the program"), &TMainForm::FileExit1Execute);
 
-    makeAction("EditPersonnel", QStringLiteral("Personnel"), QString());
+    makeAction("EditPersonnel", QStringLiteral("Personnel"), QString(), &TMainForm::EditPersonnelExecute);
     makeAction("EditClients", QStringLiteral("Clients"), QString());
     makeAction("EditRegulations", QStringLiteral("Regulations"), QString(), &TMainForm::EditRegulationsExecute);
     makeAction("EditRegLimits", QStringLiteral("Regulation Limits"), QString(), &TMainForm::EditRegLimitsExecute);
@@ -501,7 +503,19 @@ void TMainForm::EditCriteriaLimitsExecute()
 {
     if (!RegulationsExist(*Lists))
         return;
-    // The criteria-limit editor opens here once it is part of the program.
+    TORVOCriteriaLimitsForm editor(this);
+    editor.MainForm = this;
+    editor.Lists = Lists;
+    RunDialog(editor);
+}
+
+void TMainForm::EditPersonnelExecute()
+{
+    TORVOPersonnelForm editor(this);
+    editor.MainForm = this;
+    editor.Lists = Lists;
+    editor.EditMode = true;
+    RunDialog(editor);
 }
 
 void TMainForm::EditParametersExecute()

@@ -73,6 +73,7 @@ public:
     void EditPrepMethodsExecute();
     void EditContainersExecute();
     void EditRegulationsExecute();
+    void EditPersonnelExecute();
     // The editor of one of the four plain lists: 5 disposal methods, 13
     // shipping methods, 14 storage locations, 17 parameter groups.
     void OpenTypesList(int listType);

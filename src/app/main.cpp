@@ -1,6 +1,7 @@
 #include "app/AboutBox.h"
 #include "app/MainForm.h"
 #include "app/ProgressForm.h"
+#include "lists/pHEntryForm.h"
 #include "app/StartUp.h"
 #include "app/UpdateCheck.h"
 #include "platform/Guarded.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     orvo::AboutBox = &about;
     orvo::TORVOProgressForm progress;
     orvo::ORVOProgressForm = &progress;
+    orvo::TORVOpHEntryForm phEntry(&form);
 
     const int code = orvo::RunStartUp(form);
     if (code != orvo::kKeepRunning)

@@ -293,7 +293,8 @@ TEST_F(MainWindow, EditCommandsOpenTheirListEditors)
                    {"EditAnalysisMethods", "orvo::TORVOMethodsForm"},
                    {"EditPrepMethods", "orvo::TORVOMethodsForm"},
                    {"EditContainers", "orvo::TORVOContainerForm"},
-                   {"EditRegulations", "orvo::TORVORegulationsForm"}};
+                   {"EditRegulations", "orvo::TORVORegulationsForm"},
+                   {"EditPersonnel", "orvo::TORVOPersonnelForm"}};
     for (const auto& c : editors) {
         SCOPED_TRACE(c.action);
         dialogsRun.clear();

@@ -1,0 +1,347 @@
+#include "lists/PersonnelForm.h"
+
+#include "data/ORVOLists.h"
+#include "lists/CountryCodeForm.h"
+#include "lists/ListConversions.h"
+#include "lists/PersonnelRecords.h"
+#include "platform/DialogRunner.h"
+#include "platform/Guarded.h"
+#include "platform/Prompt.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace orvo {
+
+TORVOPersonnelForm* ORVOPersonnelForm = nullptr;
+
+namespace {
+
+const QString kSelectText = QStringLiteral("Select");
+constexpr int kLimitedUser = 2;
+
+void SetInfoBackground(QWidget& widget)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Base, widget.palette().color(QPalette::ToolTipBase));
+    widget.setPalette(palette);
+}
+
+}  // namespace
+
+TORVOPersonnelForm::TORVOPersonnelForm(QWidget* parent)
+    : TORVOListDialog(parent)
+{
+    ORVOPersonnelForm = this;
+    // A fixed frame without title-bar buttons: the dialog closes through its own buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(QStringLiteral("Personnel"));
+
+    PersonnelComboBox = new QComboBox(this);
+    PersonnelComboBox->setObjectName(QStringLiteral("PersonnelComboBox"));
+    PersonnelComboBox->setEditable(true);
+    PersonnelComboBox->setInsertPolicy(QComboBox::NoInsert);
+    PersonnelComboBox->setToolTip(QStringLiteral("Select the person to edit"));
+    PersonnelComboBox->setMinimumWidth(220);
+    PersonnelComboBox->setEditText(kSelectText);
+    connect(PersonnelComboBox, &QComboBox::editTextChanged, this,
+            [this] { GuardedUi([this] { PersonnelComboBoxChange(); }); });
+    AddBtn = makeButton("AddBtn", QStringLiteral("Add"), QStringLiteral("Click to add a new person"),
+                        &TORVOPersonnelForm::AddBtnClick);
+    RemoveBtn = makeButton("RemoveBtn", QStringLiteral("Remove"), QStringLiteral("Click to remove a person"),
+                           &TORVOPersonnelForm::RemoveBtnClick);
+
+    PersonnelPanel = new QWidget(this);
+    PersonnelPanel->setObjectName(QStringLiteral("PersonnelPanel"));
+    auto* grid = new QGridLayout(PersonnelPanel);
+    auto addEdit = [&](const char* name, const QString& label, int row, int column) {
+        auto* edit = new QLineEdit(PersonnelPanel);
+        edit->setObjectName(QLatin1String(name));
+        auto* caption = new QLabel(label, PersonnelPanel);
+        caption->setBuddy(edit);
+        grid->addWidget(caption, row, column * 2);
+        grid->addWidget(edit, row, column * 2 + 1);
+        return edit;
+    };
+    FirstNameEdit = addEdit("FirstNameEdit", QStringLiteral("First Name:"), 0, 0);
+    LastNameEdit = addEdit("LastNameEdit", QStringLiteral("Last Name:"), 1, 0);
+    TitleEdit = addEdit("TitleEdit", QStringLiteral("Title:"), 2, 0);
+    DepartmentEdit = addEdit("DepartmentEdit", QStringLiteral("Department:"), 3, 0);
+    OfficeEdit = addEdit("OfficeEdit", QStringLiteral("Office:"), 4, 0);
+    AccreditationEdit = addEdit("AccreditationEdit", QStringLiteral("Accreditation:"), 5, 0);
+    PhoneEdit = addEdit("PhoneEdit", QStringLiteral("Phone Number:"), 0, 1);
+    CellEdit = addEdit("CellEdit", QStringLiteral("Cell Number:"), 1, 1);
+    CountryCodeEdit = addEdit("CountryCodeEdit", QStringLiteral("Country Code:"), 2, 1);
+    EmailEdit = addEdit("EmailEdit", QStringLiteral("Email:"), 3, 1);
+    UsernameEdit = addEdit("UsernameEdit", QStringLiteral("Username:"), 4, 1);
+    PasswordEdit = addEdit("PasswordEdit", QStringLiteral("Password:"), 5, 1);
+    PasswordEdit->setEchoMode(QLineEdit::Password);
+
+    CountryCodeEdit->setReadOnly(true);
+    SetInfoBackground(*CountryCodeEdit);
+    CountryCodeEdit->setText(QStringLiteral("1"));
+    SelectCodeBtn = makeButton("SelectCodeBtn", QStringLiteral("Select"), QString(),
+                               &TORVOPersonnelForm::SelectCodeBtnClick);
+    grid->addWidget(SelectCodeBtn, 2, 4);
+
+    TypeCombo = new QComboBox(PersonnelPanel);
+    TypeCombo->setObjectName(QStringLiteral("TypeCombo"));
+    // A fixed list: a person's level is always one of the four.
+    TypeCombo->addItems(PersonnelTypeTexts());
+    TypeCombo->setCurrentIndex(kLimitedUser);
+    auto* typeLabel = new QLabel(QStringLiteral("User Type:"), PersonnelPanel);
+    typeLabel->setBuddy(TypeCombo);
+    grid->addWidget(typeLabel, 6, 2);
+    grid->addWidget(TypeCombo, 6, 3);
+
+    auto* notesBox = new QGroupBox(QStringLiteral("Additional Information "), PersonnelPanel);
+    auto* notesLayout = new QVBoxLayout(notesBox);
+    NotesMemo = new QPlainTextEdit(notesBox);
+    NotesMemo->setObjectName(QStringLiteral("NotesMemo"));
+    notesLayout->addWidget(NotesMemo);
+    grid->addWidget(notesBox, 7, 0, 1, 5);
+
+    PhoneEdit->installEventFilter(this);
+    CellEdit->installEventFilter(this);
+
+    auto* body = new QWidget(this);
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    auto* top = new QHBoxLayout;
+    auto* personnelLabel = new QLabel(QStringLiteral("Personnel:"), body);
+    personnelLabel->setBuddy(PersonnelComboBox);
+    top->addWidget(personnelLabel);
+    top->addWidget(PersonnelComboBox, 1);
+    top->addWidget(AddBtn);
+    top->addWidget(RemoveBtn);
+    bodyLayout->addLayout(top);
+    bodyLayout->addWidget(PersonnelPanel, 1);
+    layOut({}, body);
+    PersonnelPanel->hide();
+}
+
+TORVOPersonnelForm::~TORVOPersonnelForm()
+{
+    if (ORVOPersonnelForm == this)
+        ORVOPersonnelForm = nullptr;
+}
+
+void TORVOPersonnelForm::fill()
+{
+    PersonnelPanel->hide();
+    fillComboBox();
+    AddBtn->setVisible(EditMode);
+    RemoveBtn->setVisible(EditMode);
+    for (QLineEdit* edit : {FirstNameEdit, LastNameEdit, TitleEdit, DepartmentEdit, OfficeEdit, PhoneEdit, CellEdit,
+                            EmailEdit, AccreditationEdit, UsernameEdit, PasswordEdit}) {
+        edit->setReadOnly(!EditMode);
+        if (!EditMode)
+            SetInfoBackground(*edit);
+    }
+    NotesMemo->setReadOnly(!EditMode);
+    if (!EditMode)
+        SetInfoBackground(*NotesMemo);
+    TypeCombo->setEnabled(EditMode);
+    if (!EditMode)
+        OkBtn->setText(QStringLiteral("Select"));
+}
+
+void TORVOPersonnelForm::fillComboBox()
+{
+    const QSignalBlocker blocker(PersonnelComboBox);
+    PersonnelComboBox->clear();
+    if (const ORVOLists* source = lists())
+        for (const SPersonnel& person : source->Personnel)
+            PersonnelComboBox->addItem(PersonDisplayText(person));
+    PersonnelComboBox->setCurrentIndex(-1);
+    PersonnelComboBox->setEditText(kSelectText);
+}
+
+int TORVOPersonnelForm::chosenIndex() const
+{
+    const QString text = PersonnelComboBox->currentText();
+    const int current = PersonnelComboBox->currentIndex();
+    // Two people of the same name: the entry chosen, not the first of that name.
+    if (current >= 0 && PersonnelComboBox->itemText(current) == text)
+        return current;
+    return PersonnelComboBox->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+void TORVOPersonnelForm::PersonnelComboBoxChange()
+{
+    if (!PersonnelPanel->isHidden())
+        StorePerson();
+    if (PersonnelComboBox->currentText() == kSelectText) {
+        PersonnelPanel->hide();
+        return;
+    }
+    const int index = chosenIndex();
+    const ORVOLists* source = lists();
+    if (index >= 0 && source && index < static_cast<int>(source->Personnel.size()))
+        showPerson(index);
+}
+
+void TORVOPersonnelForm::showPerson(int index)
+{
+    const SPersonnel& person = lists()->Personnel[static_cast<std::size_t>(index)];
+    FirstNameEdit->setText(person.FirstName);
+    LastNameEdit->setText(person.LastName);
+    TitleEdit->setText(person.Title);
+    DepartmentEdit->setText(person.Department);
+    OfficeEdit->setText(person.Office);
+    PhoneEdit->setText(person.PhoneNumber);
+    CellEdit->setText(person.CellNumber);
+    CountryCodeEdit->setText(person.CountryCode);
+    EmailEdit->setText(person.Email);
+    AccreditationEdit->setText(person.Accreditation);
+    NotesMemo->clear();
+    NotesMemo->setPlainText(person.Notes);
+    UsernameEdit->setText(person.Username);
+    // The stored hash stays where it is; the edit only ever takes a new password.
+    PasswordEdit->clear();
+    TypeCombo->setCurrentIndex(person.Type >= 0 && person.Type < TypeCombo->count() ? person.Type : -1);
+    PersonnelID = person.PersonnelID;
+    PersonnelPanel->show();
+}
+
+void TORVOPersonnelForm::AddBtnClick()
+{
+    PersonnelPanel->show();
+    for (QLineEdit* edit : {UsernameEdit, PasswordEdit, FirstNameEdit, LastNameEdit, TitleEdit, PhoneEdit, CellEdit,
+                            CountryCodeEdit, EmailEdit, DepartmentEdit, OfficeEdit, AccreditationEdit})
+        edit->clear();
+    TypeCombo->setCurrentIndex(kLimitedUser);
+    static const TPersonnel kNone;
+    const ORVOLists* source = lists();
+    PersonnelID = NextPersonnelID(source ? source->Personnel : kNone);
+}
+
+void TORVOPersonnelForm::RemoveBtnClick()
+{
+    if (ORVOLists* target = lists())
+        RemovePerson(target->Personnel, PersonnelID);
+    fillComboBox();
+    PersonnelPanel->hide();
+}
+
+void TORVOPersonnelForm::StorePerson()
+{
+    ORVOLists* target = lists();
+    if (!target)
+        return;
+    PersonEntry entry;
+    entry.FirstName = FirstNameEdit->text();
+    entry.LastName = LastNameEdit->text();
+    entry.Title = TitleEdit->text();
+    entry.Department = DepartmentEdit->text();
+    entry.Office = OfficeEdit->text();
+    entry.PhoneNumber = PhoneEdit->text();
+    entry.CellNumber = CellEdit->text();
+    entry.CountryCode = CountryCodeEdit->text();
+    entry.Email = EmailEdit->text();
+    entry.Accreditation = AccreditationEdit->text();
+    entry.Notes = NotesMemo->toPlainText();
+    entry.Username = UsernameEdit->text();
+    entry.NewPassword = PasswordEdit->text();
+    entry.Type = TypeCombo->currentIndex();
+    StorePersonEntry(target->Personnel, PersonnelID, entry);
+    // The typed password is now a hash in the list; storing again must not
+    // hash it anew, and it must not stay on screen.
+    PasswordEdit->clear();
+}
+
+void TORVOPersonnelForm::OkBtnClick()
+{
+    if (EditMode) {
+        if (ORVOLists* target = lists()) {
+            if (!PersonnelPanel->isHidden())
+                StorePerson();
+            if (const auto problem = FindPersonnelProblem(target->Personnel)) {
+                ShowMessage(problem->message, QStringLiteral("Personnel"));
+                {
+                    const QSignalBlocker blocker(PersonnelComboBox);
+                    PersonnelComboBox->setCurrentIndex(problem->index < PersonnelComboBox->count() ? problem->index
+                                                                                                   : -1);
+                }
+                showPerson(problem->index);
+                return;
+            }
+            target->SavePersonnel();
+        }
+    }
+    accept();
+}
+
+void TORVOPersonnelForm::CancelBtnClick()
+{
+    if (EditMode)
+        if (ORVOLists* source = lists())
+            source->LoadPersonnel();
+    QDialog::reject();
+}
+
+void TORVOPersonnelForm::reject()
+{
+    GuardedUi([this] { CancelBtnClick(); });
+}
+
+void TORVOPersonnelForm::SelectCodeBtnClick()
+{
+    if (const std::optional<int> code = PickCountryCode(MainForm, lists(), this))
+        CountryCodeEdit->setText(IntegerText(*code));
+}
+
+bool TORVOPersonnelForm::PhoneEditKeyPress(const QKeyEvent& event) const
+{
+    // Backspace is refused like any other character; Delete and the keys that
+    // type nothing (arrows, Home, End) pass.
+    if (event.key() == Qt::Key_Backspace)
+        return true;
+    if (event.key() == Qt::Key_Delete || event.text().isEmpty())
+        return false;
+    for (const QChar c : event.text())
+        if (!IsPhoneCharacter(c))
+            return true;
+    return false;
+}
+
+bool TORVOPersonnelForm::CellEditKeyPress(const QKeyEvent& event) const
+{
+    return PhoneEditKeyPress(event);
+}
+
+bool TORVOPersonnelForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (watched == PhoneEdit)
+            return PhoneEditKeyPress(key);
+        if (watched == CellEdit)
+            return CellEditKeyPress(key);
+    }
+    return TORVOListDialog::eventFilter(watched, event);
+}
+
+std::optional<PickedPerson> PickPerson(TMainForm* mainForm, ORVOLists* lists, QWidget* parent)
+{
+    TORVOPersonnelForm dialog(parent);
+    dialog.MainForm = mainForm;
+    dialog.Lists = lists;
+    dialog.EditMode = false;
+    dialog.PersonnelID = -1;
+    if (RunDialog(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return PickedPerson{dialog.PersonnelID, dialog.FirstNameEdit->text(), dialog.LastNameEdit->text()};
+}
+
+}  // namespace orvo

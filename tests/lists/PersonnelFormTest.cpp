@@ -1,0 +1,394 @@
+#include "ListsFixture.h"
+
+#include "lists/CountryCodeForm.h"
+#include "lists/PersonnelForm.h"
+#include "lists/PersonnelRecords.h"
+#include "platform/DialogRunner.h"
+#include "platform/PasswordHash.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <memory>
+
+using namespace orvo;
+using orvo::test::ListsFixture;
+
+namespace {
+
+SPersonnel Person(int id, const char* first, const char* last, const char* user, int type)
+{
+    SPersonnel p;
+    p.PersonnelID = id;
+    p.FirstName = QString::fromUtf8(first);
+    p.LastName = QString::fromUtf8(last);
+    p.Username = QString::fromUtf8(user);
+    p.Type = type;
+    p.Title = QStringLiteral("Chemist");
+    p.CountryCode = QStringLiteral("46");
+    p.Notes = QStringLiteral("notes of ") + p.FirstName;
+    p.Password = HashPassword(QStringLiteral("secret-") + p.Username);
+    return p;
+}
+
+class PersonnelFormTest : public ListsFixture {
+protected:
+    // Stores the people in the table, loads them and opens the dialog.
+    void open(const TPersonnel& stored, bool editMode = true)
+    {
+        lists.Personnel = stored;
+        lists.SavePersonnel();
+        lists.LoadPersonnel();
+        form = std::make_unique<TORVOPersonnelForm>();
+        form->Lists = &lists;
+        form->EditMode = editMode;
+        form->PersonnelID = editMode ? 0 : -1;
+        form->FormActivate();
+    }
+
+    void choose(int index) { form->PersonnelComboBox->setCurrentIndex(index); }
+
+    TPersonnel saved()
+    {
+        ORVOLists fresh(&context);
+        fresh.LoadPersonnel();
+        return fresh.Personnel;
+    }
+
+    std::unique_ptr<TORVOPersonnelForm> form;
+};
+
+}  // namespace
+
+TEST_F(PersonnelFormTest, FormLayoutBeforeAPersonIsShown)
+{
+    open({Person(2, "Ann", "Berg", "ann", 0), Person(5, "Bo", "Lind", "bo", 3)});
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Personnel"));
+    EXPECT_EQ(form->PersonnelComboBox->toolTip(), QStringLiteral("Select the person to edit"));
+    EXPECT_EQ(form->AddBtn->toolTip(), QStringLiteral("Click to add a new person"));
+    EXPECT_EQ(form->RemoveBtn->toolTip(), QStringLiteral("Click to remove a person"));
+    EXPECT_EQ(form->PersonnelComboBox->currentText(), QStringLiteral("Select"));
+    ASSERT_EQ(form->PersonnelComboBox->count(), 2);
+    EXPECT_EQ(form->PersonnelComboBox->itemText(1), QStringLiteral("Bo Lind"));
+    EXPECT_TRUE(form->PersonnelPanel->isHidden());
+    EXPECT_EQ(form->CountryCodeEdit->text(), QStringLiteral("1"));
+    EXPECT_TRUE(form->CountryCodeEdit->isReadOnly());
+    EXPECT_EQ(form->TypeCombo->currentText(), QStringLiteral("Limited User"));
+    EXPECT_EQ(form->TypeCombo->count(), 4);
+    EXPECT_FALSE(form->TypeCombo->isEditable());
+    EXPECT_EQ(form->PasswordEdit->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(form->OkBtn->text(), QStringLiteral("Ok"));
+    EXPECT_FALSE(form->AddBtn->isHidden());
+}
+
+// The stored hash never reaches the screen: the password edit is empty for
+// every person shown, in the editor and in the picker.
+TEST_F(PersonnelFormTest, ChoosingAPersonShowsEverythingButThePassword)
+{
+    SPersonnel bo = Person(5, "Bo", "Lind", "bo", 3);
+    bo.PhoneNumber = QStringLiteral("555-1");
+    bo.Email = QStringLiteral("bo@lab.test");
+    for (const bool editMode : {true, false}) {
+        open({Person(2, "Ann", "Berg", "ann", 0), bo}, editMode);
+        choose(1);
+        EXPECT_FALSE(form->PersonnelPanel->isHidden());
+        EXPECT_EQ(form->PersonnelID, 5);
+        EXPECT_EQ(form->FirstNameEdit->text(), QStringLiteral("Bo"));
+        EXPECT_EQ(form->PhoneEdit->text(), QStringLiteral("555-1"));
+        EXPECT_EQ(form->EmailEdit->text(), QStringLiteral("bo@lab.test"));
+        EXPECT_EQ(form->CountryCodeEdit->text(), QStringLiteral("46"));
+        EXPECT_EQ(form->NotesMemo->toPlainText(), QStringLiteral("notes of Bo"));
+        EXPECT_EQ(form->UsernameEdit->text(), QStringLiteral("bo"));
+        EXPECT_EQ(form->TypeCombo->currentText(), QStringLiteral("Guest"));
+        EXPECT_TRUE(form->PasswordEdit->text().isEmpty());
+        EXPECT_EQ(form->PasswordEdit->echoMode(), QLineEdit::Password);
+
+        form->PersonnelComboBox->setEditText(QStringLiteral("Select"));
+        EXPECT_TRUE(form->PersonnelPanel->isHidden());
+    }
+}
+
+TEST_F(PersonnelFormTest, AddTypeAPasswordAndOkStoresOnlyItsHash)
+{
+    open({});
+    form->AddBtnClick();
+    EXPECT_EQ(form->PersonnelID, 2);  // the first person of an empty list
+    EXPECT_FALSE(form->PersonnelPanel->isHidden());
+    EXPECT_EQ(form->CountryCodeEdit->text(), QString());
+    form->FirstNameEdit->setText(QStringLiteral("Cleo"));
+    form->LastNameEdit->setText(QStringLiteral("Dahl"));
+    form->UsernameEdit->setText(QStringLiteral("cleo"));
+    form->PasswordEdit->setText(QStringLiteral("Tr0ub4dor"));
+    form->OkBtn->click();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+
+    const TPersonnel people = saved();
+    ASSERT_EQ(people.size(), 1u);
+    EXPECT_EQ(people[0].PersonnelID, 2);
+    EXPECT_EQ(people[0].Username, QStringLiteral("cleo"));
+    EXPECT_EQ(people[0].Type, 2);  // "Limited User"
+    EXPECT_FALSE(people[0].Password.contains(QStringLiteral("Tr0ub4dor")));
+    EXPECT_TRUE(VerifyPassword(people[0].Password, QStringLiteral("Tr0ub4dor")));
+    EXPECT_FALSE(VerifyPassword(people[0].Password, QStringLiteral("tr0ub4dor")));
+    EXPECT_TRUE(prompts.requests().empty());
+}
+
+TEST_F(PersonnelFormTest, AnUntouchedPasswordIsKeptAndATypedOneReplacesIt)
+{
+    const TPersonnel stored{Person(2, "Ann", "Berg", "ann", 0), Person(5, "Bo", "Lind", "bo", 3)};
+    open(stored);
+    choose(0);
+    form->TitleEdit->setText(QStringLiteral("Head"));
+    choose(1);  // Ann is stored on the way
+    form->PasswordEdit->setText(QStringLiteral("new one"));
+    choose(0);
+    EXPECT_TRUE(form->PasswordEdit->text().isEmpty());
+    choose(1);
+    EXPECT_TRUE(form->PasswordEdit->text().isEmpty());
+    form->OkBtnClick();
+
+    const TPersonnel people = saved();
+    ASSERT_EQ(people.size(), 2u);
+    EXPECT_EQ(people[0].Title, QStringLiteral("Head"));
+    EXPECT_EQ(people[0].Password, stored[0].Password);
+    EXPECT_TRUE(VerifyPassword(people[0].Password, QStringLiteral("secret-ann")));
+    EXPECT_TRUE(VerifyPassword(people[1].Password, QStringLiteral("new one")));
+    EXPECT_FALSE(VerifyPassword(people[1].Password, QStringLiteral("secret-bo")));
+}
+
+// Everybody stored must be able to log in: a user name and one of the four
+// levels. A failed check shows the person, keeps the dialog open and saves
+// nothing.
+TEST_F(PersonnelFormTest, OkRefusesAPersonWithoutUsernameOrLevel)
+{
+    struct Case {
+        const char* user;
+        int type;
+        const char* message;
+    };
+    for (const Case& c : {Case{"", 1, "Enter a username for Bo Lind."}, Case{"  ", 0, "Enter a username for Bo Lind."},
+                          Case{"bo", 7, "Select a user type for Bo Lind."},
+                          Case{"bo", -1, "Select a user type for Bo Lind."}}) {
+        prompts.clear();
+        const TPersonnel stored{Person(2, "Ann", "Berg", "ann", 0), Person(5, "Bo", "Lind", c.user, c.type)};
+        open(stored);
+        choose(0);
+        form->TitleEdit->setText(QStringLiteral("Changed"));
+        bool accepted = false;
+        QObject::connect(form.get(), &QDialog::accepted, [&] { accepted = true; });
+        form->OkBtnClick();
+        EXPECT_FALSE(accepted) << c.message;
+        ASSERT_EQ(prompts.requests().size(), 1u);
+        EXPECT_EQ(prompts.requests()[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Personnel"));
+        EXPECT_EQ(form->FirstNameEdit->text(), QStringLiteral("Bo"));
+        EXPECT_EQ(form->PersonnelID, 5);
+        EXPECT_EQ(saved(), stored);
+
+        // Fixing the person lets OK save.
+        form->UsernameEdit->setText(QStringLiteral("bo"));
+        form->TypeCombo->setCurrentIndex(1);
+        form->OkBtnClick();
+        EXPECT_TRUE(accepted);
+        EXPECT_EQ(saved()[0].Title, QStringLiteral("Changed"));
+        EXPECT_EQ(saved()[1].Type, 1);
+    }
+}
+
+TEST_F(PersonnelFormTest, AddDropsTheUnstoredPersonAndKeepsTheNotes)
+{
+    open({Person(4, "Ann", "Berg", "ann", 0)});
+    choose(0);
+    form->AddBtnClick();
+    EXPECT_EQ(form->PersonnelID, 5);
+    EXPECT_EQ(form->FirstNameEdit->text(), QString());
+    EXPECT_EQ(form->TypeCombo->currentText(), QStringLiteral("Limited User"));
+    EXPECT_EQ(form->NotesMemo->toPlainText(), QStringLiteral("notes of Ann"));
+    form->FirstNameEdit->setText(QStringLiteral("First"));
+    form->AddBtnClick();
+    EXPECT_EQ(form->PersonnelID, 5);
+    form->FirstNameEdit->setText(QStringLiteral("Second"));
+    form->UsernameEdit->setText(QStringLiteral("second"));
+    form->OkBtnClick();
+    const TPersonnel people = saved();
+    ASSERT_EQ(people.size(), 2u);
+    EXPECT_EQ(people[1].FirstName, QStringLiteral("Second"));
+    EXPECT_EQ(people[1].PersonnelID, 5);
+    EXPECT_TRUE(people[1].Password.isEmpty());  // no password: cannot log in until one is set
+}
+
+TEST_F(PersonnelFormTest, AddWithoutANameStoresNothing)
+{
+    open({Person(2, "Ann", "Berg", "ann", 0)});
+    form->AddBtnClick();
+    form->UsernameEdit->setText(QStringLiteral("nobody"));
+    form->OkBtnClick();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(saved().size(), 1u);
+}
+
+TEST_F(PersonnelFormTest, RemoveMovesTheLastPersonIntoThePlace)
+{
+    open({Person(2, "Ann", "Berg", "ann", 0), Person(3, "Bo", "Lind", "bo", 1), Person(4, "Cy", "Moe", "cy", 2)});
+    choose(0);
+    form->RemoveBtnClick();
+    EXPECT_TRUE(form->PersonnelPanel->isHidden());
+    EXPECT_EQ(form->PersonnelComboBox->currentText(), QStringLiteral("Select"));
+    ASSERT_EQ(form->PersonnelComboBox->count(), 2);
+    EXPECT_EQ(form->PersonnelComboBox->itemText(0), QStringLiteral("Cy Moe"));
+
+    // A person shown after Add was never stored: removing it changes nothing.
+    form->AddBtnClick();
+    form->FirstNameEdit->setText(QStringLiteral("New"));
+    form->RemoveBtnClick();
+    EXPECT_EQ(lists.Personnel.size(), 2u);
+    form->OkBtnClick();
+    const TPersonnel people = saved();
+    ASSERT_EQ(people.size(), 2u);
+    EXPECT_EQ(people[0].Username, QStringLiteral("cy"));
+    EXPECT_EQ(people[1].Username, QStringLiteral("bo"));
+}
+
+TEST_F(PersonnelFormTest, CancelDropsChangesStoredWhileSwitching)
+{
+    const TPersonnel stored{Person(2, "Ann", "Berg", "ann", 0), Person(3, "Bo", "Lind", "bo", 1)};
+    open(stored);
+    choose(0);
+    form->LastNameEdit->setText(QStringLiteral("Changed"));
+    form->PasswordEdit->setText(QStringLiteral("pw"));
+    choose(1);
+    EXPECT_EQ(lists.Personnel[0].LastName, QStringLiteral("Changed"));
+    form->CancelBtn->click();
+    EXPECT_EQ(form->result(), QDialog::Rejected);
+    EXPECT_EQ(lists.Personnel, stored);
+    EXPECT_EQ(saved(), stored);
+}
+
+// The country-code picker runs over the same lists; the person stays shown
+// after it closes, and switching stores the new code.
+TEST_F(PersonnelFormTest, SelectCodeSetsTheCodeOfTheShownPerson)
+{
+    db->prepare(QStringLiteral("INSERT INTO \"LKP_CountryCodes\" (\"Country\", \"Code\") VALUES (?, ?)"))
+        .bindAll(QStringLiteral("Japan"), 81)
+        .run();
+    lists.LoadCountryCodes();
+    open({Person(2, "Ann", "Berg", "ann", 0), Person(3, "Bo", "Lind", "bo", 1)});
+    choose(0);
+    ScopedDialogRunner runner([](QDialog& dialog) {
+        dialog.show();
+        static_cast<TORVOCountryCodeForm&>(dialog).OkBtn->click();
+        return dialog.result();
+    });
+    form->SelectCodeBtnClick();
+    EXPECT_EQ(form->CountryCodeEdit->text(), QStringLiteral("81"));
+    EXPECT_EQ(form->FirstNameEdit->text(), QStringLiteral("Ann"));
+    form->FormActivate();  // a later activation fills nothing
+    EXPECT_EQ(form->PersonnelComboBox->currentIndex(), 0);
+    choose(1);
+    EXPECT_EQ(lists.Personnel[0].CountryCode, QStringLiteral("81"));
+}
+
+TEST_F(PersonnelFormTest, TelephoneEditsTakeDigitsHyphensAndBlanksOnly)
+{
+    open({Person(2, "Ann", "Berg", "ann", 0)});
+    choose(0);
+    struct Key {
+        int key;
+        const char* text;
+        bool typed;
+    };
+    for (QLineEdit* edit : {form->PhoneEdit, form->CellEdit}) {
+        edit->setText(QStringLiteral("12"));
+        edit->setCursorPosition(2);
+        for (const Key& k : {Key{Qt::Key_3, "3", true}, Key{Qt::Key_Minus, "-", true}, Key{Qt::Key_Space, " ", true},
+                             Key{Qt::Key_A, "a", false}, Key{Qt::Key_Plus, "+", false},
+                             Key{Qt::Key_Backspace, "\b", false}}) {
+            QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier, QString::fromLatin1(k.text));
+            QCoreApplication::sendEvent(edit, &press);
+        }
+        EXPECT_EQ(edit->text(), QStringLiteral("123- "));
+        edit->setCursorPosition(0);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &del);
+        EXPECT_EQ(edit->text(), QStringLiteral("23- "));
+    }
+}
+
+TEST_F(PersonnelFormTest, PickerIsReadOnlyAndSavesNothing)
+{
+    const TPersonnel stored{Person(2, "Ann", "Berg", "ann", 0), Person(3, "Bo", "Lind", "bo", 1)};
+    open(stored, false);
+    EXPECT_EQ(form->OkBtn->text(), QStringLiteral("Select"));
+    EXPECT_TRUE(form->AddBtn->isHidden());
+    EXPECT_TRUE(form->RemoveBtn->isHidden());
+    EXPECT_TRUE(form->FirstNameEdit->isReadOnly());
+    EXPECT_TRUE(form->PasswordEdit->isReadOnly());
+    EXPECT_TRUE(form->NotesMemo->isReadOnly());
+    EXPECT_FALSE(form->TypeCombo->isEnabled());
+    choose(1);
+    choose(0);
+    EXPECT_EQ(lists.Personnel, stored);  // stored from read-only controls: unchanged, hash kept
+    form->OkBtnClick();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    form.reset();
+    lists.Personnel.clear();
+    form = std::make_unique<TORVOPersonnelForm>();
+    form->EditMode = false;
+    form->Lists = &lists;
+    form->FormActivate();
+    form->CancelBtn->click();
+    EXPECT_TRUE(lists.Personnel.empty());  // the picker's Cancel reloads nothing
+    EXPECT_EQ(saved(), stored);
+}
+
+// As the lab editor runs it for an analysis's access list.
+TEST_F(PersonnelFormTest, PickPersonReturnsTheChosenPerson)
+{
+    open({Person(2, "Ann", "Berg", "ann", 0), Person(3, "Bo", "Lind", "bo", 1)});
+    form.reset();
+    struct Case {
+        int choose;  // -1: nobody
+        bool confirm;
+    };
+    for (const Case& c : {Case{1, true}, Case{-1, true}, Case{0, false}}) {
+        ScopedDialogRunner runner([&](QDialog& dialog) {
+            auto& picker = static_cast<TORVOPersonnelForm&>(dialog);
+            EXPECT_EQ(ORVOPersonnelForm, &picker);
+            EXPECT_FALSE(picker.EditMode);
+            dialog.show();
+            if (c.choose >= 0)
+                picker.PersonnelComboBox->setCurrentIndex(c.choose);
+            (c.confirm ? picker.OkBtn : picker.CancelBtn)->click();
+            return dialog.result();
+        });
+        const std::optional<PickedPerson> picked = PickPerson(nullptr, &lists);
+        ASSERT_EQ(picked.has_value(), c.confirm);
+        if (!c.confirm)
+            continue;
+        EXPECT_EQ(picked->PersonnelID, c.choose < 0 ? -1 : 3);
+        EXPECT_EQ(picked->FirstName, c.choose < 0 ? QString() : QStringLiteral("Bo"));
+        EXPECT_EQ(picked->LastName, c.choose < 0 ? QString() : QStringLiteral("Lind"));
+    }
+    EXPECT_TRUE(prompts.requests().empty());
+}
+
+TEST_F(PersonnelFormTest, HelpOpensItsPage)
+{
+    open({});
+    form->HelpBtnClick();
+    EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("83.html")});
+}
+
+TEST(PersonnelRecords, NewIDsCountFromTwo)
+{
+    EXPECT_EQ(NextPersonnelID({}), 2);
+    TPersonnel people(2);
+    people[0].PersonnelID = 9;
+    people[1].PersonnelID = -4;
+    EXPECT_EQ(NextPersonnelID(people), 10);
+}
