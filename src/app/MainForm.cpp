@@ -13,6 +13,8 @@
 #include "lab/ExcelScriptsForm.h"
 #include "lists/ContainerForm.h"
 #include "lists/CriteriaLimitsForm.h"
+#include "lists/LabResultDescriptorsForm.h"
+#include "lists/ParametersForm.h"
 #include "lists/PersonnelForm.h"
 #include "lists/MethodsForm.h"
 #include "lists/RegLimitsForm.h"
@@ -135,7 +137,7 @@ void TMainForm::buildActions()
     makeAction("EditParameterGroups", QStringLiteral("Parameter Groups"), QString(), &TMainForm::EditParameterGroupsExecute);
     makeAction("EditAnalysisMethods", QStringLiteral("Analysis Methods"), QString(), &TMainForm::EditAnalysisMethodsExecute);
     makeAction("EditContainers", QStringLiteral("Containers"), QString(), &TMainForm::EditContainersExecute);
-    makeAction("EditDescriptors", QStringLiteral("Descriptors"), QString());
+    makeAction("EditDescriptors", QStringLiteral("Descriptors"), QString(), &TMainForm::EditDescriptorsExecute);
     makeAction("EditDisposalMethods", QStringLiteral("Disposal Methods"), QString(), &TMainForm::EditDisposalMethodsExecute);
     makeAction("EditPrepMethods", QStringLiteral("Preparation Methods"), QString(), &TMainForm::EditPrepMethodsExecute);
     makeAction("EditShipping", QStringLiteral("Shipping Companies"), QString());
@@ -524,7 +526,12 @@ void TMainForm::EditParametersExecute()
                                "laboratory data. Editing should only be performed by personnel knowledgable about "
                                "the consequences of any changes."),
                 QStringLiteral("Warning - Parameter Changes"));
-    // The parameters editor opens here once it is part of the program.
+    EditParameters(this, Lists, this);
+}
+
+void TMainForm::EditDescriptorsExecute()
+{
+    EditLabResultDescriptors(this, Lists, this);
 }
 
 void TMainForm::FileExit1Execute()

@@ -74,6 +74,7 @@ public:
     void EditContainersExecute();
     void EditRegulationsExecute();
     void EditPersonnelExecute();
+    void EditDescriptorsExecute();
     // The editor of one of the four plain lists: 5 disposal methods, 13
     // shipping methods, 14 storage locations, 17 parameter groups.
     void OpenTypesList(int listType);

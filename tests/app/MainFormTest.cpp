@@ -294,7 +294,8 @@ TEST_F(MainWindow, EditCommandsOpenTheirListEditors)
                    {"EditPrepMethods", "orvo::TORVOMethodsForm"},
                    {"EditContainers", "orvo::TORVOContainerForm"},
                    {"EditRegulations", "orvo::TORVORegulationsForm"},
-                   {"EditPersonnel", "orvo::TORVOPersonnelForm"}};
+                   {"EditPersonnel", "orvo::TORVOPersonnelForm"},
+                   {"EditDescriptors", "orvo::TORVOLabResultDescriptorsForm"}};
     for (const auto& c : editors) {
         SCOPED_TRACE(c.action);
         dialogsRun.clear();
@@ -305,7 +306,9 @@ TEST_F(MainWindow, EditCommandsOpenTheirListEditors)
     // Limits need a regulation; the parameters editor always warns first.
     form->action(QStringLiteral("EditRegLimits"))->trigger();
     form->action(QStringLiteral("EditCriteriaLimits"))->trigger();
+    dialogsRun.clear();
     form->action(QStringLiteral("EditParameters"))->trigger();
+    EXPECT_EQ(dialogsRun, (std::vector<QString>{"orvo::TORVOParametersForm"}));
     ASSERT_EQ(prompts.requests().size(), 3u);
     EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("No Regulations"));
     EXPECT_EQ(prompts.requests()[1].caption, QStringLiteral("No Regulations"));
