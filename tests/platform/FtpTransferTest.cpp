@@ -1,0 +1,226 @@
+#include "platform/FtpTransfer.h"
+
+#include "support/FtpPeer.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpServer>
+
+namespace orvo {
+namespace {
+
+using test::FtpPeer;
+
+const QString kUser = QStringLiteral("orvo-lab");
+const QString kPassword = QStringLiteral("S3cret pass!");
+
+FtpServer ServerOf(const FtpPeer& peer, bool tls = false)
+{
+    FtpServer server;
+    server.Host = QStringLiteral("127.0.0.1");
+    server.Port = peer.port();
+    server.Username = kUser;
+    server.Password = kPassword;
+    server.UseTLS = tls;
+    return server;
+}
+
+FtpOptions TestOptions()
+{
+    FtpOptions options;
+    options.CaFile = FtpPeer::CaFile();
+    options.ConnectTimeoutMs = 5000;
+    options.LowSpeedTime = 5;
+    return options;
+}
+
+// Every byte value and both line ends: an ASCII-mode transfer would change it.
+QByteArray BinaryContent()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes += static_cast<char>(i);
+    return bytes + "\r\nline\nend\r" + QByteArray(70000, 'x');
+}
+
+const FtpFolder kResults{QStringLiteral("ORVO"), QStringLiteral("LabResults")};
+
+class FtpTransferTest : public ::testing::Test {
+protected:
+    FtpPeer peer{kUser, kPassword};
+    test::TempFolder local;
+
+    QString LocalFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = QDir(local.path()).filePath(name);
+        test::WriteFileBytes(path, bytes);
+        return path;
+    }
+};
+
+TEST_F(FtpTransferTest, UploadsIntoFoldersCreatedOnTheWayAndReplacesAFile)
+{
+    const QByteArray content = BinaryContent();
+    FtpTransfer ftp(ServerOf(peer), TestOptions());
+    // The results folder lies beside the login folder; this server keeps its
+    // account inside the login folder, so ".." stays there.
+    const FtpFolder beside = FtpFolder{QStringLiteral("..")} + kResults;
+    ftp.Upload(LocalFile(QStringLiteral("a.xml"), "old"), beside, QStringLiteral("Lab 7#1%.xml"));
+    ftp.Upload(LocalFile(QStringLiteral("b.xml"), content), beside, QStringLiteral("Lab 7#1%.xml"));
+    ftp.Upload(LocalFile(QStringLiteral("c.pdf"), "pdf"), beside, QStringLiteral("P-1_Lab 7.pdf"));
+    ftp.Close();
+
+    const QString folder = QDir(peer.home()).filePath(QStringLiteral("ORVO/LabResults"));
+    EXPECT_EQ(test::ReadFileBytes(QDir(folder).filePath(QStringLiteral("Lab 7#1%.xml"))), content);
+    EXPECT_EQ(test::ReadFileBytes(QDir(folder).filePath(QStringLiteral("P-1_Lab 7.pdf"))), "pdf");
+    const QStringList commands = peer.commands();
+    EXPECT_TRUE(commands.contains(QStringLiteral("CWD ..")));
+    EXPECT_TRUE(commands.contains(QStringLiteral("STOR Lab 7#1%.xml")));
+    // One login for the whole session.
+    EXPECT_EQ(commands.count(QStringLiteral("USER")), 1);
+}
+
+TEST_F(FtpTransferTest, CreatesAMissingFolderPathAndKeepsAnExistingOne)
+{
+    FtpTransfer ftp(ServerOf(peer), TestOptions());
+    ftp.Open();
+    ftp.CreateFolder(kResults);
+    ftp.CreateFolder(kResults);
+    EXPECT_TRUE(QDir(peer.home()).exists(QStringLiteral("ORVO/LabResults")));
+}
+
+TEST_F(FtpTransferTest, ARefusedLoginFailsWithoutShowingThePassword)
+{
+    struct Case {
+        QString user;
+        QString password;
+    };
+    for (const Case& c : {Case{kUser, QStringLiteral("wrong-Pa55word")}, Case{QStringLiteral("nobody"), kPassword}}) {
+        FtpServer server = ServerOf(peer);
+        server.Username = c.user;
+        server.Password = c.password;
+        FtpTransfer ftp(server, TestOptions());
+        try {
+            ftp.Open();
+            FAIL() << "a wrong login was accepted";
+        } catch (const FtpError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("login was refused"))) << e.what();
+            EXPECT_FALSE(e.message().contains(c.password)) << e.what();
+            EXPECT_FALSE(e.message().contains(kPassword)) << e.what();
+        }
+    }
+}
+
+TEST_F(FtpTransferTest, UnsafeNamesAndBadInputAreRefusedBeforeConnecting)
+{
+    const QString file = LocalFile(QStringLiteral("r.xml"), "x");
+    const QStringList badNames{QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("../r.xml"),
+                               QStringLiteral("a/b.xml"), QStringLiteral("a\\b.xml"), QStringLiteral("c:r.xml"),
+                               QStringLiteral("r\r\nDELE x.xml")};
+    FtpTransfer ftp(ServerOf(peer), TestOptions());
+    for (const QString& name : badNames) {
+        EXPECT_THROW(ftp.Upload(file, kResults, name), FtpError) << name.toStdString();
+        if (name != QLatin1String("..")) {  // the parent folder is a folder part of its own
+            EXPECT_THROW(ftp.Upload(file, {QStringLiteral("ORVO"), name}, QStringLiteral("r.xml")), FtpError)
+                << name.toStdString();
+        }
+    }
+    EXPECT_THROW(ftp.Upload(QDir(local.path()).filePath(QStringLiteral("missing.xml")), kResults,
+                            QStringLiteral("r.xml")),
+                 FtpError);
+
+    FtpServer noUser = ServerOf(peer);
+    noUser.Username.clear();
+    FtpServer badPort = ServerOf(peer);
+    badPort.Port = 0;
+    FtpServer breakInPassword = ServerOf(peer);
+    breakInPassword.Password = QStringLiteral("a\r\nDELE x");
+    FtpServer pathInHost = ServerOf(peer);
+    pathInHost.Host = QStringLiteral("127.0.0.1/x");
+    for (const FtpServer& server : {noUser, badPort, breakInPassword, pathInHost}) {
+        FtpTransfer bad(server, TestOptions());
+        EXPECT_THROW(bad.Open(), FtpError);
+    }
+    EXPECT_TRUE(peer.commands().isEmpty()) << peer.commands().join(QLatin1Char(',')).toStdString();
+}
+
+TEST(FtpTransferTls, RequiredTlsAgainstAPlainServerFailsBeforeTheLogin)
+{
+    FtpPeer peer(kUser, kPassword);
+    FtpTransfer ftp(ServerOf(peer, true), TestOptions());
+    try {
+        ftp.Open();
+        FAIL() << "the login went ahead without TLS";
+    } catch (const FtpError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("does not offer TLS"))) << e.what();
+    }
+    const QStringList commands = peer.commands();
+    EXPECT_TRUE(commands.contains(QStringLiteral("AUTH")));
+    EXPECT_FALSE(commands.contains(QStringLiteral("USER")));
+    EXPECT_FALSE(commands.contains(QStringLiteral("PASS")));
+}
+
+TEST(FtpTransferTls, UploadsOverExplicitTlsWithAVerifiedCertificate)
+{
+    FtpPeer peer(kUser, kPassword, FtpPeer::Security::ExplicitTls);
+    test::TempFolder local;
+    const QString file = QDir(local.path()).filePath(QStringLiteral("r.xml"));
+    test::WriteFileBytes(file, BinaryContent());
+    FtpTransfer ftp(ServerOf(peer, true), TestOptions());
+    ftp.Upload(file, kResults, QStringLiteral("r.xml"));
+    ftp.Close();
+    EXPECT_EQ(test::ReadFileBytes(QDir(peer.home()).filePath(QStringLiteral("ORVO/LabResults/r.xml"))),
+              BinaryContent());
+    const QStringList commands = peer.commands();
+    ASSERT_FALSE(commands.isEmpty());
+    EXPECT_EQ(commands.first(), QStringLiteral("AUTH"));
+    EXPECT_TRUE(commands.contains(QStringLiteral("PROT")));
+}
+
+TEST(FtpTransferTls, AnUntrustedCertificateFailsBeforeTheLogin)
+{
+    FtpPeer peer(kUser, kPassword, FtpPeer::Security::ExplicitTls);
+    FtpOptions options = TestOptions();
+    options.CaFile.clear();  // the system's authorities do not know the test certificate
+    FtpTransfer ftp(ServerOf(peer, true), options);
+    try {
+        ftp.Open();
+        FAIL() << "an unverified certificate was accepted";
+    } catch (const FtpError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("TLS")) || e.message().contains(QStringLiteral("certificate")))
+            << e.what();
+    }
+    EXPECT_FALSE(peer.commands().contains(QStringLiteral("USER")));
+}
+
+TEST(FtpTransferTimeOut, ASilentServerFailsWithinTheTimeOut)
+{
+    // Listening but never answering: the kernel accepts, nobody greets.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    FtpServer server;
+    server.Host = QStringLiteral("127.0.0.1");
+    server.Port = silent.serverPort();
+    server.Username = kUser;
+    server.Password = kPassword;
+    FtpOptions options;
+    options.ConnectTimeoutMs = 1500;
+    options.LowSpeedTime = 2;
+    FtpTransfer ftp(server, options);
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        ftp.Open();
+        FAIL() << "a silent server was taken as an answer";
+    } catch (const FtpError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("did not answer in time"))) << e.what();
+    }
+    EXPECT_LT(clock.elapsed(), 8000);
+}
+
+}  // namespace
+}  // namespace orvo
