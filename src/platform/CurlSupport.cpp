@@ -1,6 +1,9 @@
 #include "platform/CurlSupport.h"
 
+#include <QByteArray>
+
 #include <mutex>
+#include <new>
 
 namespace orvo {
 
@@ -8,6 +11,27 @@ void InitCurl()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+QByteArray ServerUrl(const char* scheme, const QString& host, int port)
+{
+    if (host.contains(QLatin1Char('/')) || host.contains(QLatin1Char('@')))
+        return QByteArray();
+    CURLU* url = curl_url();
+    if (!url)
+        throw std::bad_alloc();
+    QByteArray urlHost = host.toUtf8();
+    if (host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('[')))
+        urlHost = '[' + urlHost + ']';
+    char* full = nullptr;
+    const bool valid = curl_url_set(url, CURLUPART_SCHEME, scheme, 0) == CURLUE_OK
+        && curl_url_set(url, CURLUPART_HOST, urlHost.constData(), 0) == CURLUE_OK
+        && curl_url_set(url, CURLUPART_PORT, QByteArray::number(port).constData(), 0) == CURLUE_OK
+        && curl_url_get(url, CURLUPART_URL, &full, 0) == CURLUE_OK;
+    QByteArray result = valid ? QByteArray(full) : QByteArray();
+    curl_free(full);
+    curl_url_cleanup(url);
+    return result;
 }
 
 QString ExplainMailServerFailure(CURLcode code, const char* detail, const QString& refusal, const QString& where,

@@ -147,23 +147,8 @@ void FtpTransfer::Open()
     const bool implicitTls = m_server.UseTLS && m_server.Port == m_options.ImplicitTlsPort;
     m_where = QStringLiteral("%1:%2").arg(Shown(host)).arg(m_server.Port);
 
-    CURLU* url = curl_url();
-    if (!url)
-        throw std::bad_alloc();
-    QByteArray urlHost = host.toUtf8();
-    if (host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('[')))
-        urlHost = '[' + urlHost + ']';
-    char* full = nullptr;
-    const bool valid = !host.contains(QLatin1Char('/')) && !host.contains(QLatin1Char('@'))
-        && curl_url_set(url, CURLUPART_SCHEME, implicitTls ? "ftps" : "ftp", 0) == CURLUE_OK
-        && curl_url_set(url, CURLUPART_HOST, urlHost.constData(), 0) == CURLUE_OK
-        && curl_url_set(url, CURLUPART_PORT, QByteArray::number(m_server.Port).constData(), 0) == CURLUE_OK
-        && curl_url_get(url, CURLUPART_URL, &full, 0) == CURLUE_OK;
-    if (valid)
-        m_baseUrl = QByteArray(full);
-    curl_free(full);
-    curl_url_cleanup(url);
-    if (!valid)
+    m_baseUrl = ServerUrl(implicitTls ? "ftps" : "ftp", host, m_server.Port);
+    if (m_baseUrl.isEmpty())
         RefuseInput(QStringLiteral("the FTP server name \"%1\" is not valid.").arg(Shown(host)));
     // The folder parts follow as they are given; the base ends in its root "/".
     while (m_baseUrl.endsWith('/'))

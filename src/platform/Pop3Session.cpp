@@ -107,22 +107,8 @@ void Pop3Session::Open()
     const bool implicitTls = m_server.UseTLS && m_server.Port == m_options.ImplicitTlsPort;
     m_where = QStringLiteral("%1:%2").arg(Shown(host)).arg(m_server.Port);
 
-    CURLU* url = curl_url();
-    if (!url)
-        throw std::bad_alloc();
-    QByteArray urlHost = host.toUtf8();
-    if (host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('[')))
-        urlHost = '[' + urlHost + ']';
-    char* full = nullptr;
-    const bool valid = curl_url_set(url, CURLUPART_SCHEME, implicitTls ? "pop3s" : "pop3", 0) == CURLUE_OK
-        && curl_url_set(url, CURLUPART_HOST, urlHost.constData(), 0) == CURLUE_OK
-        && curl_url_set(url, CURLUPART_PORT, QByteArray::number(m_server.Port).constData(), 0) == CURLUE_OK
-        && curl_url_get(url, CURLUPART_URL, &full, 0) == CURLUE_OK;
-    if (valid)
-        m_baseUrl = QByteArray(full);
-    curl_free(full);
-    curl_url_cleanup(url);
-    if (!valid)
+    m_baseUrl = ServerUrl(implicitTls ? "pop3s" : "pop3", host, m_server.Port);
+    if (m_baseUrl.isEmpty())
         Refuse(QStringLiteral("the mail server name \"%1\" is not valid.").arg(Shown(host)));
     if (!m_baseUrl.endsWith('/'))
         m_baseUrl += '/';
