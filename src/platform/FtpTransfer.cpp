@@ -1,6 +1,7 @@
 #include "platform/FtpTransfer.h"
 
 #include "platform/CurlSupport.h"
+#include "platform/TextCodec.h"
 #include "platform/Folders.h"
 
 #include <QFile>
@@ -20,20 +21,6 @@ namespace {
 [[noreturn]] void RefuseInput(const QString& why)
 {
     throw FtpError(QStringLiteral("The FTP transfer cannot start: %1").arg(why));
-}
-
-bool HasLineBreak(const QString& text)
-{
-    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) || text.contains(QChar(0));
-}
-
-QString Shown(const QString& text)
-{
-    QString shown = text;
-    for (QChar& c : shown)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QLatin1Char(' ');
-    return shown;
 }
 
 // A name that stands for nothing but itself on the server.

@@ -73,11 +73,6 @@ QString Encode(const QString& v)
     return v;
 }
 
-bool HasLineBreak(const QString& s)
-{
-    return s.contains(u'\n') || s.contains(u'\r') || s.contains(QChar(0));
-}
-
 }  // namespace
 
 IniError::IniError(const QString& message)

@@ -1,6 +1,7 @@
 #include "platform/MailTransport.h"
 
 #include "platform/CurlSupport.h"
+#include "platform/TextCodec.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -28,12 +29,6 @@ const QString kFailed = QStringLiteral("The e-mail could not be sent: %1");
     throw MailError(kFailed.arg(why));
 }
 
-bool HasLineBreak(const QString& text)
-{
-    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))
-        || text.contains(QChar(0));
-}
-
 bool HasControl(const QString& text)
 {
     for (QChar c : text)
@@ -43,15 +38,6 @@ bool HasControl(const QString& text)
 }
 
 // An address as it may appear inside a message to the user.
-QString Shown(const QString& text)
-{
-    QString shown = text;
-    for (QChar& c : shown)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QLatin1Char(' ');
-    return shown;
-}
-
 bool IsAtext(QChar c)
 {
     if (c.unicode() >= 0x80)

@@ -27,20 +27,6 @@ const QString kFailed = QStringLiteral("The mailbox could not be read: %1");
     throw Pop3Error(kFailed.arg(why));
 }
 
-bool HasLineBreak(const QString& text)
-{
-    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) || text.contains(QChar(0));
-}
-
-QString Shown(const QString& text)
-{
-    QString shown = text;
-    for (QChar& c : shown)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QLatin1Char(' ');
-    return shown;
-}
-
 size_t OnData(char* data, size_t size, size_t count, void* user)
 {
     static_cast<QByteArray*>(user)->append(data, static_cast<qsizetype>(size * count));

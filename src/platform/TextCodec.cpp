@@ -16,4 +16,19 @@ QString DecodeText(const QByteArray& bytes)
     return QString::fromLatin1(bytes);
 }
 
+bool HasLineBreak(const QString& text)
+{
+    return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0));
+}
+
+QString Shown(const QString& text)
+{
+    QString shown = text;
+    for (QChar& c : shown) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u' ';
+    }
+    return shown;
+}
+
 }  // namespace orvo
