@@ -12,34 +12,23 @@ FtpPeer::FtpPeer(const QString& user, const QString& password, Security security
 {
     QDir(m_dir.path()).mkdir(QStringLiteral("home"));
     WriteFileBytes(m_dir.filePath(QStringLiteral("commands.log")), QByteArray());
-    QStringList arguments{QDir(QStringLiteral(ORVO_TEST_PEERS)).filePath(QStringLiteral("ftp_peer.py")),
-                          QStringLiteral("--home"), home(),
+    QStringList arguments{QStringLiteral("--home"), home(),
                           QStringLiteral("--user"), user,
                           QStringLiteral("--password"), password,
                           QStringLiteral("--command-log"), m_dir.filePath(QStringLiteral("commands.log"))};
     if (security == Security::ExplicitTls)
         arguments << QStringLiteral("--cert") << FixturePath(QStringLiteral("mail/server.pem"))
                   << QStringLiteral("--key") << FixturePath(QStringLiteral("mail/server.key"));
-    m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
-    if (!m_process.waitForStarted(10000))
-        throw std::runtime_error("the FTP test server did not start");
-    while (m_port == 0 && m_process.waitForReadyRead(10000)) {
-        const QByteArray line = m_process.readLine().trimmed();
+    StartPeer(m_process, QStringLiteral("ftp_peer.py"), arguments, [this](const QByteArray& line) {
         if (line.startsWith("PORT "))
             m_port = line.mid(5).toInt();
-    }
-    if (m_port == 0)
-        throw std::runtime_error(("the FTP test server did not listen: " + m_process.readAllStandardError())
-                                     .toStdString());
+        return m_port > 0;
+    });
 }
 
 FtpPeer::~FtpPeer()
 {
-    m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(3000)) {
-        m_process.kill();
-        m_process.waitForFinished(3000);
-    }
+    StopPeer(m_process);
 }
 
 QString FtpPeer::home() const

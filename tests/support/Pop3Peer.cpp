@@ -2,7 +2,6 @@
 
 #include "support/TestSupport.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +14,6 @@ namespace orvo::test {
 namespace {
 
 // Debian's interpreter; another python3 may come first on the PATH.
-const QString kPython = QStringLiteral("/usr/bin/python3");
 
 }  // namespace
 
@@ -30,55 +28,24 @@ Pop3Peer::Pop3Peer(const Options& options)
     if (!m_folder.isValid())
         throw std::runtime_error("cannot make the POP3 peer's folder");
 
-    QStringList args{QDir(QStringLiteral(ORVO_TEST_PEERS)).filePath(QStringLiteral("pop3_peer.py")),
-                     QStringLiteral("--folder"), m_folder.path(), QStringLiteral("--tls"),
+    QStringList args{QStringLiteral("--folder"), m_folder.path(), QStringLiteral("--tls"),
                      options.tls == Tls::StartTls ? QStringLiteral("starttls") : QStringLiteral("none"),
                      QStringLiteral("--cert"), FixturePath(QStringLiteral("mail/%1.pem").arg(options.certificate)),
                      QStringLiteral("--key"), FixturePath(QStringLiteral("mail/%1.key").arg(options.certificate)),
                      QStringLiteral("--user"), options.user, QStringLiteral("--password"), options.password};
 
-    // The script ends the server when its standard input closes, so the
-    // write channel stays open for as long as this object lives.
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(kPython, args);
-    if (!m_process.waitForStarted(10000))
-        throw std::runtime_error(("cannot start " + kPython + ": " + m_process.errorString()).toStdString());
-
-    QDeadlineTimer deadline(30000);
-    QByteArray output;
-    while (!deadline.hasExpired()) {
-        if (m_process.canReadLine() || m_process.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
-            while (m_process.canReadLine()) {
-                const QByteArray line = m_process.readLine().trimmed();
-                output += line + '\n';
-                if (line.startsWith("PORT "))
-                    m_port = line.mid(5).toInt();
-                else if (line.startsWith("TLSPORT "))
-                    m_tlsPort = line.mid(8).toInt();
-                else if (line == "READY" && m_port > 0)
-                    return;
-            }
-        } else if (m_process.state() != QProcess::Running) {
-            break;
-        }
-    }
-    m_process.kill();
-    m_process.waitForFinished(3000);
-    throw std::runtime_error(("the POP3 peer did not start (its errors are above): " + output).toStdString());
+    StartPeer(m_process, QStringLiteral("pop3_peer.py"), args, [this](const QByteArray& line) {
+        if (line.startsWith("PORT "))
+            m_port = line.mid(5).toInt();
+        else if (line.startsWith("TLSPORT "))
+            m_tlsPort = line.mid(8).toInt();
+        return line == "READY" && m_port > 0;
+    }, 30000);
 }
 
 Pop3Peer::~Pop3Peer()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(10000)) {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(3000);
-        }
-    }
+    StopPeer(m_process, 10000);
 }
 
 void Pop3Peer::addMessage(const QByteArray& raw)

@@ -2,7 +2,6 @@
 
 #include "support/TestSupport.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -17,7 +16,6 @@ namespace {
 
 // Debian's interpreter, which has python3-aiosmtpd; another python3 may come
 // first on the PATH.
-const QString kPython = QStringLiteral("/usr/bin/python3");
 
 QByteArray FromBase64(const QJsonValue& value)
 {
@@ -80,8 +78,7 @@ SmtpPeer::SmtpPeer(const Options& options)
     if (!m_out.isValid())
         throw std::runtime_error("cannot make the SMTP peer's folder");
 
-    QStringList args{QDir(QStringLiteral(ORVO_TEST_PEERS)).filePath(QStringLiteral("smtp_peer.py")),
-                     QStringLiteral("--out"), m_out.path()};
+    QStringList args{QStringLiteral("--out"), m_out.path()};
     const QString tls = options.tls == Tls::None       ? QStringLiteral("none")
                         : options.tls == Tls::StartTls ? QStringLiteral("starttls")
                                                        : QStringLiteral("implicit");
@@ -91,41 +88,16 @@ SmtpPeer::SmtpPeer(const Options& options)
     if (!options.user.isEmpty())
         args << QStringLiteral("--user") << options.user << QStringLiteral("--password") << options.password;
 
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(kPython, args);
-    if (!m_process.waitForStarted(10000))
-        throw std::runtime_error(("cannot start " + kPython + ": " + m_process.errorString()).toStdString());
-
-    QDeadlineTimer deadline(20000);
-    QByteArray output;
-    while (!deadline.hasExpired()) {
-        if (m_process.canReadLine() || m_process.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
-            while (m_process.canReadLine()) {
-                const QByteArray line = m_process.readLine().trimmed();
-                output += line + '\n';
-                if (line.startsWith("PORT ")) {
-                    m_port = line.mid(5).toInt();
-                    return;
-                }
-            }
-        } else if (m_process.state() != QProcess::Running) {
-            break;
-        }
-    }
-    m_process.kill();
-    m_process.waitForFinished(3000);
-    throw std::runtime_error(("the SMTP peer did not start (its errors are above): " + output).toStdString());
+    StartPeer(m_process, QStringLiteral("smtp_peer.py"), args, [this](const QByteArray& line) {
+        if (line.startsWith("PORT "))
+            m_port = line.mid(5).toInt();
+        return m_port > 0;
+    });
 }
 
 SmtpPeer::~SmtpPeer()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished(3000);
-    }
+    StopPeer(m_process);
 }
 
 std::vector<ReceivedMail> SmtpPeer::messages() const

@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 
@@ -32,6 +33,45 @@ void WriteFileBytes(const QString& path, const QByteArray& bytes)
 QString FixturePath(const QString& relative)
 {
     return QDir(QStringLiteral(ORVO_TEST_FIXTURES)).filePath(relative);
+}
+
+void StartPeer(QProcess& process, const QString& script, const QStringList& arguments,
+               const std::function<bool(const QByteArray& line)>& ready, int timeoutMs)
+{
+    const QString python = QStringLiteral("/usr/bin/python3");
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(python, QStringList{QDir(QStringLiteral(ORVO_TEST_PEERS)).filePath(script)} + arguments);
+    if (!process.waitForStarted(10000))
+        throw std::runtime_error(("cannot start " + python + ": " + process.errorString()).toStdString());
+    QDeadlineTimer deadline(timeoutMs);
+    QByteArray output;
+    while (!deadline.hasExpired()) {
+        if (process.canReadLine() || process.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+            while (process.canReadLine()) {
+                const QByteArray line = process.readLine().trimmed();
+                output += line + '\n';
+                if (ready(line))
+                    return;
+            }
+        } else if (process.state() != QProcess::Running) {
+            break;
+        }
+    }
+    process.kill();
+    process.waitForFinished(3000);
+    throw std::runtime_error(("the test peer " + script + " did not start (its errors are above): " + output)
+                                 .toStdString());
+}
+
+void StopPeer(QProcess& process, int graceMs)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.closeWriteChannel();
+    if (!process.waitForFinished(graceMs)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
 }
 
 }  // namespace orvo::test

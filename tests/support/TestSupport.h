@@ -2,8 +2,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcess>
+#include <QStringList>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace orvo::test {
 
@@ -22,5 +26,15 @@ QByteArray ReadFileBytes(const QString& path);
 void WriteFileBytes(const QString& path, const QByteArray& bytes);
 // Path of a file under tests/fixtures.
 QString FixturePath(const QString& relative);
+
+// Starts a test peer script of tests/peers with Debian's /usr/bin/python3 and
+// hands each line it prints to `ready` until that returns true. The peers end
+// when their standard input closes, so the write channel stays open for as
+// long as the process runs. Throws, with what the peer printed, when it does
+// not get ready in time.
+void StartPeer(QProcess& process, const QString& script, const QStringList& arguments,
+               const std::function<bool(const QByteArray& line)>& ready, int timeoutMs = 20000);
+// Closes the peer's standard input and waits for it to end, killing it when it does not.
+void StopPeer(QProcess& process, int graceMs = 5000);
 
 }  // namespace orvo::test
