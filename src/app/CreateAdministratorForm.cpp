@@ -1,11 +1,9 @@
 #include "app/CreateAdministratorForm.h"
 
 #include "app/Login.h"
-#include "platform/Guarded.h"
-#include "platform/Help.h"
 #include "platform/Prompt.h"
+#include "platform/ui/Help.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +19,7 @@ const QString kCaption = QStringLiteral("Create Administrator");
 }  // namespace
 
 TCreateAdministratorForm::TCreateAdministratorForm(QWidget* parent)
-    : QDialog(parent)
+    : DialogFrame(parent)
 {
     setWindowTitle(kCaption);
     auto* intro = new QLabel(
@@ -41,15 +39,7 @@ TCreateAdministratorForm::TCreateAdministratorForm(QWidget* parent)
     PasswordEdit = makeEdit("PasswordEdit", true);
     ConfirmPasswordEdit = makeEdit("ConfirmPasswordEdit", true);
 
-    auto* buttons = new QDialogButtonBox(this);
-    OkBtn = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    CancelBtn = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    HelpBtn = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
-    OkBtn->setDefault(true);
-    connect(OkBtn, &QPushButton::clicked, this, [this] { GuardedUi([this] { OkBtnClick(); }); });
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this,
-            [] { GuardedUi([] { ShowHelpPage(QLatin1String(kCreateAdministratorHelpPage)); }); });
+    CancelBtn->setText(QStringLiteral("&Cancel"));
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("First name:"), FirstNameEdit);
@@ -60,7 +50,12 @@ TCreateAdministratorForm::TCreateAdministratorForm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(intro);
     layout->addLayout(form);
-    layout->addWidget(buttons);
+    layout->addLayout(buttonRow());
+}
+
+void TCreateAdministratorForm::HelpBtnClick()
+{
+    ShowHelpPage(QLatin1String(kCreateAdministratorHelpPage));
 }
 
 void TCreateAdministratorForm::OkBtnClick()

@@ -4,15 +4,13 @@
 #pragma once
 
 #include "data/ListRecords.h"
-
-#include <QDialog>
+#include "platform/ui/DialogFrame.h"
 
 class QLineEdit;
-class QPushButton;
 
 namespace orvo {
 
-class TCreateAdministratorForm : public QDialog {
+class TCreateAdministratorForm : public DialogFrame {
     Q_OBJECT
 
 public:
@@ -26,12 +24,11 @@ public:
     QLineEdit* UsernameEdit = nullptr;
     QLineEdit* PasswordEdit = nullptr;
     QLineEdit* ConfirmPasswordEdit = nullptr;
-    QPushButton* OkBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
 
     // Closes with OK when a user name and two equal, non-empty passwords are given.
-    void OkBtnClick();
+    void OkBtnClick() override;
+    // This dialog's page has a name, not a context number.
+    void HelpBtnClick() override;
 };
 
 }  // namespace orvo

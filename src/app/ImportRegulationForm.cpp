@@ -1,14 +1,10 @@
 #include "app/ImportRegulationForm.h"
 
-#include "platform/Guarded.h"
-#include "platform/Help.h"
 #include "platform/Prompt.h"
 
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace orvo {
@@ -32,7 +28,7 @@ QString RegulationDisplayName(const QString& fileName)
 }
 
 TORVOImportRegulationForm::TORVOImportRegulationForm(QWidget* parent)
-    : QDialog(parent)
+    : DialogFrame(parent)
 {
     setWindowTitle(QStringLiteral("Import Environmental Regulation"));
     auto* heading = new QLabel(QStringLiteral("Environmental Regulations"), this);
@@ -41,27 +37,13 @@ TORVOImportRegulationForm::TORVOImportRegulationForm(QWidget* parent)
     heading->setFont(font);
     RegulationListBox = new QListWidget(this);
     RegulationListBox->setObjectName(QStringLiteral("RegulationListBox"));
-    auto* buttons = new QDialogButtonBox(this);
-    OkBtn = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    CancelBtn = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    HelpBtn = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
-    OkBtn->setDefault(true);
-    connect(OkBtn, &QPushButton::clicked, this, [this] { GuardedUi([this] { OkBtnClick(); }); });
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { GuardedUi([this] { HelpBtnClick(); }); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addWidget(RegulationListBox);
-    layout->addWidget(buttons);
+    layout->addLayout(buttonRow());
 }
 
-void TORVOImportRegulationForm::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    GuardedUi([this] { FormActivate(); });
-}
-
-void TORVOImportRegulationForm::FormActivate()
+void TORVOImportRegulationForm::fill()
 {
     RegulationFiles.clear();
     RegulationListBox->clear();
@@ -84,11 +66,6 @@ void TORVOImportRegulationForm::OkBtnClick()
     }
     SelectedFile = RegulationFiles[row];
     accept();
-}
-
-void TORVOImportRegulationForm::HelpBtnClick()
-{
-    ShowHelp(7434);
 }
 
 }  // namespace orvo

@@ -2,18 +2,18 @@
 // Regulations folder by their display names and returns the one chosen.
 #pragma once
 
-#include <QDialog>
+#include "platform/ui/DialogFrame.h"
+
 #include <QStringList>
 
 class QListWidget;
-class QPushButton;
 
 namespace orvo {
 
 // 'AA_BB_CC_Name_Of_Rule.xml' -> 'Name Of Rule'; 'Rule.xml' -> 'Rule'.
 QString RegulationDisplayName(const QString& fileName);
 
-class TORVOImportRegulationForm : public QDialog {
+class TORVOImportRegulationForm : public DialogFrame {
     Q_OBJECT
 
 public:
@@ -24,16 +24,13 @@ public:
     QString SelectedFile;         // the chosen file's name, after OK
 
     QListWidget* RegulationListBox = nullptr;
-    QPushButton* OkBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
 
-    void FormActivate();
-    void OkBtnClick();
-    void HelpBtnClick();
+    void OkBtnClick() override;
+    int helpContext() const override { return 7434; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // Lists the regulation files of RegulationFolder.
+    void fill() override;
 };
 
 }  // namespace orvo

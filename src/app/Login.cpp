@@ -15,7 +15,7 @@ std::optional<LoginMatch> FindLogin(const TPersonnel& personnel, const QString& 
         return std::nullopt;
     std::optional<LoginMatch> match;
     for (const SPersonnel& person : personnel) {
-        if (person.Username != username || person.Type < 0 || person.Type > 3)
+        if (person.Username != username || !IsPersonLevel(person.Type))
             continue;
         if (VerifyPassword(person.Password, password))
             match = LoginMatch{person.PersonnelID, person.Type};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/ListRecords.h"
+#include "data/PrivilegeLevel.h"
 
 #include <QString>
 
@@ -11,8 +12,8 @@
 namespace orvo {
 
 struct LoginMatch {
-    int PersonnelID = -1;
-    int PersonnelType = -1;
+    int PersonnelID = kNoPerson;
+    PrivilegeLevel PersonnelType = kNotLoggedIn;
 };
 
 // The person whose user name equals the given one exactly (letter case counts)

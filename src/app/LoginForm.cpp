@@ -1,13 +1,10 @@
 #include "app/LoginForm.h"
 
 #include "app/Login.h"
-#include "platform/Guarded.h"
-#include "platform/Help.h"
 #include "platform/Prompt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,8 +16,9 @@ namespace orvo {
 TLoginForm* LoginForm = nullptr;
 
 TLoginForm::TLoginForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : DialogFrame(parent)
 {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("Login"));
     WindowsUserName = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
 
@@ -47,16 +45,7 @@ TLoginForm::TLoginForm(QWidget* parent)
     RememberPasswordCheckBox->setObjectName(QStringLiteral("RememberPasswordCheckBox"));
     RememberPasswordCheckBox->setToolTip(QStringLiteral("Check to have these credentials used for future logins"));
 
-    auto* buttons = new QDialogButtonBox(this);
-    OkBtn = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    CancelBtn = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    HelpBtn = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
-    OkBtn->setDefault(true);
-    // OK checks first and closes only on a match.
-    disconnect(buttons, &QDialogButtonBox::accepted, this, nullptr);
-    connect(OkBtn, &QPushButton::clicked, this, [this] { GuardedUi([this] { OkBtnClick(); }); });
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { GuardedUi([this] { HelpBtnClick(); }); });
+    CancelBtn->setText(QStringLiteral("&Cancel"));
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("User name:"), UsernameComboBox);
@@ -65,7 +54,7 @@ TLoginForm::TLoginForm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(header);
     layout->addLayout(form);
-    layout->addWidget(buttons);
+    layout->addLayout(buttonRow());
 }
 
 void TLoginForm::OkBtnClick()
@@ -78,11 +67,6 @@ void TLoginForm::OkBtnClick()
     PersonnelID = match->PersonnelID;
     PersonnelType = match->PersonnelType;
     accept();
-}
-
-void TLoginForm::HelpBtnClick()
-{
-    ShowHelp(87);
 }
 
 }  // namespace orvo

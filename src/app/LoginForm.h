@@ -3,17 +3,16 @@
 #pragma once
 
 #include "data/ListRecords.h"
-
-#include <QDialog>
+#include "data/PrivilegeLevel.h"
+#include "platform/ui/DialogFrame.h"
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 
 namespace orvo {
 
-class TLoginForm : public QDialog {
+class TLoginForm : public DialogFrame {
     Q_OBJECT
 
 public:
@@ -21,19 +20,16 @@ public:
 
     QString WindowsUserName;
     TPersonnel Personnel;  // checked against; given by the creator
-    int PersonnelID = -1;  // the person logged in, after OK
-    int PersonnelType = -1;
+    int PersonnelID = kNoPerson;  // the person logged in, after OK
+    PrivilegeLevel PersonnelType = kNotLoggedIn;
 
     QComboBox* UsernameComboBox = nullptr;
     QLineEdit* PasswordEdit = nullptr;
     QCheckBox* RememberPasswordCheckBox = nullptr;
-    QPushButton* OkBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
 
     // Closes with OK when the entries match a person; otherwise says so and stays.
-    void OkBtnClick();
-    void HelpBtnClick();
+    void OkBtnClick() override;
+    int helpContext() const override { return 87; }
 };
 
 extern TLoginForm* LoginForm;

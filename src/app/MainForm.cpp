@@ -2,33 +2,35 @@
 
 #include "app/AboutBox.h"
 #include "app/ImportRegulationForm.h"
-#include "app/LabAnalysisXml.h"
 #include "app/OpenLabForm.h"
 #include "app/PreferencesForm.h"
-#include "app/ReceiptCheck.h"
 #include "app/Privileges.h"
+#include "app/ReceiptCheck.h"
 #include "app/Settings.h"
-#include "app/TableDataXml.h"
 #include "app/UpdateCheck.h"
+#include "exchange/LabAnalysisXml.h"
+#include "exchange/TableDataXml.h"
 #include "lab/ExcelScriptsForm.h"
 #include "lists/ContainerForm.h"
 #include "lists/CriteriaLimitsForm.h"
 #include "lists/LabResultDescriptorsForm.h"
+#include "lists/MethodRows.h"
+#include "lists/MethodsForm.h"
 #include "lists/ParametersForm.h"
 #include "lists/PersonnelForm.h"
-#include "lists/MethodsForm.h"
 #include "lists/RegLimitsForm.h"
 #include "lists/RegulationsForm.h"
 #include "lists/StoragePeriodsForm.h"
+#include "lists/TypesList.h"
 #include "lists/TypesListForm.h"
 #include "platform/Database.h"
-#include "platform/DialogRunner.h"
-#include "platform/FileChooser.h"
 #include "platform/Folders.h"
 #include "platform/Guarded.h"
-#include "platform/Help.h"
 #include "platform/HttpGet.h"
 #include "platform/Prompt.h"
+#include "platform/ui/DialogRunner.h"
+#include "platform/ui/FileChooser.h"
+#include "platform/ui/Help.h"
 
 #include <QAction>
 #include <QApplication>
@@ -453,27 +455,36 @@ void TMainForm::FilePreferencesExecute()
     ApplyToolbarTextSetting();
 }
 
-void TMainForm::OpenTypesList(int listType)
+LabContext TMainForm::labContext()
 {
-    TORVOTypesListForm editor(this);
-    editor.MainForm = this;
-    editor.Lists = Lists;
-    editor.ListType = listType;
-    editor.EditMode = true;
-    RunDialog(editor);
+    LabContext context;
+    context.Data = &m_data;
+    context.Lists = Lists;
+    context.LabResults = LabResults;
+    context.Settings = &Settings;
+    context.PersonnelID = PersonnelID;
+    context.PersonnelType = PersonnelType;
+    context.Owner = this;
+    context.SetBusy = [this](bool busy) { SetBusy(busy); };
+    return context;
 }
 
-void TMainForm::EditParameterGroupsExecute() { OpenTypesList(17); }
-void TMainForm::EditDisposalMethodsExecute() { OpenTypesList(5); }
-void TMainForm::EditShippingMethodsExecute() { OpenTypesList(13); }
-void TMainForm::EditStorageLocationsExecute() { OpenTypesList(14); }
+void TMainForm::OpenTypesList(int listType)
+{
+    RunListEditor<TORVOTypesListForm>(this, Lists, this, [listType](TORVOTypesListForm& editor) {
+        editor.ListType = listType;
+        editor.EditMode = true;
+    });
+}
+
+void TMainForm::EditParameterGroupsExecute() { OpenTypesList(kParameterGroupsList); }
+void TMainForm::EditDisposalMethodsExecute() { OpenTypesList(kDisposalMethodsList); }
+void TMainForm::EditShippingMethodsExecute() { OpenTypesList(kShippingMethodsList); }
+void TMainForm::EditStorageLocationsExecute() { OpenTypesList(kStorageLocationsList); }
 
 void TMainForm::EditStoragePeriodsExecute()
 {
-    TORVOStoragePeriodsForm editor(this);
-    editor.MainForm = this;
-    editor.Lists = Lists;
-    RunDialog(editor);
+    RunListEditor<TORVOStoragePeriodsForm>(this, Lists, this);
 }
 
 namespace {
@@ -493,31 +504,30 @@ bool RegulationsExist(const ORVOLists& lists)
 void TMainForm::EditRegLimitsExecute()
 {
     if (RegulationsExist(*Lists))
-        EditRegLimits(this, Lists, this);
+        RunListEditor<TORVORegLimitsForm>(this, Lists, this);
 }
 
-void TMainForm::EditAnalysisMethodsExecute() { EditMethods(this, Lists, 1, this); }
-void TMainForm::EditPrepMethodsExecute() { EditMethods(this, Lists, 2, this); }
-void TMainForm::EditContainersExecute() { EditContainers(this, Lists, this); }
-void TMainForm::EditRegulationsExecute() { EditRegulations(this, Lists, this); }
+void TMainForm::OpenMethods(int methodType)
+{
+    RunListEditor<TORVOMethodsForm>(this, Lists, this,
+                                    [methodType](TORVOMethodsForm& editor) { editor.MethodType = methodType; });
+}
+
+void TMainForm::EditAnalysisMethodsExecute() { OpenMethods(kAnalysisMethods); }
+void TMainForm::EditPrepMethodsExecute() { OpenMethods(kPreparationMethods); }
+void TMainForm::EditContainersExecute() { RunListEditor<TORVOContainerForm>(this, Lists, this); }
+void TMainForm::EditRegulationsExecute() { RunListEditor<TORVORegulationsForm>(this, Lists, this); }
 
 void TMainForm::EditCriteriaLimitsExecute()
 {
     if (!RegulationsExist(*Lists))
         return;
-    TORVOCriteriaLimitsForm editor(this);
-    editor.MainForm = this;
-    editor.Lists = Lists;
-    RunDialog(editor);
+    RunListEditor<TORVOCriteriaLimitsForm>(this, Lists, this);
 }
 
 void TMainForm::EditPersonnelExecute()
 {
-    TORVOPersonnelForm editor(this);
-    editor.MainForm = this;
-    editor.Lists = Lists;
-    editor.EditMode = true;
-    RunDialog(editor);
+    RunListEditor<TORVOPersonnelForm>(this, Lists, this, [](TORVOPersonnelForm& editor) { editor.EditMode = true; });
 }
 
 void TMainForm::EditParametersExecute()
@@ -526,12 +536,12 @@ void TMainForm::EditParametersExecute()
                                "laboratory data. Editing should only be performed by personnel knowledgable about "
                                "the consequences of any changes."),
                 QStringLiteral("Warning - Parameter Changes"));
-    EditParameters(this, Lists, this);
+    RunListEditor<TORVOParametersForm>(this, Lists, this);
 }
 
 void TMainForm::EditDescriptorsExecute()
 {
-    EditLabResultDescriptors(this, Lists, this);
+    RunListEditor<TORVOLabResultDescriptorsForm>(this, Lists, this);
 }
 
 void TMainForm::FileExit1Execute()

@@ -6,7 +6,9 @@
 #include "data/DataContext.h"
 #include "data/LabResult.h"
 #include "data/ORVOLists.h"
+#include "data/PrivilegeLevel.h"
 #include "data/SSettings.h"
+#include "lab/LabContext.h"
 
 #include <QMainWindow>
 
@@ -29,14 +31,16 @@ public:
 
     // Shared state, read by the dialogs.
     bool LoggedIn = false;
-    int PersonnelID = -1;
-    int PersonnelType = -1;  // the logged-in person's privilege level
+    int PersonnelID = kNoPerson;
+    PrivilegeLevel PersonnelType = kNotLoggedIn;
     ORVOLists* Lists = nullptr;
     LabResultList* LabResults = nullptr;
     SSettings Settings;
 
     Database* database() const { return m_database.get(); }
     DataContext& dataContext() { return m_data; }
+    // What the lab-analysis editor and the sheet import are given.
+    LabContext labContext();
 
     // Start-up steps, run in this order by the program's start-up.
     void ReadSettings();
@@ -75,9 +79,10 @@ public:
     void EditRegulationsExecute();
     void EditPersonnelExecute();
     void EditDescriptorsExecute();
-    // The editor of one of the four plain lists: 5 disposal methods, 13
-    // shipping methods, 14 storage locations, 17 parameter groups.
+    // The editor of one of the four plain lists, by its list code.
     void OpenTypesList(int listType);
+    // The editor of the analysis or the preparation methods, by method type.
+    void OpenMethods(int methodType);
     void FileExit1Execute();
     void ContentsActionExecute();
     void SupportActionExecute();

@@ -3,7 +3,7 @@
 #include "app/MainForm.h"
 #include "platform/DateText.h"
 #include "platform/Guarded.h"
-#include "platform/Help.h"
+#include "platform/ui/Help.h"
 
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -93,7 +93,7 @@ int HelpContextForCaption(const QString& caption)
 }
 
 TORVOOpenLabForm::TORVOOpenLabForm(QWidget* parent)
-    : QDialog(parent)
+    : DialogFrame(parent)
 {
     setWindowTitle(QStringLiteral("Open Lab Analysis"));
 
@@ -117,21 +117,9 @@ TORVOOpenLabForm::TORVOOpenLabForm(QWidget* parent)
     // A double-click anywhere on the grid, also below the last row, chooses.
     ResultGrid->viewport()->installEventFilter(this);
 
-    auto* buttons = new QDialogButtonBox(this);
-    OkBtn = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    CancelBtn = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    HelpBtn = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
-    OkBtn->setDefault(true);
-    connect(OkBtn, &QPushButton::clicked, this, [this] { GuardedUi([this] { OkBtnClick(); }); });
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { GuardedUi([this] { HelpBtnClick(); }); });
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ResultGrid);
-    layout->addWidget(buttons);
+    layout->addLayout(buttonRow());
 
     int width = 0;
     for (const ColumnLayout& column : kColumns)
@@ -139,7 +127,7 @@ TORVOOpenLabForm::TORVOOpenLabForm(QWidget* parent)
     resize(width + 40, 400);
 }
 
-void TORVOOpenLabForm::FormActivate()
+void TORVOOpenLabForm::fill()
 {
     if (!MainForm || !MainForm->LabResults)
         return;
@@ -163,28 +151,10 @@ void TORVOOpenLabForm::ResultGridDblClick()
     OkBtnClick();
 }
 
-void TORVOOpenLabForm::OkBtnClick()
-{
-    accept();
-}
-
-void TORVOOpenLabForm::HelpBtnClick()
-{
-    const int context = HelpContextForCaption(windowTitle());
-    if (context != 0)
-        ShowHelp(context);
-}
-
 QString TORVOOpenLabForm::SelectedCell(int column) const
 {
     const QTableWidgetItem* item = ResultGrid->item(ResultGrid->currentRow(), column);
     return item ? item->text() : QString();
-}
-
-void TORVOOpenLabForm::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    GuardedUi([this] { FormActivate(); });
 }
 
 bool TORVOOpenLabForm::eventFilter(QObject* watched, QEvent* event)
@@ -193,7 +163,7 @@ bool TORVOOpenLabForm::eventFilter(QObject* watched, QEvent* event)
         GuardedUi([this] { ResultGridDblClick(); });
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return DialogFrame::eventFilter(watched, event);
 }
 
 }  // namespace orvo

@@ -4,14 +4,13 @@
 
 #include "data/LabResult.h"
 #include "data/ListRecords.h"
+#include "platform/ui/DialogFrame.h"
 
-#include <QDialog>
 #include <QLocale>
 #include <QStringList>
 
 #include <vector>
 
-class QPushButton;
 class QTableWidget;
 
 namespace orvo {
@@ -44,7 +43,7 @@ std::vector<QStringList> OpenLabRows(const LabResultList& catalogue, const TComp
 // letter case included; 0 for none.
 int HelpContextForCaption(const QString& caption);
 
-class TORVOOpenLabForm : public QDialog {
+class TORVOOpenLabForm : public DialogFrame {
     Q_OBJECT
 
 public:
@@ -54,21 +53,17 @@ public:
     TMainForm* MainForm = nullptr;
 
     QTableWidget* ResultGrid = nullptr;
-    QPushButton* OkBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
 
-    // Fills the grid from the catalogue; run each time the dialog is shown.
-    void FormActivate();
     void ResultGridDblClick();
-    void OkBtnClick();
-    void HelpBtnClick();
+    // By the caption the creator gave.
+    int helpContext() const override { return HelpContextForCaption(windowTitle()); }
 
     // The text of a column in the grid's current row; empty when there is none.
     QString SelectedCell(int column) const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // Fills the grid from the catalogue.
+    void fill() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 

@@ -5,11 +5,11 @@
 #include "data/ORVOLists.h"
 #include "lists/CountryCodeForm.h"
 #include "platform/Database.h"
-#include "platform/DialogRunner.h"
 #include "platform/Folders.h"
 #include "platform/Guarded.h"
-#include "platform/Help.h"
 #include "platform/Prompt.h"
+#include "platform/ui/DialogRunner.h"
+#include "platform/ui/Help.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -131,8 +131,9 @@ void AddRow(QStandardItemModel* model, const QStringList& cells)
 }  // namespace
 
 TPreferencesForm::TPreferencesForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : DialogFrame(parent)
 {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setObjectName(QStringLiteral("PreferencesForm"));
     setWindowTitle(QStringLiteral("Preferences"));
     PreferencesForm = this;
@@ -152,29 +153,14 @@ TPreferencesForm::TPreferencesForm(QWidget* parent)
     ColorDialog = new QColorDialog(this);
     ColorDialog->setObjectName(QStringLiteral("ColorDialog"));
 
-    OkBtn = new QPushButton(QStringLiteral("Ok"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
-    OkBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    HelpBtn = new QPushButton(QStringLiteral("Help"), this);
-    HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(HelpBtn);
+    OkBtn->setText(QStringLiteral("Ok"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow());
 
     auto guarded = [this](void (TPreferencesForm::*handler)()) {
         return [this, handler] { GuardedUi([this, handler] { (this->*handler)(); }); };
     };
-    connect(OkBtn, &QPushButton::clicked, this, guarded(&TPreferencesForm::OkBtnClick));
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, guarded(&TPreferencesForm::HelpBtnClick));
     connect(HighlightColorBtn, &QPushButton::clicked, this, guarded(&TPreferencesForm::HighlightColorBtnClick));
     connect(RegComboBox, &QComboBox::activated, this, guarded(&TPreferencesForm::RegComboBoxChange));
     connect(LimitComboBox, &QComboBox::activated, this, guarded(&TPreferencesForm::LimitComboBoxChange));
@@ -345,16 +331,8 @@ ORVOLists* TPreferencesForm::lists() const
     return MainForm ? MainForm->Lists : nullptr;
 }
 
-void TPreferencesForm::showEvent(QShowEvent* event)
+void TPreferencesForm::fill()
 {
-    QDialog::showEvent(event);
-    GuardedUi([this] { FormActivate(); });
-}
-
-void TPreferencesForm::FormActivate()
-{
-    if (Activated)
-        return;
     const SSettings& s = Settings;
     DatabaseDirectoryEdit->setText(s.Database);
     DatastoreDirectoryEdit->setText(s.Datastore);
@@ -413,7 +391,6 @@ void TPreferencesForm::FormActivate()
     AutoLoginPath = CredentialFilePath(s.Datastore);
     const QFileInfo credentials(AutoLoginPath);
     ClearAutoLoginBtn->setEnabled(credentials.isFile() && credentials.isReadable() && credentials.isWritable());
-    Activated = true;
 }
 
 void TPreferencesForm::fillLimitSets()
@@ -484,11 +461,6 @@ void TPreferencesForm::ClearAutoLoginBtnClick()
         return;
     if (!QFile::remove(AutoLoginPath))
         ShowMessage(QStringLiteral("Could not delete auto-login data"), QStringLiteral("Error"), PromptIcon::Error);
-}
-
-void TPreferencesForm::HelpBtnClick()
-{
-    ShowHelp(kPreferencesHelpContext);
 }
 
 void TPreferencesForm::SmtpProgress(qint64 bytesSent, qint64 totalBytes)

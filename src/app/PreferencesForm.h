@@ -8,7 +8,7 @@
 #include "platform/MailTransport.h"
 #include "platform/Pop3Session.h"
 
-#include <QDialog>
+#include "platform/ui/DialogFrame.h"
 
 class QCheckBox;
 class QColorDialog;
@@ -30,7 +30,7 @@ class TMainForm;
 inline constexpr const char* kOutgoingTestRecipient = "test@example.com";
 inline constexpr int kPreferencesHelpContext = 80;
 
-class TPreferencesForm : public QDialog {
+class TPreferencesForm : public DialogFrame {
     Q_OBJECT
 
 public:
@@ -48,7 +48,6 @@ public:
 
     int SelectedRegID = 0;
     int SelectedLimitID = -1;
-    bool Activated = false;
     // <data folder>/AutoLogin.dat, fixed at the first activation.
     QString AutoLoginPath;
 
@@ -100,15 +99,11 @@ public:
     QPushButton* IncomingEmailTestBtn = nullptr;
     QProgressBar* IncomingProgressBar = nullptr;
 
-    QPushButton* OkBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
     QColorDialog* ColorDialog = nullptr;
 
     // Handlers. Those of the buttons run guarded when clicked; called
     // directly, their failures reach the caller.
-    void FormActivate();
-    void OkBtnClick();
+    void OkBtnClick() override;
     void HighlightColorBtnClick();
     void RegComboBoxChange();
     void LimitComboBoxChange();
@@ -116,14 +111,15 @@ public:
     void IncomingEmailTestBtnClick();
     void SelectCodeBtnClick();
     void ClearAutoLoginBtnClick();
-    void HelpBtnClick();
+    int helpContext() const override { return kPreferencesHelpContext; }
     void SmtpProgress(qint64 bytesSent, qint64 totalBytes);
 
     // The shape's colour, in the settings' form (red in the lowest byte).
     int highlightColor() const { return m_highlightColor; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // Writes the settings and the lists into the controls.
+    void fill() override;
 
 private:
     void buildDefaultsPage(QWidget* page);

@@ -62,61 +62,14 @@ constexpr std::array kActionRules{
 
 }  // namespace
 
-QString LevelText(PrivilegeLevel level)
-{
-    switch (level) {
-    case kAdministrator:
-        return QStringLiteral("Administrator");
-    case kPowerUser:
-        return QStringLiteral("Power User");
-    case kLimitedUser:
-        return QStringLiteral("Limited User");
-    case kGuestUser:
-        return QStringLiteral("Guest User");
-    default:
-        return QString();
-    }
-}
-
-QStringList LevelTexts()
-{
-    return {LevelText(kAdministrator), LevelText(kPowerUser), LevelText(kLimitedUser), LevelText(kGuestUser)};
-}
-
-PrivilegeLevel LevelFromText(const QString& text)
-{
-    for (PrivilegeLevel level = kAdministrator; level <= kGuestUser; ++level) {
-        if (text == LevelText(level))
-            return level;
-    }
-    // The lab editor offers these two for a restriction by level.
-    if (text == QLatin1String("Normal User"))
-        return kLimitedUser;
-    if (text == QLatin1String("Restricted User"))
-        return kGuestUser;
-    return kUnknownLevel;
-}
-
-bool HasLabAccess(const TLabData& data, int personnelID, int personnelType)
-{
-    const SLabAccessRights& rights = data.AccessRights;
-    if (!rights.Restricted)
-        return true;
-    if (rights.RestrictionType == QLatin1String("Personnel")) {
-        return std::any_of(rights.Personnel.begin(), rights.Personnel.end(),
-                           [personnelID](const SPersonnel& p) { return p.PersonnelID == personnelID; });
-    }
-    return personnelType <= LevelFromText(rights.RestrictionLevel);
-}
-
 void ShowNoAccessRights()
 {
     ShowMessage(QString::fromLatin1(kNoAccessRightsText), QString::fromLatin1(kNoAccessRightsCaption));
 }
 
-bool CheckLabAccess(const TLabData& data, int personnelID, int personnelType)
+bool CheckLabAccess(const TLabData& data, int personnelID, PrivilegeLevel level)
 {
-    if (HasLabAccess(data, personnelID, personnelType))
+    if (HasLabAccess(data, personnelID, level))
         return true;
     ShowNoAccessRights();
     return false;
@@ -133,7 +86,7 @@ const QStringList& MainWindowActionNames()
     return names;
 }
 
-bool CommandEnabled(const QString& actionName, int level, int catalogueCount)
+bool CommandEnabled(const QString& actionName, PrivilegeLevel level, int catalogueCount)
 {
     const auto it = std::find_if(kActionRules.begin(), kActionRules.end(),
                                  [&actionName](const ActionRule& entry) { return actionName == QLatin1String(entry.name); });

@@ -1,6 +1,6 @@
 #include "app/ReceiptCheck.h"
 
-#include "app/FileNumbers.h"
+#include "platform/NumberText.h"
 
 
 #include <exception>
@@ -128,7 +128,7 @@ ReceiptValues CutReceiptValues(const QString& body)
 bool ReadDayNumber(const QString& text, double* value, const QLocale& locale)
 {
     bool ok = false;
-    const double read = ReadFileNumber(text, &ok, locale);
+    const double read = ReadNumber(text, &ok, locale);
     if (ok)
         *value = read;
     return ok;

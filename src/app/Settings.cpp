@@ -1,6 +1,6 @@
 #include "app/Settings.h"
 
-#include "app/CredentialFile.h"
+#include "credentials/CredentialFile.h"
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
 

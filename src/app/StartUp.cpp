@@ -1,15 +1,15 @@
 #include "app/StartUp.h"
 
 #include "app/CreateAdministratorForm.h"
-#include "app/CredentialFile.h"
 #include "app/Login.h"
 #include "app/LoginForm.h"
 #include "app/MainForm.h"
+#include "credentials/CredentialFile.h"
 #include "data/Schema.h"
 #include "platform/Database.h"
-#include "platform/DialogRunner.h"
 #include "platform/Folders.h"
 #include "platform/Prompt.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QComboBox>
 #include <algorithm>
@@ -171,8 +171,8 @@ int RunStartUp(TMainForm& form)
         return 1;
     }
 
-    form.PersonnelID = -1;
-    form.PersonnelType = -1;
+    form.PersonnelID = kNoPerson;
+    form.PersonnelType = kNotLoggedIn;
     form.LoggedIn = false;
     if (form.Lists->Personnel.empty()) {
         if (!createAdministrator(form))
@@ -181,7 +181,7 @@ int RunStartUp(TMainForm& form)
         const bool remembering = credentialKeyUsable(form);
         if (remembering)
             automaticLogin(form);
-        if (form.PersonnelID == -1 || form.PersonnelType == -1)
+        if (form.PersonnelID == kNoPerson || form.PersonnelType == kNotLoggedIn)
             loginDialog(form, remembering);
     }
     if (!form.LoggedIn)

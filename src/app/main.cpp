@@ -1,10 +1,11 @@
 #include "app/AboutBox.h"
 #include "app/MainForm.h"
-#include "app/ProgressForm.h"
-#include "lists/pHEntryForm.h"
 #include "app/StartUp.h"
 #include "app/UpdateCheck.h"
+#include "lists/pHEntryForm.h"
 #include "platform/Guarded.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/ProgressForm.h"
 
 #include <QApplication>
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("ORVO Lab"));
     QApplication::setApplicationVersion(QString::fromLatin1(orvo::kProgramVersion));
     QApplication::setQuitOnLastWindowClosed(true);
+    orvo::UseMessageBoxes();
 
     orvo::TMainForm form;
     orvo::MainForm = &form;

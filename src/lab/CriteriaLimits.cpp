@@ -1,7 +1,7 @@
 #include "lab/CriteriaLimits.h"
 
-#include "lab/ScreenNumbers.h"
 #include "lab/UnitConversion.h"
+#include "platform/NumberText.h"
 
 namespace orvo {
 
@@ -48,13 +48,13 @@ void LookupLimit(ResultRow& row, const SParameterResult* result, const TParamete
                 row.Units = QString::fromLatin1(kPHUnits);
             continue;
         }
-        row.Limit = DecimalText(limit->CriteriaLimit, locale);
+        row.Limit = ScreenNumberText(limit->CriteriaLimit, locale);
         if (noValue) {
             row.Units = limit->LimitUnits;
             continue;
         }
         if (const auto converted = TryConvertUnits(result->Concentration, result->Units, limit->LimitUnits)) {
-            row.Concentration = DecimalText(*converted, locale);
+            row.Concentration = ScreenNumberText(*converted, locale);
             row.Units = limit->LimitUnits;
         }
     }
@@ -63,7 +63,7 @@ void LookupLimit(ResultRow& row, const SParameterResult* result, const TParamete
 bool LimitFails(double concentration, const QString& limitText, const QLocale& locale)
 {
     bool ok = false;
-    const double plain = ReadDecimal(limitText, &ok, locale);
+    const double plain = ReadNumber(limitText, &ok, locale);
     if (ok)
         return concentration > plain;
 
@@ -73,19 +73,19 @@ bool LimitFails(double concentration, const QString& limitText, const QLocale& l
          dash = limitText.indexOf(QLatin1Char('-'), dash + 1)) {
         bool lowOk = false;
         bool highOk = false;
-        const double low = ReadDecimal(limitText.left(dash), &lowOk, locale);
-        const double high = ReadDecimal(limitText.mid(dash + 1), &highOk, locale);
+        const double low = ReadNumber(limitText.left(dash), &lowOk, locale);
+        const double high = ReadNumber(limitText.mid(dash + 1), &highOk, locale);
         if (lowOk && highOk)
             return concentration < low || concentration > high;
     }
 
     const QString trimmed = limitText.trimmed();
     if (trimmed.startsWith(QLatin1Char('>'))) {
-        const double bound = ReadDecimal(trimmed.mid(1), &ok, locale);
+        const double bound = ReadNumber(trimmed.mid(1), &ok, locale);
         return ok && concentration < bound;
     }
     if (trimmed.startsWith(QLatin1Char('<'))) {
-        const double bound = ReadDecimal(trimmed.mid(1), &ok, locale);
+        const double bound = ReadNumber(trimmed.mid(1), &ok, locale);
         return ok && concentration > bound;
     }
     return false;
@@ -97,7 +97,7 @@ bool ConcentrationHighlighted(const QString& concentration, const QString& limit
     if (concentration.isEmpty() || concentration == nonDetect || limit.isEmpty())
         return false;
     bool ok = false;
-    const double value = ReadDecimal(concentration, &ok, locale);
+    const double value = ReadNumber(concentration, &ok, locale);
     return ok && LimitFails(value, limit, locale);
 }
 

@@ -2,10 +2,8 @@
 
 #include "lab/ImportScripts.h"
 #include "platform/Guarded.h"
-#include "platform/Help.h"
 #include "platform/Prompt.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,7 +22,7 @@ int ScriptHelpContext(const QString& caption)
 }
 
 TExcelScriptsForm::TExcelScriptsForm(QWidget* parent)
-    : QDialog(parent)
+    : DialogFrame(parent)
 {
     ScriptListBox = new QListWidget(this);
     ScriptListBox->setObjectName(QStringLiteral("ScriptListBox"));
@@ -35,30 +33,17 @@ TExcelScriptsForm::TExcelScriptsForm(QWidget* parent)
     nameLayout->setContentsMargins(0, 0, 0, 0);
     nameLayout->addRow(QStringLiteral("Script Name:"), NameEdit);
 
-    auto* buttons = new QDialogButtonBox(this);
-    OkBtn = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
-    CancelBtn = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    HelpBtn = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
-    OkBtn->setDefault(true);
-    connect(OkBtn, &QPushButton::clicked, this, [this] { GuardedUi([this] { OkBtnClick(); }); });
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { GuardedUi([this] { HelpBtnClick(); }); });
+    OkBtn->setText(QStringLiteral("Ok"));
     connect(ScriptListBox, &QListWidget::itemDoubleClicked, this,
             [this] { GuardedUi([this] { ScriptListBoxDblClick(); }); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ScriptListBox);
     layout->addWidget(NamePanel);
-    layout->addWidget(buttons);
+    layout->addLayout(buttonRow());
 }
 
-void TExcelScriptsForm::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    GuardedUi([this] { FormActivate(); });
-}
-
-void TExcelScriptsForm::FormActivate()
+void TExcelScriptsForm::fill()
 {
     NamePanel->setVisible(SaveMode);
     ScriptListBox->addItems(ListScripts(ScriptFolder));
@@ -96,10 +81,9 @@ void TExcelScriptsForm::ScriptListBoxDblClick()
         OkBtnClick();
 }
 
-void TExcelScriptsForm::HelpBtnClick()
+int TExcelScriptsForm::helpContext() const
 {
-    if (const int context = ScriptHelpContext(windowTitle()))
-        ShowHelp(context);
+    return ScriptHelpContext(windowTitle());
 }
 
 }  // namespace orvo

@@ -2,16 +2,15 @@
 // scripts in a folder (to open or delete it).
 #pragma once
 
-#include <QDialog>
+#include "platform/ui/DialogFrame.h"
 
 class QLineEdit;
 class QListWidget;
-class QPushButton;
 class QWidget;
 
 namespace orvo {
 
-class TExcelScriptsForm : public QDialog {
+class TExcelScriptsForm : public DialogFrame {
     Q_OBJECT
 
 public:
@@ -24,19 +23,15 @@ public:
     QListWidget* ScriptListBox = nullptr;
     QWidget* NamePanel = nullptr;
     QLineEdit* NameEdit = nullptr;
-    QPushButton* OkBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
 
-    // Shows the name panel in save mode and adds the folder's scripts to the list.
-    void FormActivate();
     // Closes with OK when the name or the pick passes its check.
-    void OkBtnClick();
+    void OkBtnClick() override;
     void ScriptListBoxDblClick();
-    void HelpBtnClick();
+    int helpContext() const override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // Shows the name panel in save mode and adds the folder's scripts to the list.
+    void fill() override;
 };
 
 // The help page of a picker by its caption: 126 for "Save" or "Open", 127 for

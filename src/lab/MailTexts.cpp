@@ -15,7 +15,7 @@ QString MailDateText(TDateTime day)
 
 QString MailDecimalText(double value)
 {
-    return GeneralNumberText(value, QLocale().decimalPoint());
+    return ScreenNumberText(value);
 }
 
 QString SampleLines(const TLabData& LabData)

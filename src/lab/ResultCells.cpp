@@ -1,6 +1,6 @@
 #include "lab/ResultCells.h"
 
-#include "lab/ScreenNumbers.h"
+#include "platform/NumberText.h"
 
 namespace orvo {
 
@@ -10,7 +10,7 @@ QString ConcentrationText(const SParameterResult& result, const QString& nonDete
         return nonDetect;
     if (result.Concentration == -1.0)
         return QString();
-    return DecimalText(result.Concentration, locale);
+    return ScreenNumberText(result.Concentration, locale);
 }
 
 QString DefaultUnits(const QString& matrix)
@@ -24,7 +24,7 @@ bool ConcentrationEntryAccepted(const QString& entry, const QString& nonDetect, 
     if (entry == nonDetect || entry.isEmpty() || entry.contains(QLatin1Char('<')))
         return true;
     bool ok = false;
-    ReadDecimal(entry, &ok, locale);
+    ReadNumber(entry, &ok, locale);
     return ok;
 }
 

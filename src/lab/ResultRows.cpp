@@ -2,7 +2,7 @@
 
 #include "lab/CriteriaLimits.h"
 #include "lab/EditorChoices.h"
-#include "lab/ScreenNumbers.h"
+#include "platform/NumberText.h"
 
 #include <algorithm>
 
@@ -20,7 +20,7 @@ int FindResult(const TParameterResults& results, int parameterID, const QString&
 int FindResultForRow(const TParameterResults& results, const ResultRow& row)
 {
     bool ok = false;
-    const int id = ReadWholeNumber(row.ParameterID, &ok);
+    const int id = ReadInteger(row.ParameterID, &ok);
     return FindResult(results, id, row.Parameter);
 }
 
@@ -104,18 +104,18 @@ void StoreResultRows(const std::vector<ResultRow>& rows, bool gridEnabled, const
         result.Parameter = row.Parameter;
         bool ok = false;
         if (!row.Limit.isEmpty()) {
-            const double limit = ReadDecimal(row.Limit, &ok, locale);
+            const double limit = ReadNumber(row.Limit, &ok, locale);
             if (ok)
                 result.Limit = limit;
         }
         result.Units = row.Units;
-        result.ParameterID = ReadWholeNumber(row.ParameterID, &ok);
+        result.ParameterID = ReadInteger(row.ParameterID, &ok);
         if (row.Concentration == nonDetect || row.Concentration.contains(QLatin1Char('<'))) {
             result.Detectable = false;
             result.Concentration = 0.0;
             continue;
         }
-        const double concentration = ReadDecimal(row.Concentration, &ok, locale);
+        const double concentration = ReadNumber(row.Concentration, &ok, locale);
         if (ok) {
             result.Detectable = true;
             result.Concentration = concentration;

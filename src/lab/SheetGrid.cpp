@@ -25,7 +25,7 @@ QString SheetCellText(const SheetCell& cell, bool* written, const QLocale& local
     case CellType::Float:
         if (cell.Number > 40000 && cell.Number < 50000)
             return ShortDateText(std::floor(cell.Number), locale);
-        return GeneralNumberText(cell.Number, locale.decimalPoint());
+        return ScreenNumberText(cell.Number, locale);
     case CellType::Boolean:
         return cell.Boolean ? QStringLiteral("Yes") : QStringLiteral("No");
     default:

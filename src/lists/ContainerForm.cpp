@@ -3,8 +3,8 @@
 #include "data/ORVOLists.h"
 #include "lists/ChoiceDelegate.h"
 #include "lists/ListGrid.h"
-#include "platform/DialogRunner.h"
 #include "platform/Guarded.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -132,14 +132,6 @@ ContainerChoice TORVOContainerForm::selectedContainer() const
 {
     const int row = ContainerGrid->currentRow();
     return ContainerChoiceFromRow(GridRowTexts(*ContainerGrid, row < 0 ? 0 : row));
-}
-
-void EditContainers(TMainForm* mainForm, ORVOLists* lists, QWidget* parent)
-{
-    TORVOContainerForm dialog(parent);
-    dialog.MainForm = mainForm;
-    dialog.Lists = lists;
-    RunDialog(dialog);
 }
 
 std::optional<ContainerChoice> PickContainer(TMainForm* mainForm, ORVOLists* lists, const QString& parameterName,

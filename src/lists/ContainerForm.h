@@ -57,9 +57,6 @@ protected:
 // The dialog while it exists.
 extern TORVOContainerForm* ORVOContainerForm;
 
-// Runs the editor over the lists (through RunDialog).
-void EditContainers(TMainForm* mainForm, ORVOLists* lists, QWidget* parent = nullptr);
-
 // Runs the picker for a parameter (through RunDialog); the chosen row's
 // cells, or nothing on Cancel.
 std::optional<ContainerChoice> PickContainer(TMainForm* mainForm, ORVOLists* lists, const QString& parameterName,

@@ -3,8 +3,8 @@
 #include "data/ORVOLists.h"
 #include "lists/ListConversions.h"
 #include "lists/ListGrid.h"
-#include "platform/DialogRunner.h"
 #include "platform/Guarded.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QEvent>
 #include <QHeaderView>

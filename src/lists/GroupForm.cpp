@@ -1,8 +1,8 @@
 #include "lists/GroupForm.h"
 
 #include "data/ORVOLists.h"
-#include "platform/DialogRunner.h"
 #include "platform/Guarded.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QListWidget>
 #include <QSignalBlocker>

@@ -3,8 +3,8 @@
 #include "data/ORVOLists.h"
 #include "lists/ChoiceDelegate.h"
 #include "lists/ListGrid.h"
-#include "platform/DialogRunner.h"
 #include "platform/Guarded.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QAbstractItemDelegate>
 #include <QHBoxLayout>
@@ -303,14 +303,6 @@ void TORVOLabResultDescriptorsForm::keyPressEvent(QKeyEvent* event)
         return;
     }
     TORVOListDialog::keyPressEvent(event);
-}
-
-void EditLabResultDescriptors(TMainForm* mainForm, ORVOLists* lists, QWidget* parent)
-{
-    TORVOLabResultDescriptorsForm dialog(parent);
-    dialog.MainForm = mainForm;
-    dialog.Lists = lists;
-    RunDialog(dialog);
 }
 
 }  // namespace orvo

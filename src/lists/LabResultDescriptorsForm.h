@@ -67,7 +67,4 @@ private:
 // The dialog while it exists.
 extern TORVOLabResultDescriptorsForm* ORVOLabResultDescriptorsForm;
 
-// Runs the editor over the lists (through RunDialog).
-void EditLabResultDescriptors(TMainForm* mainForm, ORVOLists* lists, QWidget* parent = nullptr);
-
 }  // namespace orvo

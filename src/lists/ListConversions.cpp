@@ -8,13 +8,6 @@ namespace orvo {
 
 namespace {
 
-QLocale StrictC()
-{
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    return c;
-}
-
 [[noreturn]] void Refuse(const QString& text, const char* kind)
 {
     throw ConversionError(QStringLiteral("'%1' is not a valid %2 value").arg(text, QLatin1String(kind)).toStdString());
@@ -24,9 +17,8 @@ QLocale StrictC()
 
 int StrictInteger(const QString& text)
 {
-    const QString trimmed = text.trimmed();
     bool ok = false;
-    const int value = trimmed.isEmpty() ? 0 : StrictC().toInt(trimmed, &ok);
+    const int value = ReadInteger(text, &ok);
     if (!ok)
         Refuse(text, "integer");
     return value;
@@ -34,18 +26,9 @@ int StrictInteger(const QString& text)
 
 double StrictFloat(const QString& text, const QLocale& locale)
 {
-    QString trimmed = text.trimmed();
-    const QString decimal = locale.decimalPoint();
-    // The locale's separator stands for the point only on its own: text that
-    // mixes it with "." (such as "1.000,5") carries a group separator.
-    if (decimal != QLatin1String(".") && trimmed.contains(decimal)) {
-        if (trimmed.contains(QLatin1Char('.')) || trimmed.count(decimal) != 1)
-            Refuse(text, "floating point");
-        trimmed.replace(decimal, QStringLiteral("."));
-    }
     bool ok = false;
-    const double value = trimmed.isEmpty() ? 0 : StrictC().toDouble(trimmed, &ok);
-    if (!ok || !std::isfinite(value))
+    const double value = ReadNumber(text, &ok, locale);
+    if (!ok)
         Refuse(text, "floating point");
     return value;
 }
@@ -57,7 +40,7 @@ QString IntegerText(int value)
 
 QString FloatText(double value, const QLocale& locale)
 {
-    return GeneralNumberText(value, locale.decimalPoint());
+    return ScreenNumberText(value, locale);
 }
 
 }  // namespace orvo

@@ -1,5 +1,6 @@
-// The strict text-to-number conversions of the reference-list dialogs and the
-// texts they write back: integers as plain decimal text, floating-point values
+// The reference-list dialogs' number conversions, over the program's one number
+// rule: a cell that does not hold its number throws, and the texts they write
+// back are integers as plain decimal text and floating-point values
 // in the general number form with the user's decimal separator.
 #pragma once
 

@@ -1,19 +1,17 @@
-// What the reference-list dialogs share: the main-window and list pointers set
-// by the creator, the single fill on first activation, the bottom row of Ok,
-// Cancel and Help buttons, and help by the dialog's context id.
+// What the reference-list dialogs share beyond the dialog frame: the
+// main-window and list pointers set by the creator, and the captions and
+// hints of their Ok, Cancel and Help buttons.
 #pragma once
 
-#include <QDialog>
-
-class QBoxLayout;
-class QPushButton;
+#include "platform/ui/DialogFrame.h"
+#include "platform/ui/DialogRunner.h"
 
 namespace orvo {
 
 class ORVOLists;
 class TMainForm;
 
-class TORVOListDialog : public QDialog {
+class TORVOListDialog : public DialogFrame {
     Q_OBJECT
 
 public:
@@ -25,45 +23,34 @@ public:
     // that they stay apart from the shell.
     TMainForm* MainForm = nullptr;
     ORVOLists* Lists = nullptr;
-    // Set by the first fill; later activations fill nothing.
-    bool Activated = false;
-
-    QPushButton* OkBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
-
-    // Fills the controls from the lists on the first activation only.
-    void FormActivate();
-    // Each dialog's own OK step; closing as confirmed is part of it.
-    virtual void OkBtnClick();
-    // Opens the help page of helpContext().
-    void HelpBtnClick();
 
     // The lists the dialog shows (`Lists`); nullptr when the creator set none.
-    ORVOLists* lists() const;
-    // The help context id of the dialog as it is now (0: none).
-    virtual int helpContext() const = 0;
+    ORVOLists* lists() const { return Lists; }
+
+    // Every list dialog has a help page.
+    int helpContext() const override = 0;
 
 protected:
     // Writes the lists into the controls (first activation).
-    virtual void fill() = 0;
-
-    // A button of the top panel with its caption, hint and handler, run guarded.
-    QPushButton* makeButton(const char* name, const QString& caption, const QString& hint,
-                            void (TORVOListDialog::*handler)());
-    template <typename Dialog>
-    QPushButton* makeButton(const char* name, const QString& caption, const QString& hint, void (Dialog::*handler)())
-    {
-        return makeButton(name, caption, hint, static_cast<void (TORVOListDialog::*)()>(handler));
-    }
-    // The top panel (the given buttons, left-aligned), the main control and the
-    // bottom button row, top to bottom.
-    void layOut(std::initializer_list<QPushButton*> topButtons, QWidget* body);
-
-    void showEvent(QShowEvent* event) override;
+    void fill() override = 0;
 };
 
-// Window flags of a dialog with minimize and maximize buttons.
-Qt::WindowFlags ResizableDialogFlags();
+// Runs a list editor over the lists (through RunDialog), after `setUp` has set
+// its mode members. Every list editor of the main window opens this way.
+template <typename Editor, typename SetUp>
+int RunListEditor(TMainForm* mainForm, ORVOLists* lists, QWidget* parent, SetUp&& setUp)
+{
+    Editor editor(parent);
+    editor.MainForm = mainForm;
+    editor.Lists = lists;
+    setUp(editor);
+    return RunDialog(editor);
+}
+
+template <typename Editor>
+int RunListEditor(TMainForm* mainForm, ORVOLists* lists, QWidget* parent = nullptr)
+{
+    return RunListEditor<Editor>(mainForm, lists, parent, [](Editor&) {});
+}
 
 }  // namespace orvo

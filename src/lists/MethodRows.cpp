@@ -7,8 +7,8 @@ namespace orvo {
 const MethodKind* MethodKindFor(int methodType)
 {
     static const MethodKind kKinds[] = {
-        {1, "Analysis Methods", &ORVOLists::AnalysisMethods, &ORVOLists::SaveAnalysisMethods, 7481},
-        {2, "Preparation Methods", &ORVOLists::PrepMethods, &ORVOLists::SavePrepMethods, 7486},
+        {kAnalysisMethods, "Analysis Methods", &ORVOLists::AnalysisMethods, &ORVOLists::SaveAnalysisMethods, 7481},
+        {kPreparationMethods, "Preparation Methods", &ORVOLists::PrepMethods, &ORVOLists::SavePrepMethods, 7486},
     };
     for (const MethodKind& kind : kKinds) {
         if (kind.type == methodType)

@@ -18,7 +18,11 @@ enum MethodColumn {
     kMethodColumnCount = 2,
 };
 
-// What a method type (1 analysis methods, 2 preparation methods) edits.
+// The method types: which of the two method lists an editor shows.
+inline constexpr int kAnalysisMethods = 1;
+inline constexpr int kPreparationMethods = 2;
+
+// What a method type edits.
 struct MethodKind {
     int type;
     const char* caption;

@@ -3,8 +3,8 @@
 #include "data/ORVOLists.h"
 #include "lists/ListGrid.h"
 #include "lists/MethodRows.h"
-#include "platform/DialogRunner.h"
 #include "platform/Guarded.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -120,15 +120,6 @@ void TORVOMethodsForm::OkBtnClick()
         (target->*(kind->save))();
     }
     accept();
-}
-
-void EditMethods(TMainForm* mainForm, ORVOLists* lists, int methodType, QWidget* parent)
-{
-    TORVOMethodsForm dialog(parent);
-    dialog.MainForm = mainForm;
-    dialog.Lists = lists;
-    dialog.MethodType = methodType;
-    RunDialog(dialog);
 }
 
 }  // namespace orvo

@@ -39,7 +39,4 @@ protected:
 // The dialog while it exists.
 extern TORVOMethodsForm* ORVOMethodsForm;
 
-// Runs the editor of the given method type over the lists (through RunDialog).
-void EditMethods(TMainForm* mainForm, ORVOLists* lists, int methodType, QWidget* parent = nullptr);
-
 }  // namespace orvo

@@ -5,8 +5,8 @@
 #include "lists/GroupForm.h"
 #include "lists/ListConversions.h"
 #include "lists/ListGrid.h"
-#include "platform/DialogRunner.h"
 #include "platform/Guarded.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -266,14 +266,6 @@ std::optional<ParameterChoice> TORVOParametersForm::selectedParameter() const
     if (!ParameterGrid->isEnabled() || ParameterGrid->rowCount() == 0)
         return std::nullopt;
     return ParameterChoiceFromRow(GridRowTexts(*ParameterGrid, row < 0 ? 0 : row));
-}
-
-void EditParameters(TMainForm* mainForm, ORVOLists* lists, QWidget* parent)
-{
-    TORVOParametersForm dialog(parent);
-    dialog.MainForm = mainForm;
-    dialog.Lists = lists;
-    RunDialog(dialog);
 }
 
 std::optional<ParameterChoice> PickParameter(TMainForm* mainForm, ORVOLists* lists, QWidget* parent)

@@ -80,10 +80,6 @@ private:
 // The dialog while it exists.
 extern TORVOParametersForm* ORVOParametersForm;
 
-// Runs the editor over the lists (through RunDialog). The main window shows
-// its parameter-change warning before.
-void EditParameters(TMainForm* mainForm, ORVOLists* lists, QWidget* parent = nullptr);
-
 // Runs the picker (through RunDialog); the chosen parameter, or nothing on
 // Cancel or when the shown group has no parameter.
 std::optional<ParameterChoice> PickParameter(TMainForm* mainForm, ORVOLists* lists, QWidget* parent = nullptr);

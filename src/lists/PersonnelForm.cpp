@@ -4,9 +4,9 @@
 #include "lists/CountryCodeForm.h"
 #include "lists/ListConversions.h"
 #include "lists/PersonnelRecords.h"
-#include "platform/DialogRunner.h"
 #include "platform/Guarded.h"
 #include "platform/Prompt.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,5 +1,6 @@
 #include "lists/PersonnelRecords.h"
 
+#include "data/PrivilegeLevel.h"
 #include "platform/PasswordHash.h"
 
 #include <algorithm>
@@ -83,7 +84,7 @@ std::optional<PersonnelProblem> FindPersonnelProblem(const TPersonnel& personnel
         const QString name = PersonDisplayText(person).trimmed();
         if (person.Username.trimmed().isEmpty())
             return PersonnelProblem{static_cast<int>(i), QStringLiteral("Enter a username for %1.").arg(name)};
-        if (person.Type < 0 || person.Type > 3)
+        if (!IsPersonLevel(person.Type))
             return PersonnelProblem{static_cast<int>(i), QStringLiteral("Select a user type for %1.").arg(name)};
     }
     return std::nullopt;

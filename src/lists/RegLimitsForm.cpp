@@ -4,8 +4,8 @@
 #include "lists/ListConversions.h"
 #include "lists/ListGrid.h"
 #include "lists/RegLimitRows.h"
-#include "platform/DialogRunner.h"
 #include "platform/Guarded.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -177,14 +177,6 @@ void TORVORegLimitsForm::CancelBtnClick()
 void TORVORegLimitsForm::reject()
 {
     GuardedUi([this] { CancelBtnClick(); });
-}
-
-void EditRegLimits(TMainForm* mainForm, ORVOLists* lists, QWidget* parent)
-{
-    TORVORegLimitsForm dialog(parent);
-    dialog.MainForm = mainForm;
-    dialog.Lists = lists;
-    RunDialog(dialog);
 }
 
 }  // namespace orvo

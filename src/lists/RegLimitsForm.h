@@ -52,8 +52,4 @@ protected:
 // The dialog while it exists.
 extern TORVORegLimitsForm* ORVORegLimitsForm;
 
-// Runs the editor over the lists (through RunDialog). The main window opens
-// it only when there is at least one regulation.
-void EditRegLimits(TMainForm* mainForm, ORVOLists* lists, QWidget* parent = nullptr);
-
 }  // namespace orvo

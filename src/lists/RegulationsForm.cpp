@@ -4,8 +4,8 @@
 #include "lists/ListConversions.h"
 #include "lists/ListGrid.h"
 #include "lists/RegulationRows.h"
-#include "platform/DialogRunner.h"
 #include "platform/Guarded.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QHeaderView>
 #include <QPalette>
@@ -108,14 +108,6 @@ void TORVORegulationsForm::CancelBtnClick()
 void TORVORegulationsForm::reject()
 {
     GuardedUi([this] { CancelBtnClick(); });
-}
-
-void EditRegulations(TMainForm* mainForm, ORVOLists* lists, QWidget* parent)
-{
-    TORVORegulationsForm dialog(parent);
-    dialog.MainForm = mainForm;
-    dialog.Lists = lists;
-    RunDialog(dialog);
 }
 
 }  // namespace orvo

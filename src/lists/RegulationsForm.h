@@ -44,7 +44,4 @@ private:
 // The dialog while it exists.
 extern TORVORegulationsForm* ORVORegulationsForm;
 
-// Runs the editor over the lists (through RunDialog).
-void EditRegulations(TMainForm* mainForm, ORVOLists* lists, QWidget* parent = nullptr);
-
 }  // namespace orvo

@@ -7,10 +7,11 @@ namespace orvo {
 const TypesListKind* TypesListKindFor(int listType)
 {
     static const TypesListKind kKinds[] = {
-        {5, "Disposal Methods", &ORVOLists::DisposalMethods, &ORVOLists::SaveDisposalMethods, 7484},
-        {13, "Shipping Methods", &ORVOLists::ShippingMethods, &ORVOLists::SaveShippingMethods, 7488},
-        {14, "Storage Locations", &ORVOLists::StorageLocations, &ORVOLists::SaveStorageLocations, 7489},
-        {17, "Parameter Groups", &ORVOLists::ParameterGroups, &ORVOLists::SaveParameterGroups, 7439},
+        {kDisposalMethodsList, "Disposal Methods", &ORVOLists::DisposalMethods, &ORVOLists::SaveDisposalMethods, 7484},
+        {kShippingMethodsList, "Shipping Methods", &ORVOLists::ShippingMethods, &ORVOLists::SaveShippingMethods, 7488},
+        {kStorageLocationsList, "Storage Locations", &ORVOLists::StorageLocations, &ORVOLists::SaveStorageLocations,
+         7489},
+        {kParameterGroupsList, "Parameter Groups", &ORVOLists::ParameterGroups, &ORVOLists::SaveParameterGroups, 7439},
     };
     for (const TypesListKind& kind : kKinds) {
         if (kind.listType == listType)

@@ -11,6 +11,12 @@
 
 namespace orvo {
 
+// The list codes of the four plain lists.
+inline constexpr int kDisposalMethodsList = 5;
+inline constexpr int kShippingMethodsList = 13;
+inline constexpr int kStorageLocationsList = 14;
+inline constexpr int kParameterGroupsList = 17;
+
 struct TypesListKind {
     int listType;
     const char* caption;
@@ -19,7 +25,7 @@ struct TypesListKind {
     int helpContext;
 };
 
-// The kind of a list code (5, 13, 14, 17); nullptr for any other code.
+// The kind of a list code; nullptr for any other code.
 const TypesListKind* TypesListKindFor(int listType);
 
 // The list box's order: letter case plays no part.

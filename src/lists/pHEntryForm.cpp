@@ -1,8 +1,8 @@
 #include "lists/pHEntryForm.h"
 
 #include "lists/pHLimit.h"
-#include "platform/DialogRunner.h"
 #include "platform/Guarded.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

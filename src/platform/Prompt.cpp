@@ -1,42 +1,49 @@
 #include "platform/Prompt.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include <cstdio>
 
 namespace orvo {
 
 namespace {
 
 Prompter* g_prompter = nullptr;
+Prompter* g_default = nullptr;
 
-QtPrompter& qtPrompter()
-{
-    static QtPrompter prompter;
-    return prompter;
-}
-
-QMessageBox::Icon toQt(PromptIcon icon)
-{
-    switch (icon) {
-    case PromptIcon::Information: return QMessageBox::Information;
-    case PromptIcon::Warning: return QMessageBox::Warning;
-    case PromptIcon::Error: return QMessageBox::Critical;
-    case PromptIcon::Question: return QMessageBox::Question;
-    case PromptIcon::None: break;
+// Without a display: the box goes to standard error, and a question gets the
+// answer that changes nothing.
+class StandardErrorPrompter : public Prompter {
+public:
+    PromptAnswer ask(const PromptRequest& request) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.caption), qUtf8Printable(request.text));
+        switch (request.buttons) {
+        case PromptButtons::Ok: return PromptAnswer::Ok;
+        case PromptButtons::YesNo: return PromptAnswer::No;
+        case PromptButtons::YesNoCancel:
+        case PromptButtons::OkCancel: return PromptAnswer::Cancel;
+        }
+        return PromptAnswer::Cancel;
     }
-    return QMessageBox::NoIcon;
-}
+};
 
 }  // namespace
 
 Prompter& CurrentPrompter()
 {
-    return g_prompter ? *g_prompter : qtPrompter();
+    static StandardErrorPrompter standardError;
+    if (g_prompter)
+        return *g_prompter;
+    return g_default ? *g_default : standardError;
 }
 
 void SetPrompter(Prompter* prompter)
 {
     g_prompter = prompter;
+}
+
+void SetDefaultPrompter(Prompter* prompter)
+{
+    g_default = prompter;
 }
 
 void ShowMessage(const QString& text, const QString& caption, PromptIcon icon)
@@ -52,38 +59,6 @@ bool AskYesNo(const QString& text, const QString& caption, PromptIcon icon)
 PromptAnswer Ask(const QString& text, const QString& caption, PromptButtons buttons, PromptIcon icon)
 {
     return CurrentPrompter().ask({text, caption, icon, buttons});
-}
-
-PromptAnswer QtPrompter::ask(const PromptRequest& request)
-{
-    QMessageBox box(toQt(request.icon), request.caption, request.text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
-    switch (request.buttons) {
-    case PromptButtons::Ok:
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
-    case PromptButtons::YesNo:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        break;
-    case PromptButtons::YesNoCancel:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        break;
-    case PromptButtons::OkCancel:
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        break;
-    }
-    switch (box.exec()) {
-    case QMessageBox::Yes: return PromptAnswer::Yes;
-    case QMessageBox::No: return PromptAnswer::No;
-    case QMessageBox::Cancel: return PromptAnswer::Cancel;
-    default: break;
-    }
-    // Closing a question box with Escape counts as its "no" answer.
-    if (request.buttons == PromptButtons::YesNo)
-        return PromptAnswer::No;
-    if (request.buttons == PromptButtons::YesNoCancel || request.buttons == PromptButtons::OkCancel)
-        return PromptAnswer::Cancel;
-    return PromptAnswer::Ok;
 }
 
 PromptAnswer RecordingPrompter::ask(const PromptRequest& request)

@@ -26,10 +26,15 @@ public:
     virtual PromptAnswer ask(const PromptRequest& request) = 0;
 };
 
-// The prompter in use; a QtPrompter unless one was installed.
+// The prompter in use: the installed one, else the default one. With neither,
+// boxes go to standard error and questions are answered No or Cancel, so that
+// a program without a display never waits for an answer nobody can give.
 Prompter& CurrentPrompter();
-// Installs a prompter (not owned); nullptr goes back to the Qt one.
+// Installs a prompter (not owned); nullptr goes back to the default one.
 void SetPrompter(Prompter* prompter);
+// The prompter used when none is installed (not owned): the program sets real
+// message boxes here at start (UseMessageBoxes in the UI layer).
+void SetDefaultPrompter(Prompter* prompter);
 
 // A box with an OK button.
 void ShowMessage(const QString& text, const QString& caption, PromptIcon icon = PromptIcon::None);
@@ -37,12 +42,6 @@ void ShowMessage(const QString& text, const QString& caption, PromptIcon icon = 
 bool AskYesNo(const QString& text, const QString& caption, PromptIcon icon = PromptIcon::Question);
 PromptAnswer Ask(const QString& text, const QString& caption, PromptButtons buttons,
                  PromptIcon icon = PromptIcon::Question);
-
-// Shows real modal message boxes.
-class QtPrompter : public Prompter {
-public:
-    PromptAnswer ask(const PromptRequest& request) override;
-};
 
 // Records every request and answers from a queue (then with a default), for tests.
 class RecordingPrompter : public Prompter {

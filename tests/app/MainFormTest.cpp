@@ -3,11 +3,11 @@
 #include "app/ImportRegulationForm.h"
 #include "app/OpenLabForm.h"
 #include "app/PreferencesForm.h"
-#include "platform/FileChooser.h"
 #include "app/StartUp.h"
 #include "lab/ExcelScriptsForm.h"
 #include "lab/ImportScripts.h"
 #include "lists/TypesListForm.h"
+#include "platform/ui/FileChooser.h"
 
 #include <QAction>
 #include <QFile>

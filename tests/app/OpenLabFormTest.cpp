@@ -1,8 +1,8 @@
 #include "app/MainForm.h"
 #include "app/OpenLabForm.h"
 #include "platform/DateText.h"
-#include "platform/Help.h"
 #include "platform/Prompt.h"
+#include "platform/ui/Help.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "app/CredentialFile.h"
 #include "app/Settings.h"
+#include "credentials/CredentialFile.h"
 #include "platform/IniFile.h"
 #include "support/TestSupport.h"
 

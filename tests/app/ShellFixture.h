@@ -6,10 +6,10 @@
 #include "app/Settings.h"
 #include "data/Schema.h"
 #include "platform/Database.h"
-#include "platform/DialogRunner.h"
 #include "platform/Folders.h"
 #include "platform/PasswordHash.h"
 #include "platform/Prompt.h"
+#include "platform/ui/DialogRunner.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

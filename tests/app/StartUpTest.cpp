@@ -1,10 +1,10 @@
 #include "ShellFixture.h"
 
 #include "app/CreateAdministratorForm.h"
-#include "app/CredentialFile.h"
 #include "app/Login.h"
 #include "app/LoginForm.h"
 #include "app/StartUp.h"
+#include "credentials/CredentialFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>

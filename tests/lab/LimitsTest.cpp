@@ -1,6 +1,6 @@
 #include "lab/CriteriaLimits.h"
 #include "lab/ResultRows.h"
-#include "lab/ScreenNumbers.h"
+#include "platform/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -262,8 +262,8 @@ TEST(ResultText, CellsInTheUsersLocale)
     EXPECT_EQ(ConcentrationText(result, QStringLiteral("ND"), kC), QString());
     result.Detectable = false;
     EXPECT_EQ(ConcentrationText(result, QStringLiteral("<DL"), kC), QStringLiteral("<DL"));
-    EXPECT_EQ(DecimalText(-0.0, kC), QStringLiteral("0"));
-    EXPECT_EQ(DecimalText(1234567.5, german), QStringLiteral("1234567,5"));
+    EXPECT_EQ(ScreenNumberText(-0.0, kC), QStringLiteral("0"));
+    EXPECT_EQ(ScreenNumberText(1234567.5, german), QStringLiteral("1234567,5"));
 
     struct Read {
         const char* text;
@@ -273,11 +273,11 @@ TEST(ResultText, CellsInTheUsersLocale)
     for (const Read r : {Read{"2,5", true, 2.5}, Read{"2.5", true, 2.5}, Read{" 7 ", true, 7}, Read{"1.000,5", false, 0},
                          Read{"1,000,5", false, 0}, Read{"", false, 0}, Read{"inf", false, 0}, Read{"x", false, 0}}) {
         bool ok = true;
-        EXPECT_EQ(ReadDecimal(QString::fromLatin1(r.text), &ok, german), r.value) << r.text;
+        EXPECT_EQ(ReadNumber(QString::fromLatin1(r.text), &ok, german), r.value) << r.text;
         EXPECT_EQ(ok, r.ok) << r.text;
     }
     bool ok = true;
-    ReadDecimal(QStringLiteral("2,5"), &ok, kC);
+    ReadNumber(QStringLiteral("2,5"), &ok, kC);
     EXPECT_FALSE(ok);  // a comma is a decimal separator only where the locale writes one
 
     EXPECT_TRUE(ConcentrationEntryAccepted(QStringLiteral("ND"), QStringLiteral("ND"), german));

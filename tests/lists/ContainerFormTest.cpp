@@ -2,7 +2,7 @@
 
 #include "lists/ContainerForm.h"
 #include "lists/ListGrid.h"
-#include "platform/DialogRunner.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -268,7 +268,7 @@ TEST_F(ContainerFormTest, EditContainersRunsTheEditor)
         editor.OkBtn->click();
         return dialog.result();
     });
-    EditContainers(nullptr, &lists);
+    RunListEditor<TORVOContainerForm>(nullptr, &lists);
     ASSERT_EQ(saved().size(), 1u);
     EXPECT_EQ(saved().front().Preservative, QStringLiteral("Ice"));
 }

@@ -2,7 +2,7 @@
 
 #include "lists/CountryCodeForm.h"
 #include "lists/ListGrid.h"
-#include "platform/DialogRunner.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QHeaderView>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 #include "lists/CriteriaLimitsForm.h"
 #include "lists/ListGrid.h"
 #include "lists/pHEntryForm.h"
-#include "platform/DialogRunner.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QComboBox>
 #include <QHeaderView>

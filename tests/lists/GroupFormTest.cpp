@@ -1,7 +1,7 @@
 #include "ListsFixture.h"
 
 #include "lists/GroupForm.h"
-#include "platform/DialogRunner.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 
 #include "lists/LabResultDescriptorsForm.h"
 #include "lists/ListGrid.h"
-#include "platform/DialogRunner.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -270,7 +270,7 @@ TEST_F(LabResultDescriptorsFormTest, EditLabResultDescriptorsRunsTheDialog)
         return dialog.result();
     });
     form.reset();
-    EditLabResultDescriptors(nullptr, &lists);
+    RunListEditor<TORVOLabResultDescriptorsForm>(nullptr, &lists);
     EXPECT_EQ(saved(), (TLabResultDescriptors{Descriptor("Colour", 2), Descriptor("Notes", 0)}));
     EXPECT_EQ(ORVOLabResultDescriptorsForm, nullptr);
 }

@@ -5,7 +5,7 @@
 
 #include "data/DataFixture.h"
 #include "data/ORVOLists.h"
-#include "platform/Help.h"
+#include "platform/ui/Help.h"
 
 #include <QDir>
 #include <QLocale>

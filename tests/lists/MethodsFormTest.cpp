@@ -2,7 +2,7 @@
 
 #include "lists/ListGrid.h"
 #include "lists/MethodsForm.h"
-#include "platform/DialogRunner.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -193,7 +193,8 @@ TEST_P(MethodsFormTest, EditMethodsRunsTheDialogOfItsType)
         editor.OkBtn->click();
         return dialog.result();
     });
-    EditMethods(nullptr, &lists, GetParam().type);
+    const int type = GetParam().type;
+    RunListEditor<TORVOMethodsForm>(nullptr, &lists, nullptr, [type](TORVOMethodsForm& editor) { editor.MethodType = type; });
     const TAnalysisMethods expected = {kICP, {QStringLiteral("3050B"), {}}};
     EXPECT_EQ(saved(), expected);
     EXPECT_EQ(ORVOMethodsForm, nullptr);

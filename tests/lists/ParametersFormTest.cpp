@@ -3,7 +3,7 @@
 #include "lists/GroupForm.h"
 #include "lists/ListGrid.h"
 #include "lists/ParametersForm.h"
-#include "platform/DialogRunner.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -371,7 +371,7 @@ TEST_F(ParametersFormTest, PickParameterAndEditParametersRunTheDialog)
             editor.OkBtn->click();
             return dialog.result();
         });
-        EditParameters(nullptr, &lists);
+        RunListEditor<TORVOParametersForm>(nullptr, &lists);
         EXPECT_EQ(saved().size(), 3u);
     }
     EXPECT_EQ(ORVOParametersForm, nullptr);

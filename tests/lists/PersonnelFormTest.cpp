@@ -3,8 +3,8 @@
 #include "lists/CountryCodeForm.h"
 #include "lists/PersonnelForm.h"
 #include "lists/PersonnelRecords.h"
-#include "platform/DialogRunner.h"
 #include "platform/PasswordHash.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "lists/ListGrid.h"
 #include "lists/RegLimitRows.h"
 #include "lists/RegLimitsForm.h"
-#include "platform/DialogRunner.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -227,6 +227,6 @@ TEST_F(RegLimitsFormTest, EditRegLimitsRunsTheEditor)
         editor.OkBtn->click();
         return dialog.result();
     });
-    EditRegLimits(nullptr, &lists);
+    RunListEditor<TORVORegLimitsForm>(nullptr, &lists);
     EXPECT_EQ(savedLimits(), (TRegLimits{{10001, 1, QStringLiteral("Water"), {}, {}, {}, {}}}));
 }

@@ -3,7 +3,7 @@
 #include "lists/ListGrid.h"
 #include "lists/RegulationRows.h"
 #include "lists/RegulationsForm.h"
-#include "platform/DialogRunner.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -238,7 +238,7 @@ TEST_F(RegulationsFormTest, EditRegulationsRunsTheEditor)
         editor.OkBtn->click();
         return dialog.result();
     });
-    EditRegulations(nullptr, &lists);
+    RunListEditor<TORVORegulationsForm>(nullptr, &lists);
     const ORVOLists stored = saved();
     ASSERT_EQ(stored.Regulations.size(), 1u);
     EXPECT_EQ(stored.Regulations[0].RegID, 10000);

@@ -2,7 +2,7 @@
 
 #include "lists/pHEntryForm.h"
 #include "lists/pHLimit.h"
-#include "platform/DialogRunner.h"
+#include "platform/ui/DialogRunner.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,5 +1,5 @@
-#include "platform/Help.h"
 #include "platform/Prompt.h"
+#include "platform/ui/Help.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

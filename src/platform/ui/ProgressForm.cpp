@@ -1,4 +1,4 @@
-#include "app/ProgressForm.h"
+#include "platform/ui/ProgressForm.h"
 
 #include <QGuiApplication>
 #include <QLabel>

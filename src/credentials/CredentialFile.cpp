@@ -1,6 +1,6 @@
-#include "app/CredentialFile.h"
+#include "credentials/CredentialFile.h"
 
-#include "app/AESFile.h"
+#include "credentials/AESFile.h"
 #include "platform/Folders.h"
 
 #include <QFile>

@@ -3,8 +3,8 @@
 // block cipher of BlockCipher.h; the bytes past n are random padding.
 #pragma once
 
-#include "app/BlockCipher.h"
-#include "app/CryptoStream.h"
+#include "credentials/BlockCipher.h"
+#include "credentials/CryptoStream.h"
 
 namespace orvo {
 

@@ -1,4 +1,4 @@
-#include "platform/Help.h"
+#include "platform/ui/Help.h"
 
 #include "platform/Prompt.h"
 

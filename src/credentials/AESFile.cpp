@@ -1,4 +1,4 @@
-#include "app/AESFile.h"
+#include "credentials/AESFile.h"
 
 #include <QFile>
 

@@ -1,10 +1,10 @@
-#include "app/LabAnalysisXml.h"
-#include "app/TableDataXml.h"
-#include "app/FileNumbers.h"
-#include "app/ZEMOException.h"
 #include "data/DataFixture.h"
 #include "data/LabResult.h"
 #include "data/ORVOLists.h"
+#include "exchange/LabAnalysisXml.h"
+#include "exchange/TableDataXml.h"
+#include "exchange/ZEMOException.h"
+#include "platform/NumberText.h"
 #include "xml/XmlParserElement.h"
 
 #include <set>
@@ -252,7 +252,7 @@ TEST_F(TableDataXmlTest, DecimalPointAndLocaleDecimalComma)
     };
     for (const auto& c : cases) {
         bool ok = !c.ok;
-        const double value = ReadFileNumber(QString::fromLatin1(c.text), &ok, c.locale);
+        const double value = ReadNumber(QString::fromLatin1(c.text), &ok, c.locale);
         EXPECT_EQ(ok, c.ok) << c.text << " " << c.locale.name().toStdString();
         EXPECT_EQ(value, c.value) << c.text;
     }

@@ -1,6 +1,6 @@
-#include "app/BlockCipher.h"
+#include "credentials/BlockCipher.h"
 
-#include "app/Int128.h"
+#include "credentials/Int128.h"
 
 namespace orvo {
 

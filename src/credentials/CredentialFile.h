@@ -4,7 +4,7 @@
 // setting [Directories] CredentialKey.
 #pragma once
 
-#include "app/BlockCipher.h"
+#include "credentials/BlockCipher.h"
 
 #include <QString>
 

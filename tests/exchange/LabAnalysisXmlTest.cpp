@@ -1,8 +1,8 @@
-#include "app/FileNumbers.h"
-#include "app/LabAnalysisXml.h"
-#include "app/TableDataXml.h"
 #include "data/DataFixture.h"
 #include "data/LabResult.h"
+#include "exchange/LabAnalysisXml.h"
+#include "exchange/TableDataXml.h"
+#include "platform/NumberText.h"
 #include "xml/XmlParserElement.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/Int128.h"
+#include "credentials/Int128.h"
 
 namespace orvo {
 

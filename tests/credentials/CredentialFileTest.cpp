@@ -1,7 +1,7 @@
-#include "app/AESFile.h"
-#include "app/BlockCipher.h"
-#include "app/CredentialFile.h"
-#include "app/Int128.h"
+#include "credentials/AESFile.h"
+#include "credentials/BlockCipher.h"
+#include "credentials/CredentialFile.h"
+#include "credentials/Int128.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

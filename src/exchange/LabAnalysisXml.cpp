@@ -1,8 +1,8 @@
-#include "app/LabAnalysisXml.h"
+#include "exchange/LabAnalysisXml.h"
 
-#include "app/FileNumbers.h"
-#include "app/TableDataXml.h"
 #include "data/Schema.h"
+#include "exchange/TableDataXml.h"
+#include "platform/NumberText.h"
 #include "xml/ZEMOXmlParser.h"
 
 namespace orvo {

@@ -1,4 +1,4 @@
-#include "app/ZEMOException.h"
+#include "exchange/ZEMOException.h"
 
 #include <string>
 

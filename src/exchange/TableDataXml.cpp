@@ -1,8 +1,8 @@
-#include "app/TableDataXml.h"
+#include "exchange/TableDataXml.h"
 
-#include "app/FileNumbers.h"
-#include "app/ZEMOException.h"
+#include "exchange/ZEMOException.h"
 #include "platform/Database.h"
+#include "platform/NumberText.h"
 #include "platform/Prompt.h"
 #include "platform/TextCodec.h"
 #include "xml/XmlParseError.h"
@@ -236,9 +236,9 @@ bool TableDataImporter::FillEntryFields(const TableDef& table, const ZEMOXmlPars
         bool ok = true;
         switch (column->type) {
         case ColumnType::Text: value = text; break;
-        case ColumnType::Double: value = ReadFileNumber(text, &ok, m_locale); break;
-        case ColumnType::Integer: value = ReadFileInteger(text, &ok); break;
-        case ColumnType::Boolean: value = ReadFileInteger(text, &ok) != 0; break;
+        case ColumnType::Double: value = ReadNumber(text, &ok, m_locale); break;
+        case ColumnType::Integer: value = ReadInteger(text, &ok); break;
+        case ColumnType::Boolean: value = ReadInteger(text, &ok) != 0; break;
         }
         if (!ok)
             return false;

@@ -1,0 +1,99 @@
+#include "platform/ui/DialogFrame.h"
+
+#include "platform/Guarded.h"
+#include "platform/ui/Help.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orvo {
+
+Qt::WindowFlags ResizableDialogFlags()
+{
+    return Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+         | Qt::WindowCloseButtonHint;
+}
+
+DialogFrame::DialogFrame(QWidget* parent)
+    : QDialog(parent)
+{
+    OkBtn = new QPushButton(QStringLiteral("OK"), this);
+    OkBtn->setObjectName(QStringLiteral("OkBtn"));
+    OkBtn->setDefault(true);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setAutoDefault(false);
+    HelpBtn = new QPushButton(QStringLiteral("Help"), this);
+    HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
+    HelpBtn->setAutoDefault(false);
+
+    connect(OkBtn, &QPushButton::clicked, this, [this] { GuardedUi([this] { OkBtnClick(); }); });
+    // Cancel and Escape both go through reject(), which a dialog with its own
+    // Cancel step overrides.
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpBtn, &QPushButton::clicked, this, [this] { GuardedUi([this] { HelpBtnClick(); }); });
+}
+
+void DialogFrame::FormActivate()
+{
+    if (Activated)
+        return;
+    Activated = true;
+    fill();
+}
+
+void DialogFrame::OkBtnClick()
+{
+    accept();
+}
+
+void DialogFrame::HelpBtnClick()
+{
+    const int context = helpContext();
+    if (context != 0)
+        ShowHelp(context);
+}
+
+QPushButton* DialogFrame::makeButton(const char* name, const QString& caption, const QString& hint,
+                                     void (DialogFrame::*handler)())
+{
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(hint);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, handler] { GuardedUi([this, handler] { (this->*handler)(); }); });
+    return button;
+}
+
+QHBoxLayout* DialogFrame::buttonRow()
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(OkBtn);
+    row->addWidget(CancelBtn);
+    row->addWidget(HelpBtn);
+    return row;
+}
+
+void DialogFrame::layOut(std::initializer_list<QPushButton*> topButtons, QWidget* body)
+{
+    auto* layout = new QVBoxLayout(this);
+    if (topButtons.size() > 0) {
+        auto* top = new QHBoxLayout;
+        for (QPushButton* button : topButtons)
+            top->addWidget(button);
+        top->addStretch(1);
+        layout->addLayout(top);
+    }
+    layout->addWidget(body, 1);
+    layout->addLayout(buttonRow());
+}
+
+void DialogFrame::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    GuardedUi([this] { FormActivate(); });
+}
+
+}  // namespace orvo
