@@ -77,6 +77,11 @@ struct Direction {
     const char* newPassword;
 };
 
+void PrintTo(const Direction& d, std::ostream* os)
+{
+    *os << d.name;
+}
+
 class EveryDirection : public DatabasePasswordChange, public ::testing::WithParamInterface<Direction> {};
 
 TEST_P(EveryDirection, KeepsEveryRowAndOnlyTheNewPasswordOpens)

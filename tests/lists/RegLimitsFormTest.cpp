@@ -37,15 +37,7 @@ class RegLimitsFormTest : public ListsFixture {
 protected:
     void open(const TRegulations& regulations, const TRegLimits& limits, const TParameterCriteriaLimits& criteria = {})
     {
-        lists.Regulations = regulations;
-        lists.RegLimits = limits;
-        lists.ParameterCriteriaLimits = criteria;
-        lists.SaveRegulations();
-        lists.SaveRegLimits();
-        lists.SaveParameterCriteriaLimits();
-        lists.LoadRegulations();
-        lists.LoadRegLimits();
-        lists.LoadParameterCriteriaLimits();
+        storeRegulationLists(regulations, limits, criteria);
         form = std::make_unique<TORVORegLimitsForm>();
         form->Lists = &lists;
         form->FormActivate();

@@ -45,15 +45,7 @@ protected:
     // Stores the three lists in their tables and loads them, then opens the dialog.
     void open(const TRegulations& regulations, const TRegLimits& limits = {}, const TParameterCriteriaLimits& criteria = {})
     {
-        lists.Regulations = regulations;
-        lists.RegLimits = limits;
-        lists.ParameterCriteriaLimits = criteria;
-        lists.SaveRegulations();
-        lists.SaveRegLimits();
-        lists.SaveParameterCriteriaLimits();
-        lists.LoadRegulations();
-        lists.LoadRegLimits();
-        lists.LoadParameterCriteriaLimits();
+        storeRegulationLists(regulations, limits, criteria);
         form = std::make_unique<TORVORegulationsForm>();
         form->Lists = &lists;
         form->FormActivate();

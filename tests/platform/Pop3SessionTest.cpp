@@ -111,9 +111,14 @@ struct TlsCase {
     QString expectedError;  // empty: the session works
 };
 
+void PrintTo(const TlsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Pop3SessionTls : public ::testing::TestWithParam<TlsCase> {};
 
-TEST_P(Pop3SessionTls, Case)
+TEST_P(Pop3SessionTls, IsRequiredAndVerifiedBeforeTheLogin)
 {
     const TlsCase& c = GetParam();
     Pop3Peer::Options peerOptions;

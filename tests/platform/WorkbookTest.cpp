@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <map>
 #include <tuple>
 
@@ -53,7 +55,8 @@ TEST_P(Workbooks, ReportEveryStoredCellOfEverySheet)
     EXPECT_FALSE(cells.count({1, 0, 0}));
 }
 
-INSTANTIATE_TEST_SUITE_P(XlsxAndXls, Workbooks, ::testing::Values("book.xlsx", "book.xls"));
+INSTANTIATE_TEST_SUITE_P(XlsxAndXls, Workbooks, ::testing::Values("book.xlsx", "book.xls"),
+                         [](const auto& info) { return QFileInfo(QLatin1String(info.param)).suffix().toStdString(); });
 
 TEST(Workbook, XlsxKeepsItsCellTypes)
 {
