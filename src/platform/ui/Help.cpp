@@ -77,7 +77,7 @@ bool ShowHelpPage(const QString& page)
     const QUrl url = QUrl::fromLocalFile(file.absoluteFilePath());
     const bool opened = g_opener ? g_opener(url) : QDesktopServices::openUrl(url);
     if (!opened)
-        ShowNotAvailable();
+        ShowMessage(QString::fromLatin1(kHelpNoViewerText), QString::fromLatin1(kHelpNotAvailableCaption));
     return opened;
 }
 
