@@ -612,7 +612,7 @@ void TMainForm::TaskTimerTimer()
         bool& flag;
         ~Done() { flag = false; }
     } done{m_checking};
-    CheckClientReceipts(Settings, *LabResults, Lists->Clients);
+    CheckClientReceipts(Settings, *LabResults, Lists->Clients, {}, &m_receiptsKept);
 }
 
 }  // namespace orvo

@@ -3,6 +3,7 @@
 // command of the menu and toolbar. Dialogs reach the shared state through it.
 #pragma once
 
+#include "app/ReceiptCheck.h"
 #include "data/DataContext.h"
 #include "data/LabResult.h"
 #include "data/ORVOLists.h"
@@ -123,6 +124,7 @@ private:
     QTimer* m_taskTimer = nullptr;
     bool m_busy = false;
     bool m_checking = false;
+    ReceiptMemory m_receiptsKept;
 };
 
 // The one main window of the run.

@@ -132,6 +132,28 @@ void Pop3Session::Open()
         if (numberOk && sizeOk && info.Number > 0)
             m_messages.push_back(info);
     }
+
+    // The lasting names let a reader pass over messages it has seen in an
+    // earlier session. They are optional in POP3: without them every message
+    // is simply new each time.
+    QByteArray names;
+    try {
+        names = perform(QByteArray(), "UIDL", true);
+    } catch (const Pop3Error&) {
+        if (!m_handle)
+            throw;  // the connection is gone, not just the command refused
+    }
+    for (const QByteArray& line : names.split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split(' ');
+        bool numberOk = false;
+        const int number = fields.size() == 2 ? fields[0].toInt(&numberOk) : 0;
+        if (!numberOk)
+            continue;
+        for (Pop3MessageInfo& info : m_messages) {
+            if (info.Number == number)
+                info.Uid = QString::fromLatin1(fields[1]);
+        }
+    }
 }
 
 QByteArray Pop3Session::Retrieve(int number)
