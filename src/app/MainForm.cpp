@@ -27,6 +27,7 @@
 #include "platform/Folders.h"
 #include "platform/Guarded.h"
 #include "platform/HttpGet.h"
+#include "platform/InstanceLock.h"
 #include "platform/Prompt.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/FileChooser.h"
@@ -271,6 +272,11 @@ void TMainForm::SetDatabase(std::unique_ptr<Database> database)
 {
     m_database = std::move(database);
     m_data.db = m_database.get();
+}
+
+void TMainForm::SetInstanceLock(std::unique_ptr<InstanceLock> lock)
+{
+    m_instanceLock = std::move(lock);
 }
 
 void TMainForm::LoadListsAndCatalogue()

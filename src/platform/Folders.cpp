@@ -222,6 +222,11 @@ bool MoveFileIntoPlace(const QString& tempPath, const QString& path, ExistingFil
     return true;
 }
 
+void SyncFolderEntries(const QString& folder)
+{
+    SyncFolder(folder);
+}
+
 bool WritePrivateFile(const QString& path, const QByteArray& bytes, ExistingFile existing, QString* error)
 {
     const QString temp = CreatePrivateTempFile(path, error);

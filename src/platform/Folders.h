@@ -73,4 +73,7 @@ QString CreatePrivateTempFile(const QString& path, QString* error = nullptr);
 bool MoveFileIntoPlace(const QString& tempPath, const QString& path, ExistingFile existing,
                        QString* error = nullptr);
 
+// Makes the creation, renaming or removal of files in the folder durable.
+void SyncFolderEntries(const QString& folder);
+
 }  // namespace orvo
