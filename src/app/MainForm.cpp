@@ -410,6 +410,7 @@ void TMainForm::FileImportXMLResultExecute()
 
 void TMainForm::ImportRegulationExecute()
 {
+    ProvideRegulationsFolder(Settings.Datastore);
     TORVOImportRegulationForm picker(this);
     picker.RegulationFolder = RegulationsFolder(Settings.Datastore);
     if (RunDialog(picker) != QDialog::Accepted)

@@ -232,6 +232,8 @@ int RunStartUp(TMainForm& form)
     if (!database)
         return exitCode;
     form.SetDatabase(std::move(database));
+    // A new laboratory finds an example regulation to import.
+    ProvideRegulationsFolder(form.Settings.Datastore);
 
     try {
         form.LoadListsAndCatalogue();

@@ -1,5 +1,6 @@
 #include "platform/Folders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -130,6 +131,37 @@ QString COAsFolder(const QString& datastoreSetting)
 QString RegulationsFolder(const QString& datastoreSetting)
 {
     return Sub(datastoreSetting, QStringLiteral("Regulations"));
+}
+
+namespace {
+QString g_shippedData;
+}  // namespace
+
+QString ShippedDataFolder()
+{
+    if (!g_shippedData.isEmpty())
+        return g_shippedData;
+    if (!QCoreApplication::instance())
+        return QString();
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
+}
+
+void SetShippedDataFolder(const QString& folder)
+{
+    g_shippedData = folder;
+}
+
+bool ProvideRegulationsFolder(const QString& datastoreSetting, QString* error)
+{
+    const QString folder = RegulationsFolder(datastoreSetting);
+    if (QFileInfo::exists(folder))
+        return true;
+    if (!EnsureFolder(folder, error))
+        return false;
+    const QDir shipped(QDir(ShippedDataFolder()).filePath(QStringLiteral("Regulations")));
+    for (const QString& name : shipped.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+        QFile::copy(shipped.filePath(name), QDir(folder).filePath(name));
+    return true;
 }
 
 QString CredentialFilePath(const QString& datastoreSetting)
