@@ -137,13 +137,16 @@ namespace {
 QString g_shippedData;
 }  // namespace
 
-QString ShippedDataFolder()
+QString FolderBesideProgram(const QString& name)
 {
-    if (!g_shippedData.isEmpty())
-        return g_shippedData;
     if (!QCoreApplication::instance())
         return QString();
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
+
+QString ShippedDataFolder()
+{
+    return g_shippedData.isEmpty() ? FolderBesideProgram(QStringLiteral("data")) : g_shippedData;
 }
 
 void SetShippedDataFolder(const QString& folder)

@@ -34,6 +34,10 @@ QString TempFolder(const QString& datastoreSetting);
 QString COAsFolder(const QString& datastoreSetting);
 QString RegulationsFolder(const QString& datastoreSetting);
 
+// A folder beside the program (help pages, shipped data); empty when there is
+// no application object to say where the program is.
+QString FolderBesideProgram(const QString& name);
+
 // The files that ship with the program: the "data" folder beside it, unless
 // replaced (tests). Its Regulations folder holds the example regulations.
 QString ShippedDataFolder();

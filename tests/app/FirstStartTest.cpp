@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QLineEdit>
 #include <QListWidget>
 
 #include <set>
@@ -33,11 +32,7 @@ TEST_F(FirstStart, TheShippedListsAndRegulationFillEveryDropDown)
     prompts.queue(PromptAnswer::Yes);  // create the database
     expectDialog([](QDialog& dialog) {
         auto& form = dynamic_cast<TCreateAdministratorForm&>(dialog);
-        form.FirstNameEdit->setText(QStringLiteral("Ada"));
-        form.LastNameEdit->setText(QStringLiteral("Lovelace"));
-        form.UsernameEdit->setText(QStringLiteral("ada"));
-        form.PasswordEdit->setText(QStringLiteral("s3cret"));
-        form.ConfirmPasswordEdit->setText(QStringLiteral("s3cret"));
+        fillAdministrator(form);
         form.OkBtnClick();
         return form.result();
     });

@@ -283,8 +283,12 @@ TEST_F(MainWindow, ImportsSaySuccessOnlyAfterTheListsAreReloaded)
         std::function<void()> import;
         const char* table;
     } cases[] = {
-        {"regulation", "DROP TABLE \"LKP_Regulations\"; CREATE TABLE \"LKP_Regulations\" (\"RegID\" INTEGER, \"Description\" TEXT);", importRegulation, "LKP_Regulations"},
-        {"predefined lists", "DROP TABLE \"LKP_Clients\"; CREATE TABLE \"LKP_Clients\" (\"CompanyID\" INTEGER, \"CompanyName\" TEXT);", importLists, "LKP_Clients"},
+        {"regulation",
+         "DROP TABLE \"LKP_Regulations\"; CREATE TABLE \"LKP_Regulations\" (\"RegID\" INTEGER, \"Description\" TEXT);",
+         importRegulation, "LKP_Regulations"},
+        {"predefined lists",
+         "DROP TABLE \"LKP_Clients\"; CREATE TABLE \"LKP_Clients\" (\"CompanyID\" INTEGER, \"CompanyName\" TEXT);",
+         importLists, "LKP_Clients"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

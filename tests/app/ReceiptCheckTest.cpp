@@ -247,7 +247,9 @@ TEST_F(ReceiptCheckTest, KeptMessagesAreReadOncePerRun)
     peer.addMessage(other);
 
     ReceiptMemory run;
-    auto checkInRun = [&](ReceiptMemory& memory) { return CheckClientReceipts(settings, *catalogue, clients, options, &memory); };
+    auto checkInRun = [&](ReceiptMemory& memory) {
+        return CheckClientReceipts(settings, *catalogue, clients, options, &memory);
+    };
     const ReceiptCheckSummary first = checkInRun(run);
     EXPECT_EQ(first.Messages, 2);
     EXPECT_EQ(first.Kept, 2);

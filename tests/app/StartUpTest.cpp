@@ -54,10 +54,7 @@ TEST_F(StartUp, ANewDatabaseStartsWithItsFirstAdministrator)
     prompts.queue(PromptAnswer::Yes);
     expectDialog([](QDialog& dialog) {
         auto& form = dynamic_cast<TCreateAdministratorForm&>(dialog);
-        form.FirstNameEdit->setText(QStringLiteral("Ada"));
-        form.LastNameEdit->setText(QStringLiteral("Lovelace"));
-        form.UsernameEdit->setText(QStringLiteral("ada"));
-        form.PasswordEdit->setText(QStringLiteral("s3cret"));
+        fillAdministrator(form);
         form.ConfirmPasswordEdit->setText(QStringLiteral("s3cre"));
         form.OkBtnClick();  // refused: the passwords differ
         EXPECT_NE(form.result(), QDialog::Accepted);

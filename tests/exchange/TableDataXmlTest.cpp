@@ -375,7 +375,8 @@ TEST_F(TableDataXmlTest, ARegulationIsNeverMergedIntoAStoredOne)
         {"stored RegID without a name", table("LKP_Regulations", entry({{"RegID", "1"}})),
          QStringLiteral("The regulation with RegID 1 is already stored; nothing was imported."),
          QStringLiteral("Can not Import ORVO Regulation Data")},
-        {"RegID only the stored limit sets use", table("LKP_Regulations", entry({{"RegID", "6"}, {"Organization", "Orphans"}})),
+        {"RegID only the stored limit sets use",
+         table("LKP_Regulations", entry({{"RegID", "6"}, {"Organization", "Orphans"}})),
          QStringLiteral("The regulation Orphans (RegID 6) is already stored; nothing was imported."),
          QStringLiteral("Can not Import ORVO Regulation Data")},
         {"limits without their regulation", limits,
@@ -404,7 +405,8 @@ TEST_F(TableDataXmlTest, ARegulationIsNeverMergedIntoAStoredOne)
         *db, file("<r><tables>" + table("LKP_Regulations", entry({{"RegID", "2"}})) + fresh + "</tables></r>"),
         ImportKind::Regulation));
     EXPECT_EQ(rows(Tables::Regulations), 2);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT \"CriteriaLimit\" FROM \"LKP_ParameterCriteriaLimits\" WHERE \"RegID\" = 1")),
+    EXPECT_EQ(scalar(QStringLiteral(
+                  "SELECT \"CriteriaLimit\" FROM \"LKP_ParameterCriteriaLimits\" WHERE \"RegID\" = 1")),
               QStringLiteral("0.01"));
 }
 

@@ -55,7 +55,8 @@ TEST(MessageBoxes, EnterGivesTheQuestionsDefaultAnswer)
                               c.defaultAnswer};
         QString pressed;
         EXPECT_EQ(EnterOn(request, &pressed), c.expected);
-        EXPECT_EQ(pressed.remove(QLatin1Char('&')), c.expected == PromptAnswer::No ? QStringLiteral("No") : QStringLiteral("Yes"));
+        const QString expected = c.expected == PromptAnswer::No ? QStringLiteral("No") : QStringLiteral("Yes");
+        EXPECT_EQ(pressed.remove(QLatin1Char('&')), expected);
     }
 }
 

@@ -36,13 +36,20 @@ private:
     int m_port = 0;
 };
 
-QString Pop3Failure(int port, const QString& password)
+// Each transport's options, with short time-outs.
+template <typename Options>
+Options Quick()
 {
-    Pop3Options options;
+    Options options;
     options.ConnectTimeoutMs = 5000;
     options.LowSpeedTime = 5;
+    return options;
+}
+
+QString Pop3Failure(int port, const QString& password)
+{
     Pop3Session session(Pop3Server{QStringLiteral("127.0.0.1"), port, QStringLiteral("lab"), password, false},
-                        options);
+                        Quick<Pop3Options>());
     try {
         session.Open();
     } catch (const Pop3Error& e) {
@@ -53,17 +60,14 @@ QString Pop3Failure(int port, const QString& password)
 
 QString SmtpFailure(int port, const QString& password)
 {
-    MailTransportOptions options;
-    options.ConnectTimeoutMs = 5000;
-    options.LowSpeedTime = 5;
     MailMessage message;
     message.From = QStringLiteral("lab@lab.test");
     message.To = {QStringLiteral("client@client.test")};
     message.Subject = QStringLiteral("Test");
     message.Body = QStringLiteral("Test message");
     try {
-        MailTransport(options).Send(MailServer{QStringLiteral("127.0.0.1"), port, QStringLiteral("lab"), password, false},
-                                    message);
+        MailTransport(Quick<MailTransportOptions>())
+            .Send(MailServer{QStringLiteral("127.0.0.1"), port, QStringLiteral("lab"), password, false}, message);
     } catch (const MailError& e) {
         return e.message();
     }
@@ -72,10 +76,8 @@ QString SmtpFailure(int port, const QString& password)
 
 QString FtpFailure(int port, const QString& password)
 {
-    FtpOptions options;
-    options.ConnectTimeoutMs = 5000;
-    options.LowSpeedTime = 5;
-    FtpTransfer transfer(FtpServer{QStringLiteral("127.0.0.1"), port, QStringLiteral("lab"), password, false}, options);
+    FtpTransfer transfer(FtpServer{QStringLiteral("127.0.0.1"), port, QStringLiteral("lab"), password, false},
+                         Quick<FtpOptions>());
     try {
         transfer.Open();
     } catch (const FtpError& e) {
