@@ -27,6 +27,7 @@
 #include "platform/Folders.h"
 #include "platform/Guarded.h"
 #include "platform/HttpGet.h"
+#include "platform/InstanceLock.h"
 #include "platform/Prompt.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/FileChooser.h"
@@ -273,6 +274,11 @@ void TMainForm::SetDatabase(std::unique_ptr<Database> database)
     m_data.db = m_database.get();
 }
 
+void TMainForm::SetInstanceLock(std::unique_ptr<InstanceLock> lock)
+{
+    m_instanceLock = std::move(lock);
+}
+
 void TMainForm::LoadListsAndCatalogue()
 {
     Lists->LoadAllLists();
@@ -337,7 +343,7 @@ void TMainForm::FileDeleteLabResultExecute()
     if (!chosen)
         return;
     if (AskYesNo(QStringLiteral("Delete lab analysis ") + reference + QStringLiteral("? All data will be lost."),
-                 QStringLiteral("Delete Lab Analaysis"), PromptIcon::None))
+                 QStringLiteral("Delete Lab Analaysis"), PromptIcon::None, PromptAnswer::No))
         LabResults->Remove(chosen->GetLabSampleID());
 }
 
@@ -380,9 +386,13 @@ void TMainForm::FileExportExecute()
         return;
     if (!fileName.toLower().contains(QLatin1String(".xml")))
         fileName += QStringLiteral(".xml");
-    WriteLabAnalysisXML(*m_database, Settings, fileName, picker.SelectedCell(kOpenLabProjectColumn),
-                        picker.SelectedCell(kOpenLabKeyColumn), picker.SelectedCell(kOpenLabReferenceColumn),
-                        picker.SelectedCell(kOpenLabClientColumn), QString(), QString(), QString(), QString(), data);
+    if (!WriteLabAnalysisXML(*m_database, Settings, fileName, picker.SelectedCell(kOpenLabProjectColumn),
+                             picker.SelectedCell(kOpenLabKeyColumn), picker.SelectedCell(kOpenLabReferenceColumn),
+                             picker.SelectedCell(kOpenLabClientColumn), QString(), QString(), QString(), QString(),
+                             data)) {
+        ShowMessage(QStringLiteral("Lab Analysis could not be exported to %1.").arg(QDir::toNativeSeparators(fileName)),
+                    QStringLiteral("Error"), PromptIcon::Error);
+    }
 }
 
 void TMainForm::FileImportXMLResultExecute()
@@ -390,12 +400,17 @@ void TMainForm::FileImportXMLResultExecute()
     const QString fileName = ChooseFile(FileChoice::Open, this, QStringLiteral("Import XML Lab Analysis"), kXmlFilter);
     if (fileName.isEmpty())
         return;
-    if (ImportXMLDataWithMessage(*m_database, fileName, ImportKind::LabAnalysis))
+    // The success message follows the new catalogue, so that it is only
+    // given once the imported analysis can be opened.
+    ImportXMLDataWithMessage(*m_database, fileName, ImportKind::LabAnalysis, [this] {
         ReloadCatalogue();
+        return true;
+    });
 }
 
 void TMainForm::ImportRegulationExecute()
 {
+    ProvideRegulationsFolder(Settings.Datastore);
     TORVOImportRegulationForm picker(this);
     picker.RegulationFolder = RegulationsFolder(Settings.Datastore);
     if (RunDialog(picker) != QDialog::Accepted)
@@ -406,29 +421,28 @@ void TMainForm::ImportRegulationExecute()
                     QStringLiteral("Can not Import ORVO Regulation Data"), PromptIcon::Error);
         return;
     }
-    if (ImportXMLDataWithMessage(*m_database, path, ImportKind::Regulation)) {
-        Lists->LoadRegulations();
-        Lists->LoadRegLimits();
-        Lists->LoadParameterCriteriaLimits();
-    }
+    ImportXMLDataWithMessage(*m_database, path, ImportKind::Regulation, [this] {
+        const bool regulations = Lists->LoadRegulations();
+        const bool limits = Lists->LoadRegLimits();
+        return Lists->LoadParameterCriteriaLimits() && regulations && limits;
+    });
 }
 
 void TMainForm::ImportXMLListsExecute()
 {
     if (!AskYesNo(QStringLiteral("Importing predefined list data will delete the existing data, except for clients "
                                  "and regulations. Continue importing?"),
-                  QStringLiteral("Confirm Predefined List Import"), PromptIcon::None))
+                  QStringLiteral("Confirm Predefined List Import"), PromptIcon::None, PromptAnswer::No))
         return;
     const QString fileName = ChooseFile(FileChoice::Open, this, QStringLiteral("Import Predefined Lists"), kXmlFilter);
     if (fileName.isEmpty())
         return;
     // The import checks the whole file first and empties the predefined tables
     // in the same transaction as it fills them, so a bad file loses nothing.
-    if (!ImportXMLDataWithMessage(*m_database, fileName, ImportKind::PredefinedLists))
-        return;
-    Lists->SavePersonnel();
-    Lists->SaveClients();
-    Lists->LoadAllLists();
+    // It never writes the personnel or the clients, so those tables are left
+    // as they are rather than rewritten from memory.
+    ImportXMLDataWithMessage(*m_database, fileName, ImportKind::PredefinedLists,
+                             [this] { return Lists->LoadAllLists(); });
 }
 
 void TMainForm::FilePreferencesExecute()
@@ -605,7 +619,7 @@ void TMainForm::TaskTimerTimer()
         bool& flag;
         ~Done() { flag = false; }
     } done{m_checking};
-    CheckClientReceipts(Settings, *LabResults, Lists->Clients);
+    CheckClientReceipts(Settings, *LabResults, Lists->Clients, {}, &m_receiptsKept);
 }
 
 }  // namespace orvo

@@ -37,6 +37,26 @@ SSettings ReadSettingsFile(const QString& path, QString* problem = nullptr);
 // one cannot be read, which would lose its other lines).
 void WriteSettingsFile(const QString& path, const SSettings& settings);
 
+// A change of the database password under way (app/DatabasePassword.h): the
+// database file it works on and the password that file is getting. It is kept
+// in the settings file, beside the old password, from before the file is
+// touched until the change is done, so that the next start can finish a change
+// that a crash cut short.
+struct PendingPasswordChange {
+    QString DatabaseFile;
+    QString NewPassword;
+};
+
+// The change recorded in the settings file, if there is one.
+std::optional<PendingPasswordChange> ReadPendingPasswordChange(const QString& path);
+// Records the change together with the password the database file has now.
+// Throws SettingsWriteError.
+void RecordPendingPasswordChange(const QString& path, const QString& currentPassword,
+                                 const PendingPasswordChange& change);
+// Ends the record: the password setting becomes `password` (the new one when
+// the change was made, the old one when it was undone). Throws SettingsWriteError.
+void EndPendingPasswordChange(const QString& path, const QString& password);
+
 // An INI integer: optional sign, then decimal digits or "0x" and up to eight
 // hexadecimal digits (read as a 32-bit pattern); nothing for anything else.
 std::optional<int> ParseSettingsInteger(const QString& text);

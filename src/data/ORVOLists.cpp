@@ -131,9 +131,9 @@ void saveRecords(DataContext* context, const char* table, const Fields<R>& field
     });
 }
 
-void loadTexts(DataContext* context, const char* table, const char* column, std::vector<QString>& list)
+bool loadTexts(DataContext* context, const char* table, const char* column, std::vector<QString>& list)
 {
-    guardedLoad(context, table, [&](Database& db) {
+    return guardedLoad(context, table, [&](Database& db) {
         Statement rows = db.prepare(selectAll(table));
         const int c = rows.column(QLatin1String(column));
         std::vector<QString> loaded;
@@ -320,12 +320,12 @@ ORVOLists::ORVOLists(DataContext* context)
 
 ORVOLists::~ORVOLists() = default;
 
-void ORVOLists::LoadClients() { loadRecords(m_context, Tables::Clients, companyFields(), Clients); }
+bool ORVOLists::LoadClients() { return loadRecords(m_context, Tables::Clients, companyFields(), Clients); }
 void ORVOLists::SaveClients() { saveRecords(m_context, Tables::Clients, companyFields(), Clients); }
 
-void ORVOLists::LoadShippingCompanies()
+bool ORVOLists::LoadShippingCompanies()
 {
-    loadRecords(m_context, Tables::ShippingCompanies, shippingCompanyFields(), ShippingCompanies);
+    return loadRecords(m_context, Tables::ShippingCompanies, shippingCompanyFields(), ShippingCompanies);
 }
 
 void ORVOLists::SaveShippingCompanies()
@@ -333,30 +333,36 @@ void ORVOLists::SaveShippingCompanies()
     saveRecords(m_context, Tables::ShippingCompanies, shippingCompanyFields(), ShippingCompanies);
 }
 
-void ORVOLists::LoadShippingMethods() { loadTexts(m_context, Tables::ShippingMethods, "Method", ShippingMethods); }
+bool ORVOLists::LoadShippingMethods()
+{
+    return loadTexts(m_context, Tables::ShippingMethods, "Method", ShippingMethods);
+}
 
 void ORVOLists::SaveShippingMethods()
 {
     saveTexts(m_context, Tables::ShippingMethods, "MethodID", "Method", ShippingMethods);
 }
 
-void ORVOLists::LoadPersonnel() { loadRecords(m_context, Tables::Personnel, personnelFields(), Personnel); }
+bool ORVOLists::LoadPersonnel() { return loadRecords(m_context, Tables::Personnel, personnelFields(), Personnel); }
 void ORVOLists::SavePersonnel() { saveRecords(m_context, Tables::Personnel, personnelFields(), Personnel); }
 
-void ORVOLists::LoadCountryCodes()
+bool ORVOLists::LoadCountryCodes()
 {
-    loadRecords(m_context, Tables::CountryCodes, countryCodeFields(), CountryCodes);
+    return loadRecords(m_context, Tables::CountryCodes, countryCodeFields(), CountryCodes);
 }
 
-void ORVOLists::LoadRegLimits() { loadRecords(m_context, Tables::RegLimits, regLimitFields(), RegLimits); }
+bool ORVOLists::LoadRegLimits() { return loadRecords(m_context, Tables::RegLimits, regLimitFields(), RegLimits); }
 void ORVOLists::SaveRegLimits() { saveRecords(m_context, Tables::RegLimits, regLimitFields(), RegLimits); }
 
-void ORVOLists::LoadRegulations() { loadRecords(m_context, Tables::Regulations, regulationFields(), Regulations); }
+bool ORVOLists::LoadRegulations()
+{
+    return loadRecords(m_context, Tables::Regulations, regulationFields(), Regulations);
+}
 void ORVOLists::SaveRegulations() { saveRecords(m_context, Tables::Regulations, regulationFields(), Regulations); }
 
-void ORVOLists::LoadParameterCriteriaLimits()
+bool ORVOLists::LoadParameterCriteriaLimits()
 {
-    loadRecords(m_context, Tables::ParameterCriteriaLimits, criteriaLimitFields(), ParameterCriteriaLimits);
+    return loadRecords(m_context, Tables::ParameterCriteriaLimits, criteriaLimitFields(), ParameterCriteriaLimits);
 }
 
 void ORVOLists::SaveParameterCriteriaLimits()
@@ -364,24 +370,29 @@ void ORVOLists::SaveParameterCriteriaLimits()
     saveRecords(m_context, Tables::ParameterCriteriaLimits, criteriaLimitFields(), ParameterCriteriaLimits, "IDX");
 }
 
-void ORVOLists::LoadParameters()
+bool ORVOLists::LoadParameters()
 {
-    if (loadRecords(m_context, Tables::Parameters, parameterFields(), Parameters))
-        std::stable_sort(Parameters.begin(), Parameters.end());
+    if (!loadRecords(m_context, Tables::Parameters, parameterFields(), Parameters))
+        return false;
+    std::stable_sort(Parameters.begin(), Parameters.end());
+    return true;
 }
 
 void ORVOLists::SaveParameters() { saveRecords(m_context, Tables::Parameters, parameterFields(), Parameters); }
 
-void ORVOLists::LoadParameterGroups() { loadTexts(m_context, Tables::ParameterGroups, "Group", ParameterGroups); }
+bool ORVOLists::LoadParameterGroups()
+{
+    return loadTexts(m_context, Tables::ParameterGroups, "Group", ParameterGroups);
+}
 
 void ORVOLists::SaveParameterGroups()
 {
     saveTexts(m_context, Tables::ParameterGroups, "GroupID", "Group", ParameterGroups);
 }
 
-void ORVOLists::LoadStorageLocations()
+bool ORVOLists::LoadStorageLocations()
 {
-    loadTexts(m_context, Tables::StorageLocations, "Location", StorageLocations);
+    return loadTexts(m_context, Tables::StorageLocations, "Location", StorageLocations);
 }
 
 void ORVOLists::SaveStorageLocations()
@@ -389,9 +400,9 @@ void ORVOLists::SaveStorageLocations()
     saveTexts(m_context, Tables::StorageLocations, "LocationID", "Location", StorageLocations);
 }
 
-void ORVOLists::LoadStoragePeriods()
+bool ORVOLists::LoadStoragePeriods()
 {
-    loadRecords(m_context, Tables::StoragePeriods, storagePeriodFields(), StoragePeriods);
+    return loadRecords(m_context, Tables::StoragePeriods, storagePeriodFields(), StoragePeriods);
 }
 
 void ORVOLists::SaveStoragePeriods()
@@ -399,9 +410,9 @@ void ORVOLists::SaveStoragePeriods()
     saveRecords(m_context, Tables::StoragePeriods, storagePeriodFields(), StoragePeriods);
 }
 
-void ORVOLists::LoadDisposalMethods()
+bool ORVOLists::LoadDisposalMethods()
 {
-    loadTexts(m_context, Tables::DisposalMethods, "DisposalMethod", DisposalMethods);
+    return loadTexts(m_context, Tables::DisposalMethods, "DisposalMethod", DisposalMethods);
 }
 
 void ORVOLists::SaveDisposalMethods()
@@ -409,9 +420,9 @@ void ORVOLists::SaveDisposalMethods()
     saveTexts(m_context, Tables::DisposalMethods, "MethodID", "DisposalMethod", DisposalMethods);
 }
 
-void ORVOLists::LoadAnalysisMethods()
+bool ORVOLists::LoadAnalysisMethods()
 {
-    loadRecords(m_context, Tables::AnalysisMethods, methodFields(), AnalysisMethods);
+    return loadRecords(m_context, Tables::AnalysisMethods, methodFields(), AnalysisMethods);
 }
 
 void ORVOLists::SaveAnalysisMethods()
@@ -419,23 +430,23 @@ void ORVOLists::SaveAnalysisMethods()
     saveRecords(m_context, Tables::AnalysisMethods, methodFields(), AnalysisMethods, "MethodID");
 }
 
-void ORVOLists::LoadPrepMethods() { loadRecords(m_context, Tables::PrepMethods, methodFields(), PrepMethods); }
+bool ORVOLists::LoadPrepMethods() { return loadRecords(m_context, Tables::PrepMethods, methodFields(), PrepMethods); }
 
 void ORVOLists::SavePrepMethods()
 {
     saveRecords(m_context, Tables::PrepMethods, methodFields(), PrepMethods, "MethodID");
 }
 
-void ORVOLists::LoadContainers() { loadRecords(m_context, Tables::Containers, containerFields(), Containers); }
+bool ORVOLists::LoadContainers() { return loadRecords(m_context, Tables::Containers, containerFields(), Containers); }
 
 void ORVOLists::SaveContainers()
 {
     saveRecords(m_context, Tables::Containers, containerFields(), Containers, "ContainerID");
 }
 
-void ORVOLists::LoadLabResultDescriptors()
+bool ORVOLists::LoadLabResultDescriptors()
 {
-    guardedLoad(m_context, Tables::LabResultDescriptors, [&](Database& db) {
+    return guardedLoad(m_context, Tables::LabResultDescriptors, [&](Database& db) {
         Statement rows = db.prepare(selectAll(Tables::LabResultDescriptors));
         const int cDescriptor = rows.column(QStringLiteral("Descriptor"));
         const int cType = rows.column(QStringLiteral("Type"));
@@ -487,25 +498,18 @@ void ORVOLists::SaveLabResultDescriptors()
     });
 }
 
-void ORVOLists::LoadAllLists()
+bool ORVOLists::LoadAllLists()
 {
-    LoadShippingCompanies();
-    LoadShippingMethods();
-    LoadPersonnel();
-    LoadCountryCodes();
-    LoadRegulations();
-    LoadRegLimits();
-    LoadParameterCriteriaLimits();
-    LoadParameters();
-    LoadParameterGroups();
-    LoadStorageLocations();
-    LoadStoragePeriods();
-    LoadDisposalMethods();
-    LoadLabResultDescriptors();
-    LoadAnalysisMethods();
-    LoadPrepMethods();
-    LoadClients();
-    LoadContainers();
+    bool all = true;
+    for (bool (ORVOLists::*load)() :
+         {&ORVOLists::LoadShippingCompanies, &ORVOLists::LoadShippingMethods, &ORVOLists::LoadPersonnel,
+          &ORVOLists::LoadCountryCodes, &ORVOLists::LoadRegulations, &ORVOLists::LoadRegLimits,
+          &ORVOLists::LoadParameterCriteriaLimits, &ORVOLists::LoadParameters, &ORVOLists::LoadParameterGroups,
+          &ORVOLists::LoadStorageLocations, &ORVOLists::LoadStoragePeriods, &ORVOLists::LoadDisposalMethods,
+          &ORVOLists::LoadLabResultDescriptors, &ORVOLists::LoadAnalysisMethods, &ORVOLists::LoadPrepMethods,
+          &ORVOLists::LoadClients, &ORVOLists::LoadContainers})
+        all = (this->*load)() && all;
+    return all;
 }
 
 void ORVOLists::ClearPredefinedListTables()

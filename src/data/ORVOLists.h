@@ -31,26 +31,27 @@ public:
     TContainers Containers;
 
     // A load replaces the list with its table's rows; a failure shows the error
-    // box and leaves the list as it was.
-    void LoadClients();
-    void LoadShippingCompanies();
-    void LoadShippingMethods();
-    void LoadPersonnel();
-    void LoadCountryCodes();
-    void LoadRegLimits();
-    void LoadRegulations();
-    void LoadParameterCriteriaLimits();
-    void LoadParameters();  // sorted by name after loading
-    void LoadParameterGroups();
-    void LoadStorageLocations();
-    void LoadStoragePeriods();
-    void LoadDisposalMethods();
-    void LoadLabResultDescriptors();
-    void LoadAnalysisMethods();
-    void LoadPrepMethods();
-    void LoadContainers();
-    // The 17 loads in the order the program starts with.
-    void LoadAllLists();
+    // box, leaves the list as it was and returns false.
+    bool LoadClients();
+    bool LoadShippingCompanies();
+    bool LoadShippingMethods();
+    bool LoadPersonnel();
+    bool LoadCountryCodes();
+    bool LoadRegLimits();
+    bool LoadRegulations();
+    bool LoadParameterCriteriaLimits();
+    bool LoadParameters();  // sorted by name after loading
+    bool LoadParameterGroups();
+    bool LoadStorageLocations();
+    bool LoadStoragePeriods();
+    bool LoadDisposalMethods();
+    bool LoadLabResultDescriptors();
+    bool LoadAnalysisMethods();
+    bool LoadPrepMethods();
+    bool LoadContainers();
+    // The 17 loads in the order the program starts with; false when any failed
+    // (every load runs all the same).
+    bool LoadAllLists();
 
     // A save replaces the table's rows with the list in one transaction; a
     // failure shows the error box and leaves the table as it was.

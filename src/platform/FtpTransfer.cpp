@@ -29,18 +29,6 @@ bool IsPlainName(const QString& name)
     return !name.isEmpty() && SafePathComponent(name) == name;
 }
 
-// Keeps the server's last refusal (a 4xx or 5xx reply); what the client sends
-// is never looked at, so the login cannot end up in a message.
-int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user)
-{
-    if (type == CURLINFO_HEADER_IN) {
-        const QByteArray line = QByteArray(data, static_cast<qsizetype>(size)).trimmed();
-        if (line.startsWith('4') || line.startsWith('5'))
-            *static_cast<QByteArray*>(user) = line;
-    }
-    return 0;
-}
-
 size_t OnRead(char* buffer, size_t size, size_t count, void* user)
 {
     const qint64 read = static_cast<QFile*>(user)->read(buffer, static_cast<qint64>(size * count));
@@ -97,7 +85,7 @@ struct FtpTransfer::Handle {
     QByteArray caFile;
     QByteArray url;
     char errorText[CURL_ERROR_SIZE] = {};
-    QByteArray refusal;
+    ServerReplies replies{ServerReplies::Protocol::Ftp};
 
     ~Handle()
     {
@@ -150,9 +138,7 @@ void FtpTransfer::Open()
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, handle->errorText);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, OnDebug);
-    curl_easy_setopt(h, CURLOPT_DEBUGDATA, &handle->refusal);
+    handle->replies.watch(h);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnDiscard);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_options.ConnectTimeoutMs));
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(m_options.LowSpeedLimit));
@@ -234,7 +220,7 @@ void FtpTransfer::perform(const QByteArray& path, bool upload, const QString& wh
     CURL* h = m_handle->curl;
     m_handle->url = m_baseUrl + path;
     m_handle->errorText[0] = '\0';
-    m_handle->refusal.clear();
+    m_handle->replies.clear();
     curl_easy_setopt(h, CURLOPT_URL, m_handle->url.constData());
     curl_easy_setopt(h, CURLOPT_UPLOAD, upload ? 1L : 0L);
     // Without a transfer the request walks the folders only (creating the
@@ -247,9 +233,7 @@ void FtpTransfer::perform(const QByteArray& path, bool upload, const QString& wh
     if (result == CURLE_OK)
         return;
 
-    QString refusal = Shown(QString::fromUtf8(m_handle->refusal));
-    if (!m_server.Password.isEmpty())
-        refusal.replace(m_server.Password, QStringLiteral("****"));
+    const QString refusal = Shown(QString::fromUtf8(m_handle->replies.refusal()));
     const QString detail = QString::fromUtf8(m_handle->errorText[0] ? m_handle->errorText : curl_easy_strerror(result)).trimmed();
     QString why = QStringLiteral("Could not %1 the FTP server %2: %3 (%4).").arg(what, m_where, Reason(result), detail);
     if (!refusal.isEmpty())
