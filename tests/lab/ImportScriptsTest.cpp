@@ -129,7 +129,7 @@ TEST_F(ScriptPicker, UniquenessIsOnTheFileNameTheScriptGets)
         picker.NameEdit->setText(QString::fromUtf8(c.name));
         picker.OkBtnClick();
         EXPECT_EQ(picker.result() == QDialog::Accepted, c.unique);
-        EXPECT_EQ(prompts.requests().size(), c.unique ? 0u : 1u);
+        ASSERT_EQ(prompts.requests().size(), c.unique ? 0u : 1u);
         if (!c.unique) {
             EXPECT_EQ(prompts.requests()[0].text, QStringLiteral("The script name must be unique."));
         }

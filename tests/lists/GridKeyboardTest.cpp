@@ -44,6 +44,11 @@ struct WalkCase {
     const char* otherText = "";
 };
 
+void PrintTo(const WalkCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 template <typename Form>
 std::function<std::unique_ptr<TORVOListDialog>()> Make(std::function<void(Form&)> setUp = {})
 {
@@ -97,9 +102,25 @@ protected:
                                         &ORVOLists::SaveRegulations, &ORVOLists::SaveRegLimits}));
     }
 
-    // Keys go where the keyboard focus is, as they would from a user.
-    static void type(const char* text) { QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text)); }
-    static void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+    // Keys go where the keyboard focus is, as they would from a user; a
+    // dialog that has closed has no focus left to type into.
+    static QWidget* focus()
+    {
+        QWidget* widget = QApplication::focusWidget();
+        if (!widget)
+            ADD_FAILURE() << "no widget has the keyboard focus";
+        return widget;
+    }
+    static void type(const char* text)
+    {
+        if (QWidget* widget = focus())
+            QTest::keyClicks(widget, QString::fromUtf8(text));
+    }
+    static void press(Qt::Key key)
+    {
+        if (QWidget* widget = focus())
+            QTest::keyClick(widget, key);
+    }
 
     int storedRows(const WalkCase& c, const QString& first, const QString& second)
     {

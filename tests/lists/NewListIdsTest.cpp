@@ -46,6 +46,11 @@ struct IdCase {
     int expected;
 };
 
+void PrintTo(const IdCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 const IdCase kCases[] = {
     {"parameter named by a result", "INSERT INTO LX_LabResults (LabSampleID, ParameterID) VALUES ('7_1', 77)",
      [](ORVOLists& l) { return AddIn(l, &TORVOParametersForm::ParameterGrid, kParamIDColumn); }, 78},

@@ -452,7 +452,11 @@ TEST_F(PersonnelFormTest, PickerNeverStoresAndShowsNoLoginData)
     choose(0);
     for (const char* name : {"UsernameEdit", "PasswordEdit", "TypeCombo", "UsernameEditLabel", "PasswordEditLabel",
                              "TypeComboLabel", "SelectCodeBtn"})
-        EXPECT_FALSE(form->findChild<QWidget*>(QLatin1String(name))->isVisible()) << name;
+    {
+        const QWidget* widget = form->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(widget, nullptr) << name;
+        EXPECT_FALSE(widget->isVisible()) << name;
+    }
     EXPECT_TRUE(form->FirstNameEdit->isVisible());
     form->CountryCodeEdit->setText(QStringLiteral("99"));
     form->TitleEdit->setText(QStringLiteral("changed"));
@@ -466,6 +470,7 @@ TEST_F(PersonnelFormTest, PickerNeverStoresAndShowsNoLoginData)
 // shortcuts keep their use there.
 TEST_F(PersonnelFormTest, TelephoneFiltersLetTabEnterEscapeAndShortcutsThrough)
 {
+    const SPersonnel ann = Person(2, "Ann", "Berg", "ann", 0);
     for (QLineEdit* TORVOPersonnelForm::*edit : {&TORVOPersonnelForm::PhoneEdit, &TORVOPersonnelForm::CellEdit}) {
         struct Step {
             const char* name;
@@ -485,7 +490,7 @@ TEST_F(PersonnelFormTest, TelephoneFiltersLetTabEnterEscapeAndShortcutsThrough)
         };
         for (const Step& step : steps) {
             SCOPED_TRACE(step.name);
-            open({Person(2, "Ann", "Berg", "ann", 0)});
+            open({ann});
             form->show();
             form->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
