@@ -114,6 +114,14 @@ TORVOPersonnelForm::TORVOPersonnelForm(QWidget* parent)
     NotesMemo->setObjectName(QStringLiteral("NotesMemo"));
     notesLayout->addWidget(NotesMemo);
     grid->addWidget(notesBox, 7, 0, 1, 5);
+    // Every edit shows a usual entry in full, in the font and scale in use;
+    // the two edit columns share the width that is left.
+    const int editWidth = fontMetrics().averageCharWidth() * 24;
+    for (QLineEdit* edit : PersonnelPanel->findChildren<QLineEdit*>())
+        edit->setMinimumWidth(editWidth);
+    TypeCombo->setMinimumWidth(editWidth);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
 
     PhoneEdit->installEventFilter(this);
     CellEdit->installEventFilter(this);
@@ -131,6 +139,11 @@ TORVOPersonnelForm::TORVOPersonnelForm(QWidget* parent)
     bodyLayout->addLayout(top);
     bodyLayout->addWidget(PersonnelPanel, 1);
     layOut({}, body);
+    // The dialog keeps the panel's room while no person is shown, so that it
+    // opens at the size the panel needs and does not jump when it appears.
+    QSizePolicy panelPolicy = PersonnelPanel->sizePolicy();
+    panelPolicy.setRetainSizeWhenHidden(true);
+    PersonnelPanel->setSizePolicy(panelPolicy);
     PersonnelPanel->hide();
 }
 

@@ -505,6 +505,25 @@ TEST_F(PersonnelFormTest, TelephoneFiltersLetTabEnterEscapeAndShortcutsThrough)
     }
 }
 
+// Shown at its own size, every edit of a person holds a usual entry in full,
+// and the dialog does not change size when a person appears.
+TEST_F(PersonnelFormTest, EveryEditIsWideEnoughForAUsualEntry)
+{
+    open({Person(2, "Ann", "Berg", "ann", 0)});
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QSize before = form->size();
+    choose(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->size(), before);
+    const QList<QLineEdit*> edits = form->PersonnelPanel->findChildren<QLineEdit*>();
+    ASSERT_EQ(edits.size(), 12);
+    for (const QLineEdit* edit : edits)
+        EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(QStringLiteral("name@laboratory.org")))
+            << edit->objectName().toStdString();
+    EXPECT_GE(form->TypeCombo->width(), form->TypeCombo->sizeHint().width());
+}
+
 // As the lab editor runs it for an analysis's access list.
 TEST_F(PersonnelFormTest, PickPersonReturnsTheChosenPerson)
 {
