@@ -335,7 +335,10 @@ ORVOLists::ORVOLists(DataContext* context)
 ORVOLists::~ORVOLists() = default;
 
 void ORVOLists::LoadClients() { loadRecords(m_context, Tables::Clients, companyFields(), Clients); }
-bool ORVOLists::SaveClients() { return saveRecords(m_context, failureReport(), Tables::Clients, companyFields(), Clients); }
+bool ORVOLists::SaveClients()
+{
+    return saveRecords(m_context, failureReport(), Tables::Clients, companyFields(), Clients);
+}
 
 void ORVOLists::LoadShippingCompanies()
 {
@@ -344,7 +347,8 @@ void ORVOLists::LoadShippingCompanies()
 
 bool ORVOLists::SaveShippingCompanies()
 {
-    return saveRecords(m_context, failureReport(), Tables::ShippingCompanies, shippingCompanyFields(), ShippingCompanies);
+    return saveRecords(m_context, failureReport(),
+                       Tables::ShippingCompanies, shippingCompanyFields(), ShippingCompanies);
 }
 
 void ORVOLists::LoadShippingMethods() { loadTexts(m_context, Tables::ShippingMethods, "Method", ShippingMethods); }
@@ -355,7 +359,10 @@ bool ORVOLists::SaveShippingMethods()
 }
 
 void ORVOLists::LoadPersonnel() { loadRecords(m_context, Tables::Personnel, personnelFields(), Personnel); }
-bool ORVOLists::SavePersonnel() { return saveRecords(m_context, failureReport(), Tables::Personnel, personnelFields(), Personnel); }
+bool ORVOLists::SavePersonnel()
+{
+    return saveRecords(m_context, failureReport(), Tables::Personnel, personnelFields(), Personnel);
+}
 
 void ORVOLists::LoadCountryCodes()
 {
@@ -363,10 +370,16 @@ void ORVOLists::LoadCountryCodes()
 }
 
 void ORVOLists::LoadRegLimits() { loadRecords(m_context, Tables::RegLimits, regLimitFields(), RegLimits); }
-bool ORVOLists::SaveRegLimits() { return saveRecords(m_context, failureReport(), Tables::RegLimits, regLimitFields(), RegLimits); }
+bool ORVOLists::SaveRegLimits()
+{
+    return saveRecords(m_context, failureReport(), Tables::RegLimits, regLimitFields(), RegLimits);
+}
 
 void ORVOLists::LoadRegulations() { loadRecords(m_context, Tables::Regulations, regulationFields(), Regulations); }
-bool ORVOLists::SaveRegulations() { return saveRecords(m_context, failureReport(), Tables::Regulations, regulationFields(), Regulations); }
+bool ORVOLists::SaveRegulations()
+{
+    return saveRecords(m_context, failureReport(), Tables::Regulations, regulationFields(), Regulations);
+}
 
 void ORVOLists::LoadParameterCriteriaLimits()
 {
@@ -375,7 +388,8 @@ void ORVOLists::LoadParameterCriteriaLimits()
 
 bool ORVOLists::SaveParameterCriteriaLimits()
 {
-    return saveRecords(m_context, failureReport(), Tables::ParameterCriteriaLimits, criteriaLimitFields(), ParameterCriteriaLimits, "IDX");
+    return saveRecords(m_context, failureReport(),
+                       Tables::ParameterCriteriaLimits, criteriaLimitFields(), ParameterCriteriaLimits, "IDX");
 }
 
 void ORVOLists::LoadParameters()
@@ -384,7 +398,10 @@ void ORVOLists::LoadParameters()
         std::stable_sort(Parameters.begin(), Parameters.end());
 }
 
-bool ORVOLists::SaveParameters() { return saveRecords(m_context, failureReport(), Tables::Parameters, parameterFields(), Parameters); }
+bool ORVOLists::SaveParameters()
+{
+    return saveRecords(m_context, failureReport(), Tables::Parameters, parameterFields(), Parameters);
+}
 
 void ORVOLists::LoadParameterGroups() { loadTexts(m_context, Tables::ParameterGroups, "Group", ParameterGroups); }
 
@@ -420,7 +437,8 @@ void ORVOLists::LoadDisposalMethods()
 
 bool ORVOLists::SaveDisposalMethods()
 {
-    return saveTexts(m_context, failureReport(), Tables::DisposalMethods, "MethodID", "DisposalMethod", DisposalMethods);
+    return saveTexts(m_context, failureReport(),
+                     Tables::DisposalMethods, "MethodID", "DisposalMethod", DisposalMethods);
 }
 
 void ORVOLists::LoadAnalysisMethods()
@@ -430,7 +448,8 @@ void ORVOLists::LoadAnalysisMethods()
 
 bool ORVOLists::SaveAnalysisMethods()
 {
-    return saveRecords(m_context, failureReport(), Tables::AnalysisMethods, methodFields(), AnalysisMethods, "MethodID");
+    return saveRecords(m_context, failureReport(),
+                       Tables::AnalysisMethods, methodFields(), AnalysisMethods, "MethodID");
 }
 
 void ORVOLists::LoadPrepMethods() { loadRecords(m_context, Tables::PrepMethods, methodFields(), PrepMethods); }

@@ -148,8 +148,8 @@ void TORVORegLimitsForm::AddBtnClick()
     static const TParameterCriteriaLimits kNone;
     const ORVOLists* source = lists();
     QStringList row = EmptyRegLimitRow();
-    row[kLimitIDColumn] =
-        IntegerText(NextLimitID(GridRows(*LimitGrid), source ? source->ParameterCriteriaLimits : kNone, RegID, database()));
+    row[kLimitIDColumn] = IntegerText(
+        NextLimitID(GridRows(*LimitGrid), source ? source->ParameterCriteriaLimits : kNone, RegID, database()));
     AddListGridRow(*LimitGrid, row);
 }
 

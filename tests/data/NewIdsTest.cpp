@@ -30,11 +30,12 @@ TEST_F(DataFixture, ANewIdPassesEveryStoredReferenceAndTheList)
 // stored rows count.
 TEST_F(DataFixture, ANewIdWithinAnOwnerPassesTheOwnersStoredReferences)
 {
-    db->exec(QStringLiteral("INSERT INTO \"LX_Lab\" (\"LabSampleID\", \"RegID\", \"LimitID\") VALUES ('7_1', 10000, 6)"));
-    db->exec(QStringLiteral("INSERT INTO \"LX_Lab\" (\"LabSampleID\", \"RegID\", \"LimitID\") VALUES ('7_2', 10001, 40)"));
+    db->exec(QStringLiteral("INSERT INTO LX_Lab (LabSampleID, RegID, LimitID) VALUES ('7_1', 10000, 6)"));
+    db->exec(QStringLiteral("INSERT INTO LX_Lab (LabSampleID, RegID, LimitID) VALUES ('7_2', 10001, 40)"));
     db->exec(QStringLiteral("INSERT INTO \"LKP_RegLimits\" (\"RegID\", \"LimitID\") VALUES (10000, 8)"));
     const auto next = [&](int largest, int regID) {
-        return NextFreeIDWithin(db.get(), largest, "RegID", regID, {{Tables::Lab, "LimitID"}, {Tables::RegLimits, "LimitID"}});
+        return NextFreeIDWithin(db.get(), largest, "RegID", regID,
+                                {{Tables::Lab, "LimitID"}, {Tables::RegLimits, "LimitID"}});
     };
     EXPECT_EQ(next(0, 10000), 9);
     EXPECT_EQ(next(12, 10000), 13);

@@ -77,8 +77,8 @@ const WalkCase kWalks[] = {
      "StoragePeriod", "Units", "weeks"},
     {"CriteriaLimits", Make<TORVOCriteriaLimitsForm>(), "LimitGrid", "Zinc", "7440", Tables::ParameterCriteriaLimits,
      "Parameter", "CASRegistryNumber", "7440-66-6"},
-    {"Descriptors", Make<TORVOLabResultDescriptorsForm>(), "DescriptorGrid", "Colour", "L", Tables::LabResultDescriptors,
-     "Descriptor", "Type", "1"},
+    {"Descriptors", Make<TORVOLabResultDescriptorsForm>(), "DescriptorGrid", "Colour", "L",
+     Tables::LabResultDescriptors, "Descriptor", "Type", "1"},
 };
 
 class GridKeyboardTest : public ListsFixture, public ::testing::WithParamInterface<WalkCase> {
