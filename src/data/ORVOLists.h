@@ -5,6 +5,9 @@
 #include "data/DataContext.h"
 #include "data/ListRecords.h"
 
+#include <functional>
+#include <initializer_list>
+
 namespace orvo {
 
 class ORVOLists {
@@ -54,23 +57,29 @@ public:
     bool LoadAllLists();
 
     // A save replaces the table's rows with the list in one transaction; a
-    // failure shows the error box and leaves the table as it was.
-    void SaveClients();
-    void SaveShippingCompanies();
-    void SaveShippingMethods();
-    void SavePersonnel();
-    void SaveRegLimits();
-    void SaveRegulations();
-    void SaveParameterCriteriaLimits();
-    void SaveParameters();
-    void SaveParameterGroups();
-    void SaveStorageLocations();
-    void SaveStoragePeriods();
-    void SaveDisposalMethods();
-    void SaveLabResultDescriptors();
-    void SaveAnalysisMethods();
-    void SavePrepMethods();
-    void SaveContainers();
+    // failure shows the error box, leaves the table as it was and returns false.
+    bool SaveClients();
+    bool SaveShippingCompanies();
+    bool SaveShippingMethods();
+    bool SavePersonnel();
+    bool SaveRegLimits();
+    bool SaveRegulations();
+    bool SaveParameterCriteriaLimits();
+    bool SaveParameters();
+    bool SaveParameterGroups();
+    bool SaveStorageLocations();
+    bool SaveStoragePeriods();
+    bool SaveDisposalMethods();
+    bool SaveLabResultDescriptors();
+    bool SaveAnalysisMethods();
+    bool SavePrepMethods();
+    bool SaveContainers();
+
+    // Saves several lists as one unit, each with its own saver, inside one
+    // transaction: all of them reach their tables or none does. A failure is
+    // rolled back first, then shown once; false then.
+    using Saver = bool (ORVOLists::*)();
+    bool SaveTogether(std::initializer_list<Saver> savers);
 
     // Empties the 12 tables that the predefined lists fill, all or nothing;
     // failures reach the caller. The lists in memory are not touched.
@@ -80,6 +89,11 @@ public:
 
 private:
     DataContext* m_context = nullptr;
+    // While SaveTogether runs: where a failing save leaves its error, to be
+    // shown once the whole unit is rolled back.
+    struct SaveFailure;
+    SaveFailure* m_pendingFailure = nullptr;
+    std::function<void(const QString& method, const QString& message)> failureReport();
 };
 
 }  // namespace orvo

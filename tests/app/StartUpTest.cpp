@@ -236,3 +236,50 @@ TEST(Login, OnlyKnownLevelsAndNamesMayLogIn)
 }
 
 }  // namespace
+
+// The first administrator is a named person: each missing entry is asked for
+// in turn, and only a complete one closes the dialog.
+TEST(CreateAdministratorForm, NeedsBothNamesAUserNameAndTwoEqualPasswords)
+{
+    RecordingPrompter prompts;
+    ScopedPrompter scope(prompts);
+    struct Case {
+        const char* first;
+        const char* last;
+        const char* user;
+        const char* password;
+        const char* again;
+        const char* message;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"", "Lovelace", "ada", "pw", "pw", "Enter a first name."},
+        {" ", "Lovelace", "ada", "pw", "pw", "Enter a first name."},
+        {"Ada", "", "ada", "pw", "pw", "Enter a last name."},
+        {"Ada", "Lovelace", "", "pw", "pw", "Enter a user name."},
+        {"Ada", "Lovelace", "ada", "", "", "Enter a password."},
+        {"Ada", "Lovelace", "ada", "pw", "pX", "The two passwords are not the same."},
+        {"Ada", "Lovelace", "ada", "pw", "pw", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        prompts.clear();
+        TCreateAdministratorForm form;
+        form.FirstNameEdit->setText(QString::fromUtf8(c.first));
+        form.LastNameEdit->setText(QString::fromUtf8(c.last));
+        form.UsernameEdit->setText(QString::fromUtf8(c.user));
+        form.PasswordEdit->setText(QString::fromUtf8(c.password));
+        form.ConfirmPasswordEdit->setText(QString::fromUtf8(c.again));
+        form.OkBtnClick();
+        if (*c.message == 0) {
+            EXPECT_EQ(form.result(), QDialog::Accepted);
+            EXPECT_TRUE(prompts.requests().empty());
+            EXPECT_EQ(form.Administrator.FirstName, QStringLiteral("Ada"));
+            EXPECT_EQ(form.Administrator.Type, 0);
+            continue;
+        }
+        EXPECT_NE(form.result(), QDialog::Accepted);
+        ASSERT_EQ(prompts.requests().size(), 1u);
+        EXPECT_EQ(prompts.requests()[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Create Administrator"));
+    }
+}

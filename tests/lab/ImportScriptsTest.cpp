@@ -111,6 +111,31 @@ TEST_F(ScriptPicker, SaveModeNeedsANewName)
     EXPECT_EQ(picker.result(), QDialog::Accepted);
 }
 
+// A name is stored under the file name made from it, so a name that makes
+// the file of a listed script is that script again.
+TEST_F(ScriptPicker, UniquenessIsOnTheFileNameTheScriptGets)
+{
+    WriteScript(data.path(), QStringLiteral("a_b"), Mapping(1, 1));
+    picker.SaveMode = true;
+    picker.FormActivate();
+    const struct {
+        const char* name;
+        bool unique;
+    } cases[] = {{"a/b", false}, {"a\\b", false}, {"a:b", false}, {"a_b", false}, {"a-b", true}, {"a b", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        picker.setResult(0);
+        picker.NameEdit->setText(QString::fromUtf8(c.name));
+        picker.OkBtnClick();
+        EXPECT_EQ(picker.result() == QDialog::Accepted, c.unique);
+        ASSERT_EQ(prompts.requests().size(), c.unique ? 0u : 1u);
+        if (!c.unique) {
+            EXPECT_EQ(prompts.requests()[0].text, QStringLiteral("The script name must be unique."));
+        }
+    }
+}
+
 TEST_F(ScriptPicker, PickModeNeedsASelection)
 {
     picker.FormActivate();
