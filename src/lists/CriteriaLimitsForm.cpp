@@ -7,6 +7,7 @@
 #include "lists/ListGrid.h"
 #include "lists/pHEntryForm.h"
 #include "platform/Guarded.h"
+#include "platform/ui/ColumnFit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -104,6 +105,8 @@ TORVOCriteriaLimitsForm::TORVOCriteriaLimitsForm(QWidget* parent)
     LimitGrid->setColumnHidden(kLimitParameterIDColumn, true);
     LimitGrid->setColumnWidth(kLimitParameterColumn, 220);
     LimitGrid->setColumnWidth(kLimitCASColumn, 140);
+    for (int column = 0; column < kLimitParameterIDColumn; ++column)
+        FitColumnToHeading(*LimitGrid, column);
     SetGridRow(*LimitGrid, 0, CriteriaLimitPlaceholder());
     LimitGrid->setEnabled(false);
     connect(LimitGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {

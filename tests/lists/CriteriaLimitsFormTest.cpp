@@ -304,3 +304,17 @@ TEST_F(CriteriaLimitsFormTest, HelpOpensItsPage)
     form->HelpBtnClick();
     EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("7437.html")});
 }
+
+TEST_F(CriteriaLimitsFormTest, EveryHeadingFitsItsColumnInBold)
+{
+    open();
+    QFont bold = grid().horizontalHeader()->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (int column = 0; column < grid().columnCount(); ++column) {
+        if (grid().isColumnHidden(column))
+            continue;
+        const QString heading = grid().horizontalHeaderItem(column)->text();
+        EXPECT_GE(grid().columnWidth(column), metrics.horizontalAdvance(heading)) << heading.toStdString();
+    }
+}
