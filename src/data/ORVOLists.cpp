@@ -61,18 +61,20 @@ bool guardedLoad(DataContext* context, const char* table, Work&& work)
 
 // Runs a save in one transaction: on failure it is rolled back, then shown.
 template <typename Work>
-void guardedSave(DataContext* context, const char* table, Work&& work)
+bool guardedSave(DataContext* context, const char* table, Work&& work)
 {
     Q_ASSERT_X(context && context->db, "ORVOLists", "Table !=NULL");
     if (!context || !context->db)
-        return;
+        return false;
     try {
         Transaction tx(*context->db);
         context->db->exec(QStringLiteral("DELETE FROM %1;").arg(Quoted(table)));
         work(*context->db);
         tx.commit();
+        return true;
     } catch (const std::exception& e) {
         ShowMethodError(methodText(table), e);
+        return false;
     }
 }
 
@@ -109,10 +111,10 @@ bool loadRecords(DataContext* context, const char* table, const Fields<R>& field
 
 // positionColumn, when given, is written as the element's index + 1.
 template <typename R>
-void saveRecords(DataContext* context, const char* table, const Fields<R>& fields, const std::vector<R>& list,
+bool saveRecords(DataContext* context, const char* table, const Fields<R>& fields, const std::vector<R>& list,
                  const char* positionColumn = nullptr)
 {
-    guardedSave(context, table, [&](Database& db) {
+    return guardedSave(context, table, [&](Database& db) {
         QStringList columns;
         if (positionColumn)
             columns << QLatin1String(positionColumn);
@@ -321,16 +323,16 @@ ORVOLists::ORVOLists(DataContext* context)
 ORVOLists::~ORVOLists() = default;
 
 void ORVOLists::LoadClients() { loadRecords(m_context, Tables::Clients, companyFields(), Clients); }
-void ORVOLists::SaveClients() { saveRecords(m_context, Tables::Clients, companyFields(), Clients); }
+bool ORVOLists::SaveClients() { return saveRecords(m_context, Tables::Clients, companyFields(), Clients); }
 
 void ORVOLists::LoadShippingCompanies()
 {
     loadRecords(m_context, Tables::ShippingCompanies, shippingCompanyFields(), ShippingCompanies);
 }
 
-void ORVOLists::SaveShippingCompanies()
+bool ORVOLists::SaveShippingCompanies()
 {
-    saveRecords(m_context, Tables::ShippingCompanies, shippingCompanyFields(), ShippingCompanies);
+    return saveRecords(m_context, Tables::ShippingCompanies, shippingCompanyFields(), ShippingCompanies);
 }
 
 void ORVOLists::LoadShippingMethods() { loadTexts(m_context, Tables::ShippingMethods, "Method", ShippingMethods); }

@@ -53,9 +53,10 @@ public:
     void LoadAllLists();
 
     // A save replaces the table's rows with the list in one transaction; a
-    // failure shows the error box and leaves the table as it was.
-    void SaveClients();
-    void SaveShippingCompanies();
+    // failure shows the error box and leaves the table as it was. The company
+    // savers say whether the list was stored.
+    bool SaveClients();
+    bool SaveShippingCompanies();
     void SaveShippingMethods();
     void SavePersonnel();
     void SaveRegLimits();
