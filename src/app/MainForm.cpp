@@ -11,6 +11,7 @@
 #include "exchange/LabAnalysisXml.h"
 #include "exchange/TableDataXml.h"
 #include "lab/ExcelScriptsForm.h"
+#include "lists/CompanyForm.h"
 #include "lists/ContainerForm.h"
 #include "lists/CriteriaLimitsForm.h"
 #include "lists/LabResultDescriptorsForm.h"
@@ -132,7 +133,7 @@ void TMainForm::buildActions()
     makeAction("FileExit1", QStringLiteral("E&xit"), QStringLiteral("Exit the program"), &TMainForm::FileExit1Execute);
 
     makeAction("EditPersonnel", QStringLiteral("Personnel"), QString(), &TMainForm::EditPersonnelExecute);
-    makeAction("EditClients", QStringLiteral("Clients"), QString());
+    makeAction("EditClients", QStringLiteral("Clients"), QString(), &TMainForm::EditClientsExecute);
     makeAction("EditRegulations", QStringLiteral("Regulations"), QString(), &TMainForm::EditRegulationsExecute);
     makeAction("EditRegLimits", QStringLiteral("Regulation Limits"), QString(), &TMainForm::EditRegLimitsExecute);
     makeAction("EditCriteriaLimits", QStringLiteral("Criteria Limits"), QString(), &TMainForm::EditCriteriaLimitsExecute);
@@ -143,7 +144,7 @@ void TMainForm::buildActions()
     makeAction("EditDescriptors", QStringLiteral("Descriptors"), QString(), &TMainForm::EditDescriptorsExecute);
     makeAction("EditDisposalMethods", QStringLiteral("Disposal Methods"), QString(), &TMainForm::EditDisposalMethodsExecute);
     makeAction("EditPrepMethods", QStringLiteral("Preparation Methods"), QString(), &TMainForm::EditPrepMethodsExecute);
-    makeAction("EditShipping", QStringLiteral("Shipping Companies"), QString());
+    makeAction("EditShipping", QStringLiteral("Shipping Companies"), QString(), &TMainForm::EditShippingExecute);
     makeAction("EditShippingMethods", QStringLiteral("Shipping Methods"), QString(), &TMainForm::EditShippingMethodsExecute);
     makeAction("EditStorageLocations", QStringLiteral("Storage Locations"), QString(), &TMainForm::EditStorageLocationsExecute);
     makeAction("EditStoragePeriods", QStringLiteral("Storage Periods"), QString(), &TMainForm::EditStoragePeriodsExecute);
@@ -557,6 +558,18 @@ void TMainForm::EditDescriptorsExecute()
 {
     RunListEditor<TORVOLabResultDescriptorsForm>(this, Lists, this);
 }
+
+void TMainForm::OpenCompanies(int companyType)
+{
+    RunListEditor<TORVOCompanyForm>(this, Lists, this, [this, companyType](TORVOCompanyForm& editor) {
+        editor.CompanyType = companyType;
+        editor.ShowList = true;
+        editor.FtpRequireTLS = Settings.FtpRequireTLS;
+    });
+}
+
+void TMainForm::EditClientsExecute() { OpenCompanies(kClients); }
+void TMainForm::EditShippingExecute() { OpenCompanies(kShippingCompanies); }
 
 void TMainForm::FileExit1Execute()
 {

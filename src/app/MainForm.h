@@ -83,6 +83,10 @@ public:
     void EditRegulationsExecute();
     void EditPersonnelExecute();
     void EditDescriptorsExecute();
+    void EditClientsExecute();
+    void EditShippingExecute();
+    // The editor of the clients or the shipping companies, by company type.
+    void OpenCompanies(int companyType);
     // The editor of one of the four plain lists, by its list code.
     void OpenTypesList(int listType);
     // The editor of the analysis or the preparation methods, by method type.

@@ -43,6 +43,7 @@ const Entry kEntries[] = {
     {"Internet", "LabUsername", &SSettings::LabUsername},
     {"Internet", "LabPassword", &SSettings::LabPassword},
     {"Internet", "LabUseTLS", &SSettings::LabUseTLS},
+    {"Internet", "FtpRequireTLS", &SSettings::FtpRequireTLS},
     {"Company", "CompanyName", &SSettings::CompanyName},
     {"Company", "LabID", &SSettings::LabID},
     {"Company", "ContactName", &SSettings::ContactName},
@@ -56,6 +57,10 @@ const Entry kEntries[] = {
     {"Company", "State", &SSettings::State},
     {"Company", "Country", &SSettings::Country},
     {"Company", "PostalCode", &SSettings::PostalCode},
+    {"SMS", "Host", &SSettings::SmsHost},
+    {"SMS", "Key", &SSettings::SmsKey},
+    {"SMS", "Secret", &SSettings::SmsSecret},
+    {"SMS", "From", &SSettings::SmsFrom},
 };
 
 // Where a password change under way is recorded; the old password is the
@@ -157,6 +162,7 @@ SSettings DefaultSettings()
     s.UseTLS = false;
     s.LabPort = 110;
     s.LabUseTLS = false;
+    s.FtpRequireTLS = true;
     return s;
 }
 

@@ -1,6 +1,6 @@
-// Reading and writing Settings.ini: the 32 settings of SSettings and the
-// credential key, in five sections (Directories, Results, Defaults, Internet,
-// Company), with their defaults for whatever the file lacks.
+// Reading and writing Settings.ini: the settings of SSettings, in six sections
+// (Directories, Results, Defaults, Internet, Company, SMS), with their
+// defaults for whatever the file lacks.
 #pragma once
 
 #include "data/SSettings.h"
@@ -21,7 +21,8 @@ public:
 
 // Every setting at its default: the Database and Datastore folders under the
 // data root, "nd", the pale red highlight, ports 25 and 110, unique Lab
-// Reference IDs and toolbar texts on, the built-in credential key.
+// Reference IDs and toolbar texts on, the built-in credential key, TLS
+// required for FTP to clients, no SMS gateway.
 SSettings DefaultSettings();
 
 // Reads the file; a missing file, section or key, or a number that does not

@@ -169,14 +169,14 @@ void FtpTransfer::Open()
 
     m_handle = std::move(handle);
     // The login folder itself, nothing fetched: connect, log in, PWD.
-    perform("/", false, QStringLiteral("log in on"));
+    perform("/", false, false, QStringLiteral("log in on"));
 }
 
 void FtpTransfer::CreateFolder(const FtpFolder& folder)
 {
     const QByteArray path = folderPath(folder);
     Open();
-    perform(path, false, QStringLiteral("create the folder \"%1\" on").arg(Shown(folder.join(QLatin1Char('/')))));
+    perform(path, false, true, QStringLiteral("create the folder \"%1\" on").arg(Shown(folder.join(QLatin1Char('/')))));
 }
 
 void FtpTransfer::Upload(const QString& localFile, const FtpFolder& folder, const QString& remoteName)
@@ -195,7 +195,8 @@ void FtpTransfer::Upload(const QString& localFile, const FtpFolder& folder, cons
     curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size()));
     const QString target = folder.isEmpty() ? remoteName : folder.join(QLatin1Char('/')) + QLatin1Char('/') + remoteName;
     // A failed upload drops the handle and the connection with it.
-    perform(path + QUrl::toPercentEncoding(remoteName), true, QStringLiteral("upload \"%1\" to").arg(Shown(target)));
+    perform(path + QUrl::toPercentEncoding(remoteName), true, m_options.CreateMissingFolders,
+            QStringLiteral("upload \"%1\" to").arg(Shown(target)));
     curl_easy_setopt(h, CURLOPT_READDATA, static_cast<void*>(nullptr));
 }
 
@@ -215,7 +216,7 @@ QByteArray FtpTransfer::folderPath(const FtpFolder& folder) const
     return path;
 }
 
-void FtpTransfer::perform(const QByteArray& path, bool upload, const QString& what)
+void FtpTransfer::perform(const QByteArray& path, bool upload, bool createFolders, const QString& what)
 {
     CURL* h = m_handle->curl;
     m_handle->url = m_baseUrl + path;
@@ -227,7 +228,7 @@ void FtpTransfer::perform(const QByteArray& path, bool upload, const QString& wh
     // missing ones when asked) and fetches nothing.
     curl_easy_setopt(h, CURLOPT_NOBODY, upload ? 0L : 1L);
     curl_easy_setopt(h, CURLOPT_FTP_CREATE_MISSING_DIRS,
-                     static_cast<long>(path == "/" ? CURLFTP_CREATE_DIR_NONE : CURLFTP_CREATE_DIR_RETRY));
+                     static_cast<long>(createFolders ? CURLFTP_CREATE_DIR_RETRY : CURLFTP_CREATE_DIR_NONE));
 
     const CURLcode result = curl_easy_perform(h);
     if (result == CURLE_OK)

@@ -6,6 +6,7 @@
 #include "app/StartUp.h"
 #include "lab/ExcelScriptsForm.h"
 #include "lab/ImportScripts.h"
+#include "lists/CompanyForm.h"
 #include "lists/TypesListForm.h"
 #include "platform/ui/FileChooser.h"
 
@@ -359,6 +360,25 @@ TEST_F(MainWindow, EditCommandsOpenTheirListEditors)
         });
         form->action(QLatin1String(c.action))->trigger();
         EXPECT_EQ(seen, c.listType);
+    }
+    const struct {
+        const char* action;
+        int companyType;
+        bool requireTls;
+    } companies[] = {{"EditClients", kClients, true}, {"EditShipping", kShippingCompanies, false}};
+    for (const auto& c : companies) {
+        SCOPED_TRACE(c.action);
+        form->Settings.FtpRequireTLS = c.requireTls;
+        expectDialog([&](QDialog& dialog) {
+            auto& editor = dynamic_cast<TORVOCompanyForm&>(dialog);
+            EXPECT_EQ(editor.Lists, form->Lists);
+            EXPECT_EQ(editor.CompanyType, c.companyType);
+            EXPECT_TRUE(editor.ShowList);
+            EXPECT_FALSE(editor.AddNew);
+            EXPECT_EQ(editor.FtpRequireTLS, c.requireTls);
+            return int(QDialog::Rejected);
+        });
+        form->action(QLatin1String(c.action))->trigger();
     }
     const struct {
         const char* action;

@@ -108,7 +108,7 @@ TEST_F(HelpTest, AMissingHelpFolderGivesTheBox)
 TEST(HelpPages, EveryContextOfTheShellHasAPage)
 {
     const QDir helpFolder(orvo::test::FixturePath(QStringLiteral("../../help")));
-    for (const char* name : {"index", "87", "7421", "7422", "123", "122", "create-administrator"}) {
+    for (const char* name : {"index", "87", "7421", "7422", "123", "122", "create-administrator", "7485", "7487", "124"}) {
         SCOPED_TRACE(name);
         QFile file(helpFolder.filePath(QLatin1String(name) + QStringLiteral(".html")));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
