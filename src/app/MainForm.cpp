@@ -180,7 +180,7 @@ void TMainForm::buildMenus()
     file->addSeparator();
     add(file, "FileExit1");
 
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     add(edit, "EditPersonnel");
     add(edit, "EditClients");
     edit->addSeparator();
