@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -41,10 +42,10 @@ public:
         : m_sheet(sheet)
     {
     }
-    void add(int column, int row, std::string_view field)
+    void add(int column, int row, std::string_view field, bool ascii)
     {
         const QByteArrayView bytes(field.data(), qsizetype(field.size()));
-        if (bytes.isValidUtf8())
+        if (ascii || bytes.isValidUtf8())
             m_sheet->addUtf8Text(column, row, CellType::String, field);
         else
             m_sheet->addText(column, row, CellType::String,
@@ -89,25 +90,30 @@ void ReadCsv(QByteArrayView bytes, const QString& path, Sheet* sheet)
     bool special[256] = {};
     for (const unsigned char c : {(unsigned char)separator, (unsigned char)'"', (unsigned char)'\n', (unsigned char)'\r'})
         special[c] = true;
+    // Room for every field the file could hold, so that nothing is copied
+    // as the sheet grows: untouched room costs no memory.
+    const auto breaks = std::count_if(bytes.begin(), bytes.end(), [&](char c) { return c == separator || c == '\n'; });
+    sheet->reserve(std::size_t(breaks) + 1, std::size_t(bytes.size()));
     FieldWriter writer(sheet);
     std::string quotedField;  // a quoted field, its doubled quotes made single
     int row = 0;
     int column = 0;
     const char* at = bytes.data();
     const char* const end = at + bytes.size();
-    auto endField = [&](std::string_view field) {
+    auto endField = [&](std::string_view field, bool ascii) {
         if (!field.empty()) {
             if (column >= kMaxSheetColumns || row >= kMaxSheetRows)
                 FailWorkbook(path, QStringLiteral("it has more than %1 rows or %2 columns.")
                                        .arg(kMaxSheetRows)
                                        .arg(kMaxSheetColumns));
-            writer.add(column, row, field);
+            writer.add(column, row, field, ascii);
         }
         ++column;
     };
     while (at < end) {
         // One field, from its first byte to the separator or line end after it.
         std::string_view field;
+        bool ascii = false;  // known to be ASCII: no check of its UTF-8
         if (*at == '"') {
             quotedField.clear();
             ++at;
@@ -132,22 +138,25 @@ void ReadCsv(QByteArrayView bytes, const QString& path, Sheet* sheet)
             field = quotedField;
         } else {
             const char* run = at;
+            unsigned char high = 0;
             while (at < end && !special[static_cast<unsigned char>(*at)])
-                ++at;
+                high |= static_cast<unsigned char>(*at++);
+            ascii = high < 0x80;
             if (at < end && *at == '"') {
+                ascii = false;
                 // A quote inside an unquoted field is kept as it stands.
                 while (at < end && (*at == '"' || !special[static_cast<unsigned char>(*at)]))
                     ++at;
             }
             field = std::string_view(run, std::size_t(at - run));
         }
-        endField(field);
+        endField(field, ascii);
         if (at == end)
             break;
         if (*at == separator) {
             ++at;
             if (at == end)
-                endField({});
+                endField({}, true);
             continue;
         }
         // A line end: \r\n, \n or \r.

@@ -12,24 +12,38 @@ enum : std::uint8_t { kDate = 1, kTrue = 2, kShared = 4, kText = 8 };
 
 }  // namespace
 
-std::uint32_t SheetTexts::add(QStringView text)
+std::uint32_t SheetTexts::add(std::string_view utf8)
 {
     const auto offset = std::uint32_t(m_chars.size());
-    m_chars.insert(m_chars.end(), text.utf16(), text.utf16() + text.size());
-    m_spans.emplace_back(offset, std::uint32_t(text.size()));
+    m_chars.insert(m_chars.end(), utf8.begin(), utf8.end());
+    m_spans.emplace_back(offset, std::uint32_t(utf8.size()));
     return std::uint32_t(m_spans.size() - 1);
 }
 
-QStringView SheetTexts::at(std::uint32_t index) const
+std::string_view SheetTexts::at(std::uint32_t index) const
 {
     const auto& span = m_spans.at(index);
-    return QStringView(m_chars.data() + span.first, qsizetype(span.second));
+    return std::string_view(m_chars.data() + span.first, span.second);
 }
 
 std::size_t SheetTexts::bytes() const
 {
-    return m_chars.capacity() * sizeof(char16_t) + m_spans.capacity() * sizeof(m_spans[0]);
+    return m_chars.capacity() + m_spans.capacity() * sizeof(m_spans[0]);
 }
+
+namespace {
+
+QString fromUtf8(std::string_view text)
+{
+    // A byte-order mark at the start is part of the text that was read.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return utf8.decode(QByteArrayView(text.data(), qsizetype(text.size())));
+    }
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+}  // namespace
 
 Sheet::Sheet(QString name)
     : m_name(std::move(name))
@@ -66,27 +80,21 @@ void Sheet::addBoolean(int column, int row, CellType type, bool value)
 
 void Sheet::addText(int column, int row, CellType type, QStringView text)
 {
-    Stored& stored = push(column, row, type, kText);
-    stored.text.offset = std::uint32_t(m_texts.size());
-    stored.text.length = std::uint32_t(text.size());
-    m_texts.insert(m_texts.end(), text.utf16(), text.utf16() + text.size());
+    addUtf8Text(column, row, type, text.toUtf8().toStdString());
 }
 
 void Sheet::addUtf8Text(int column, int row, CellType type, std::string_view text)
 {
-    unsigned char high = 0;
-    for (const char c : text)
-        high |= static_cast<unsigned char>(c);
-    if (high & 0x80) {
-        // A byte-order mark at the start is kept: it is part of what was read.
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-        addText(column, row, type, QString(utf8.decode(QByteArrayView(text.data(), qsizetype(text.size())))));
-        return;
-    }
     Stored& stored = push(column, row, type, kText);
     stored.text.offset = std::uint32_t(m_texts.size());
     stored.text.length = std::uint32_t(text.size());
     m_texts.insert(m_texts.end(), text.begin(), text.end());
+}
+
+void Sheet::reserve(std::size_t cells, std::size_t textBytes)
+{
+    m_cells.reserve(cells);
+    m_texts.reserve(textBytes);
 }
 
 void Sheet::addSharedText(int column, int row, CellType type, std::uint32_t index)
@@ -116,8 +124,11 @@ void Sheet::finish()
         m_cells.erase(out, m_cells.end());
         m_sorted = true;
     }
-    m_cells.shrink_to_fit();
-    m_texts.shrink_to_fit();
+    // Room left over is given back when it is worth a copy.
+    if (m_cells.capacity() > m_cells.size() + m_cells.size() / 4)
+        m_cells.shrink_to_fit();
+    if (m_texts.capacity() > m_texts.size() + m_texts.size() / 4)
+        m_texts.shrink_to_fit();
 }
 
 SheetCell Sheet::unpack(const Stored& stored) const
@@ -130,10 +141,9 @@ SheetCell Sheet::unpack(const Stored& stored) const
     cell.Boolean = stored.flags & kTrue;
     if (stored.flags & kShared) {
         if (m_shared && stored.shared < m_shared->size())
-            cell.Text = m_shared->at(stored.shared).toString();
+            cell.Text = fromUtf8(m_shared->at(stored.shared));
     } else if (stored.flags & kText) {
-        cell.Text = QString(reinterpret_cast<const QChar*>(m_texts.data() + stored.text.offset),
-                            qsizetype(stored.text.length));
+        cell.Text = fromUtf8(std::string_view(m_texts.data() + stored.text.offset, stored.text.length));
     } else {
         cell.Number = stored.number;
     }
@@ -161,7 +171,7 @@ SheetCell Sheet::cellAt(std::size_t n) const
 
 std::size_t Sheet::bytes() const
 {
-    return m_cells.capacity() * sizeof(Stored) + m_texts.capacity() * sizeof(char16_t);
+    return m_cells.capacity() * sizeof(Stored) + m_texts.capacity();
 }
 
 }  // namespace orvo

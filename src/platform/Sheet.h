@@ -1,6 +1,8 @@
 // The stored cells of one sheet, held sparsely: a sorted array of 16-byte
-// cells and one pool for their texts. A sheet whose farthest cell is row
-// 1,000,000 costs no more than the cells it holds.
+// cells and one pool for their texts, kept as UTF-8. A sheet costs 16 bytes a
+// cell plus the UTF-8 bytes of its own texts (shared strings once for the
+// workbook), however far its farthest cell lies: a cell at row 1,000,000
+// costs what a cell at row 1 does.
 #pragma once
 
 #include <QString>
@@ -46,13 +48,13 @@ constexpr int kMaxSheetRows = 1048576;
 // Texts added once and referred to by index: a workbook's shared strings.
 class SheetTexts {
 public:
-    std::uint32_t add(QStringView text);
+    std::uint32_t add(std::string_view utf8);
     std::uint32_t size() const { return std::uint32_t(m_spans.size()); }
-    QStringView at(std::uint32_t index) const;
+    std::string_view at(std::uint32_t index) const;
     std::size_t bytes() const;
 
 private:
-    std::vector<char16_t> m_chars;
+    std::vector<char> m_chars;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_spans;  // offset, length
 };
 
@@ -71,17 +73,19 @@ public:
     std::optional<SheetCell> cell(int column, int row) const;
     // The n-th stored cell in row, then column order.
     SheetCell cellAt(std::size_t n) const;
-    // Bytes held: 16 per cell, 2 per character of the sheet's own texts.
+    // Bytes held: 16 per cell and the UTF-8 bytes of the sheet's own texts.
     std::size_t bytes() const;
 
     // Building, for the readers. Cells may come in any order; a later cell at
     // the same place replaces an earlier one once finish() has run. Positions
     // must lie within the limits above.
     void setSharedTexts(std::shared_ptr<const SheetTexts> texts) { m_shared = std::move(texts); }
+    // Room for that many cells and text bytes, when a reader knows them.
+    void reserve(std::size_t cells, std::size_t textBytes);
     void addNumber(int column, int row, CellType type, double number, bool date);
     void addBoolean(int column, int row, CellType type, bool value);
     void addText(int column, int row, CellType type, QStringView text);
-    // UTF-8 text; ASCII goes straight into the pool.
+    // UTF-8 text, kept as it is.
     void addUtf8Text(int column, int row, CellType type, std::string_view text);
     // Text number `index` of the shared texts; the caller checks the index.
     void addSharedText(int column, int row, CellType type, std::uint32_t index);
@@ -110,7 +114,7 @@ private:
 
     QString m_name;
     std::vector<Stored> m_cells;
-    std::vector<char16_t> m_texts;
+    std::vector<char> m_texts;
     std::shared_ptr<const SheetTexts> m_shared;
     int m_rows = 0;
     int m_columns = 0;

@@ -205,12 +205,12 @@ std::optional<double> parseIsoDate(std::string_view text)
 
 // Text of a string item (<si> or <is>): its <t>, or the <t> of its runs;
 // phonetic runs left out.
-void appendRichText(const pugi::xml_node& item, QString* text)
+void appendRichText(const pugi::xml_node& item, std::string* text)
 {
     for (pugi::xml_node part = item.first_child(); part; part = part.next_sibling()) {
         const std::string_view name = LocalName(part.name());
         if (name == "t")
-            text->append(QString::fromUtf8(part.text().get()));
+            text->append(part.text().get());
         else if (name == "r")
             appendRichText(part, text);
     }
@@ -318,7 +318,7 @@ private:
             try {
                 XmlBatches batches(partReader(m_stringsPart), "sst", "si");
                 pugi::xml_document batch;
-                QString text;
+                std::string text;
                 while (batches.next(batch)) {
                     for (pugi::xml_node item = batch.first_child(); item; item = item.next_sibling()) {
                         if (!is(item, "si"))
@@ -341,7 +341,7 @@ private:
         XmlBatches batches(partReader(part), "sheetData", "row");
         pugi::xml_document batch;
         int row = -1;
-        QString text;
+        std::string text;
         auto outside = [&] { m_package.fail(part, QStringLiteral("has a cell outside the sheet's limits.")); };
         while (batches.next(batch)) {
             for (pugi::xml_node rowNode = batch.first_child(); rowNode; rowNode = rowNode.next_sibling()) {
@@ -369,7 +369,7 @@ private:
         }
     }
 
-    void readCell(const pugi::xml_node& c, int column, int row, const std::string& part, Sheet& sheet, QString& text)
+    void readCell(const pugi::xml_node& c, int column, int row, const std::string& part, Sheet& sheet, std::string& text)
     {
         const std::string_view t = c.attribute("t").value();
         const std::size_t style = c.attribute("s").as_uint(0);
@@ -395,7 +395,7 @@ private:
         if (t == "inlineStr" && inlineText) {
             text.clear();
             appendRichText(inlineText, &text);
-            sheet.addText(column, row, formula ? CellType::StringFormula : CellType::String, text);
+            sheet.addUtf8Text(column, row, formula ? CellType::StringFormula : CellType::String, text);
             return;
         }
         if (!value)
