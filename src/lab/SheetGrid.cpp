@@ -17,7 +17,10 @@ constexpr int kLastRowLimit = 10000;
 
 }  // namespace
 
-QString SheetCellText(const SheetCell& cell, bool* written, const QLocale& locale)
+namespace {
+
+// The cell's text with the date format worked out once by the caller.
+QString cellText(const SheetCell& cell, bool* written, const QLocale& locale, const QString& dateFormat)
 {
     *written = true;
     switch (cell.Type) {
@@ -26,8 +29,10 @@ QString SheetCellText(const SheetCell& cell, bool* written, const QLocale& local
         return cell.Text;
     case CellType::Float:
     case CellType::FloatFormula:
-        if (cell.Date)
-            return ShortDateText(std::floor(cell.Number), locale);
+        if (cell.Date) {
+            const QDate date = DateFromDayNumber(std::floor(cell.Number));
+            return date.isValid() ? locale.toString(date, dateFormat) : QString();
+        }
         return ScreenNumberText(cell.Number, locale);
     case CellType::Boolean:
     case CellType::BooleanFormula:
@@ -37,6 +42,13 @@ QString SheetCellText(const SheetCell& cell, bool* written, const QLocale& local
     }
     *written = false;
     return QString();
+}
+
+}  // namespace
+
+QString SheetCellText(const SheetCell& cell, bool* written, const QLocale& locale)
+{
+    return cellText(cell, written, locale, ShortDateFormat(locale));
 }
 
 QString SheetGrid::Text(int column, int row) const
@@ -51,7 +63,7 @@ QString SheetGrid::Text(int column, int row) const
         return QString();
     const auto cell = m_sheet->cell(column - 1, row - 1);
     bool written = false;
-    return cell ? SheetCellText(*cell, &written) : QString();
+    return cell ? cellText(*cell, &written, m_locale, m_dateFormat) : QString();
 }
 
 void SheetGrid::show()

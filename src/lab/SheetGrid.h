@@ -6,6 +6,7 @@
 // shown and never shrinks; loading a file empties it of the file before.
 #pragma once
 
+#include "platform/DateText.h"
 #include "platform/Workbook.h"
 
 #include <QLocale>
@@ -56,6 +57,8 @@ public:
 private:
     void show();
 
+    const QLocale m_locale;
+    const QString m_dateFormat = ShortDateFormat(m_locale);
     std::optional<Workbook> m_book;
     const Sheet* m_sheet = nullptr;
     int m_page = 1;
