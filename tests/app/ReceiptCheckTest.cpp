@@ -260,7 +260,7 @@ TEST_F(ReceiptCheckTest, KeptMessagesAreReadOncePerRun)
     EXPECT_EQ(second.Messages, 0);
     EXPECT_EQ(second.Skipped, 2);
     EXPECT_TRUE(second.Outcomes.empty());
-    EXPECT_TRUE(peer.log().contains(QStringLiteral("retr=0/0"))) << peer.log().toStdString();
+    EXPECT_TRUE(peer.logShows(QStringLiteral("retr=0/0"))) << peer.log().toStdString();
     EXPECT_EQ(peer.messages(), (std::vector<QByteArray>{unknown, other}));
 
     // A receipt that arrives later is read and applied; the others stay unread.

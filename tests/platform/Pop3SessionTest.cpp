@@ -144,7 +144,7 @@ TEST_P(Pop3SessionTls, IsRequiredAndVerifiedBeforeTheLogin)
     if (c.expectedError.isEmpty()) {
         EXPECT_EQ(error, QString());
         EXPECT_TRUE(got.contains("Subject: secret"));
-        EXPECT_TRUE(peer.log().contains(QStringLiteral("TLS"))) << peer.log().toStdString();
+        EXPECT_TRUE(peer.logShows(QStringLiteral("TLS"))) << peer.log().toStdString();
     } else {
         EXPECT_TRUE(error.contains(c.expectedError)) << error.toStdString();
         EXPECT_FALSE(error.contains(peer.options().password));
