@@ -49,11 +49,10 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
         const QString current = index.data(Qt::DisplayRole).toString();
         if (!current.isEmpty() && box->findText(current) < 0)
             box->addItem(current);
-        connect(box, &QComboBox::activated, this, [this, box] {
-            auto* self = const_cast<CellEditorDelegate*>(this);
-            emit self->commitData(box);
-            emit self->closeEditor(box);
-        });
+        // A choice counts at once (the matrix drives the limit sets); the
+        // editor stays open so that the arrow keys can go on choosing.
+        connect(box, &QComboBox::activated, this,
+                [this, box] { emit const_cast<CellEditorDelegate*>(this)->commitData(box); });
         return box;
     }
     case CellKind::Decimal:

@@ -27,6 +27,15 @@ void EditorGridView::commitOpenEditor()
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+QSize EditorGridView::sizeHint() const
+{
+    QSize hint = QTableView::sizeHint();
+    if (m_preferredHeight > 0)
+        hint.setHeight(m_preferredHeight);
+    hint.setWidth(qMax(hint.width(), minimumWidth()));
+    return hint;
+}
+
 QModelIndex EditorGridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     if (m_captionGrid) {

@@ -18,6 +18,9 @@ public:
     void setCaptionGrid(bool captionGrid) { m_captionGrid = captionGrid; }
     // Writes an open editor's value into the model and closes the editor.
     void commitOpenEditor();
+    // The height the grid asks for (0: the view's own choice).
+    void setPreferredHeight(int height) { m_preferredHeight = height; updateGeometry(); }
+    QSize sizeHint() const override;
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -25,6 +28,7 @@ protected:
 
 private:
     bool m_captionGrid = false;
+    int m_preferredHeight = 0;
 };
 
 }  // namespace orvo

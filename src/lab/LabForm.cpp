@@ -71,23 +71,45 @@ EditorGridView* MakeCaptionGrid(const char* name, CaptionGridModel* model, QWidg
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->setTabKeyNavigation(false);
-    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Room for a value of some twenty characters whatever the scale.
+    grid->horizontalHeader()->setMinimumSectionSize(grid->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 20);
+    grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return grid;
 }
 
-// Makes a caption grid as tall as its visible rows, so that none scrolls away.
+// The grid's width with its captions, the value column and the controls beside it.
+void FitWidth(EditorGridView* grid)
+{
+    int width = grid->frameWidth() * 2 + grid->verticalHeader()->sizeHint().width()
+              + grid->horizontalHeader()->minimumSectionSize();
+    for (int column = 1; column < grid->model()->columnCount(); ++column) {
+        int beside = 0;
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            if (const QWidget* widget = grid->indexWidget(grid->model()->index(row, column)))
+                beside = qMax(beside, widget->sizeHint().width());
+        }
+        width += beside;
+    }
+    grid->setMinimumWidth(width);
+}
+
+// A caption grid asks to be as tall as its visible rows; on a small screen
+// it may shrink to a few rows and scroll.
 void FitRows(EditorGridView* grid, int rowHeight)
 {
     grid->verticalHeader()->setDefaultSectionSize(rowHeight);
     int height = grid->frameWidth() * 2;
+    int shown = 0;
     for (int row = 0; row < grid->model()->rowCount(); ++row) {
-        if (!grid->isRowHidden(row))
+        if (!grid->isRowHidden(row)) {
             height += grid->rowHeight(row);
+            ++shown;
+        }
     }
-    if (grid->horizontalHeader()->isVisible())
-        height += grid->horizontalHeader()->sizeHint().height();
-    grid->setMinimumHeight(height);
+    grid->setPreferredHeight(height);
     grid->setMaximumHeight(height);
+    grid->setMinimumHeight(grid->frameWidth() * 2 + rowHeight * qMin(shown, 5));
 }
 
 }  // namespace
@@ -121,8 +143,7 @@ TORVOLabForm::TORVOLabForm(const LabContext& context, QWidget* parent)
 
     connectHandlers();
     setSaved(true);
-    FileCopyUpdate();
-    ImportCOAUpdate();
+    updateActions();
 }
 
 TORVOLabForm::~TORVOLabForm()
@@ -140,11 +161,7 @@ QAction* TORVOLabForm::makeAction(const char* name, const QString& caption, cons
     action->setStatusTip(hint);
     connect(action, &QAction::triggered, this, [this, handler] {
         GuardedUi([this, handler] { (this->*handler)(); });
-        GuardedUi([this] {
-            FileSave1Update();
-            FileCopyUpdate();
-            ImportCOAUpdate();
-        });
+        GuardedUi([this] { updateActions(); });
     });
     return action;
 }
@@ -232,6 +249,7 @@ QWidget* TORVOLabForm::buildInfoSheet()
     const int rowHeight = qMax(InfoGrid->verticalHeader()->defaultSectionSize(),
                                qMax(SizeUnitsCombo->sizeHint().height(), LookuoContainerBtn->sizeHint().height()));
     FitRows(InfoGrid, rowHeight);
+    FitWidth(InfoGrid);
 
     ClientCombo = new GridComboBox({QStringLiteral("Name"), QStringLiteral("City"), QStringLiteral("ID")},
                                    {200, 120, 0}, sheet);
@@ -245,6 +263,7 @@ QWidget* TORVOLabForm::buildInfoSheet()
     ClientInfoGrid = MakeCaptionGrid("ClientInfoGrid", ClientInfoModel, sheet);
     ClientInfoGrid->setFocusPolicy(Qt::NoFocus);
     FitRows(ClientInfoGrid, rowHeight);
+    FitWidth(ClientInfoGrid);
 
     OpenCOABtn = MakeButton("OpenCOABtn", QStringLiteral("Open"),
                             QStringLiteral("If a COA has been imported, this will open the COA."), sheet);
@@ -282,8 +301,8 @@ QWidget* TORVOLabForm::buildInfoSheet()
     right->addStretch(1);
 
     auto* columns = new QHBoxLayout;
-    columns->addLayout(left, 1);
-    columns->addLayout(right, 1);
+    columns->addLayout(left, 3);
+    columns->addLayout(right, 2);
     auto* layout = new QVBoxLayout(sheet);
     layout->addLayout(columns);
     layout->addWidget(ValidateGroupBox, 1);
@@ -350,11 +369,18 @@ QWidget* TORVOLabForm::buildResultsSheet()
     }
     LimitGrid->setColumnHidden(kParameterIDColumn, true);
     header->setStretchLastSection(true);
+    int gridWidth = LimitGrid->frameWidth() * 2 + LimitGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int column = 0; column < kParameterIDColumn; ++column)
+        gridWidth += LimitGrid->columnWidth(column);
+    LimitGrid->setMinimumWidth(gridWidth);
     LimitGrid->setEnabled(false);
 
     QAQCModel = new CaptionGridModel(0, this);
     QAQCGrid = MakeCaptionGrid("QAQCGrid", QAQCModel, sheet);
-    QAQCGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QAQCGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    QAQCGrid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    QAQCGrid->setMinimumWidth(QAQCGrid->fontMetrics().horizontalAdvance(QStringLiteral("MDL (Method Detection Limit):"))
+                              + QAQCGrid->horizontalHeader()->minimumSectionSize() + 24);
 
     auto* top = new QGridLayout;
     top->addWidget(parametersLabel, 0, 0);
@@ -395,6 +421,7 @@ QWidget* TORVOLabForm::buildTrackingSheet()
                              QStringLiteral("Click this to display information on the shipping company"), sheet);
     TrackingGrid->setIndexWidget(TrackingModel->index(kShippingCompanyRow, 1), ShipInfoBtn);
     FitRows(TrackingGrid, qMax(TrackingGrid->verticalHeader()->defaultSectionSize(), ShipInfoBtn->sizeHint().height()));
+    FitWidth(TrackingGrid);
 
     auto* layout = new QVBoxLayout(sheet);
     layout->addWidget(TrackingGrid);
@@ -500,6 +527,13 @@ void TORVOLabForm::setSaved(bool saved)
 {
     Saved = saved;
     FileSave1Update();
+}
+
+void TORVOLabForm::updateActions()
+{
+    FileSave1Update();
+    FileCopyUpdate();
+    ImportCOAUpdate();
 }
 
 void TORVOLabForm::showDisposalRows(bool shown)

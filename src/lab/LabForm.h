@@ -227,6 +227,8 @@ private:
     QAction* makeAction(const char* name, const QString& caption, const QString& hint, void (TORVOLabForm::*handler)());
     void connectHandlers();
     void setSaved(bool saved);
+    // The enabled state of Save, Copy and Import, by the editor's state.
+    void updateActions();
     void showDisposalRows(bool shown);
     void updateRestrictionControls();
     void fillLimitSets(int regID, const QString* matrix);

@@ -54,6 +54,7 @@ void TORVOLabForm::InitializeForm()
     m_concentrationDelegate->setNonDetect(NonDetect);
 
     PageControl->setCurrentWidget(InfoSheet);
+    LabReferenceEdit->setFocus();
     updateRestrictionControls();
     FillLists();
     ToolBar->setToolButtonStyle(Context.Settings->ShowBtnText ? Qt::ToolButtonTextBesideIcon
@@ -120,6 +121,7 @@ void TORVOLabForm::NewAnalysis()
     showDisposalRows(false);
     ClientCombo->selectRow(-1);
     FormFilled = true;
+    updateActions();
 }
 
 void TORVOLabForm::LoadAnalysis()
@@ -157,6 +159,7 @@ void TORVOLabForm::LoadAnalysis()
     OpenCOABtn->setEnabled(!CertificatePath.isEmpty() && QFileInfo(CertificatePath).isFile());
     setSaved(true);
     FormFilled = true;
+    updateActions();
 }
 
 void TORVOLabForm::LoadRegulationLimits()
@@ -186,7 +189,7 @@ void TORVOLabForm::PrepareCopy()
     LabSampleID = NewLabSampleID(*Context.LabResults, Context.Settings->LabID);
     setWindowTitle(QStringLiteral("Lab Analysis"));
     setSaved(false);
-    ImportCOAUpdate();
+    updateActions();
 }
 
 const SCompanies* TORVOLabForm::SelectedClient() const
