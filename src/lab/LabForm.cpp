@@ -24,6 +24,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTabBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -140,6 +143,29 @@ TORVOLabForm::TORVOLabForm(const LabContext& context, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(ToolBar);
     layout->addWidget(PageControl, 1);
+
+    // One keyboard order through all four tabs; hidden controls are skipped.
+    QWidget* previous = PageControl->tabBar();
+    for (QWidget* next : std::initializer_list<QWidget*>{
+             LabReferenceEdit, InfoGrid, SizeUnitsCombo, LookuoContainerBtn, TempUnitsCombo, ClientCombo, OpenCOABtn,
+             ImportCOABtn, ValidationList, ParametersCombo, ShowAnalysedCheckbox, DisplayLimitCheckbox, RegComboBox,
+             LimitComboBox, LimitGrid, QAQCGrid, TrackingGrid, ShipInfoBtn, RestrictedCheckBox, RestrictTypeCombo,
+             RestrictLevelCombo, RestrictedPersonnelGrid, AddRestrictedPersonnelBtn, RemoveRestrictedPersonnelBtn}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+    // The tabs from anywhere in the window, whatever control has the focus.
+    const std::pair<QKeySequence, int> steps[] = {{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                                  {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                                  {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}};
+    for (const auto& [keys, step] : steps) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] {
+            const int count = PageControl->count();
+            PageControl->setCurrentIndex((PageControl->currentIndex() + step + count) % count);
+        });
+    }
 
     connectHandlers();
     setSaved(true);
@@ -307,13 +333,6 @@ QWidget* TORVOLabForm::buildInfoSheet()
     layout->addLayout(columns);
     layout->addWidget(ValidateGroupBox, 1);
 
-    setTabOrder(LabReferenceEdit, InfoGrid);
-    setTabOrder(InfoGrid, SizeUnitsCombo);
-    setTabOrder(SizeUnitsCombo, LookuoContainerBtn);
-    setTabOrder(LookuoContainerBtn, TempUnitsCombo);
-    setTabOrder(TempUnitsCombo, ClientCombo);
-    setTabOrder(ClientCombo, OpenCOABtn);
-    setTabOrder(OpenCOABtn, ImportCOABtn);
     return sheet;
 }
 
@@ -401,12 +420,6 @@ QWidget* TORVOLabForm::buildResultsSheet()
     layout->addLayout(top);
     layout->addLayout(grids, 1);
 
-    setTabOrder(ParametersCombo, ShowAnalysedCheckbox);
-    setTabOrder(ShowAnalysedCheckbox, DisplayLimitCheckbox);
-    setTabOrder(DisplayLimitCheckbox, RegComboBox);
-    setTabOrder(RegComboBox, LimitComboBox);
-    setTabOrder(LimitComboBox, LimitGrid);
-    setTabOrder(LimitGrid, QAQCGrid);
     return sheet;
 }
 
@@ -426,7 +439,6 @@ QWidget* TORVOLabForm::buildTrackingSheet()
     auto* layout = new QVBoxLayout(sheet);
     layout->addWidget(TrackingGrid);
     layout->addStretch(1);
-    setTabOrder(TrackingGrid, ShipInfoBtn);
     return sheet;
 }
 
@@ -466,6 +478,7 @@ QWidget* TORVOLabForm::buildAccessSheet()
     panel->addLayout(buttons);
 
     auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->addRow(RestrictedCheckBox);
     form->addRow(RestrictTypeLabel, RestrictTypeCombo);
     form->addRow(RestrictLevelLabel, RestrictLevelCombo);
@@ -527,6 +540,21 @@ void TORVOLabForm::setSaved(bool saved)
 {
     Saved = saved;
     FileSave1Update();
+}
+
+void TORVOLabForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_sized)
+        return;
+    m_sized = true;
+    const QScreen* shown = screen();
+    if (!shown)
+        return;
+    const QRect available = shown->availableGeometry();
+    const QSize wanted = sizeHint().expandedTo(minimumSizeHint()).boundedTo(available.size() * 19 / 20);
+    resize(wanted);
+    move(available.center() - QPoint(width() / 2, height() / 2));
 }
 
 void TORVOLabForm::updateActions()

@@ -218,6 +218,11 @@ public:
     // The client chosen in the drop-down; nullptr for none.
     const SCompanies* SelectedClient() const;
 
+protected:
+    // The first show sizes the window to its contents, within the screen,
+    // centred on it.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buildToolBar();
     QWidget* buildInfoSheet();
@@ -239,6 +244,7 @@ private:
     ConcentrationDelegate* m_concentrationDelegate = nullptr;
     // The Lab Reference ID as last confirmed.
     QString m_confirmedReference;
+    bool m_sized = false;
 };
 
 // The dialog while it exists.

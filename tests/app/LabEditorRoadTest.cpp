@@ -197,8 +197,9 @@ TEST_F(LabEditorRoad, NewEnterSaveReopen)
             // Only Lead is over its limit, in the highlight colour.
             const QVariant fill = cell(kConcentrationColumn, Qt::BackgroundRole);
             EXPECT_EQ(fill.isValid(), row == 1) << names[row].toStdString();
-            if (row == 1)
+            if (row == 1) {
                 EXPECT_EQ(fill.value<QColor>(), QColor(255, 0, 0));
+            }
         }
         EXPECT_EQ(editor.TrackingModel->text(kDateReceivedRow), ShortDateText(received));
         EXPECT_EQ(editor.TrackingModel->text(kDateAnalysedRow), ShortDateText(analysed));

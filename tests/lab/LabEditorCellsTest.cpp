@@ -9,6 +9,7 @@
 #include "lists/PersonnelForm.h"
 #include "platform/Folders.h"
 #include "platform/ui/FileChooser.h"
+#include "platform/ui/Help.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -310,6 +311,21 @@ TEST_F(LabEditorCells, TrackingRowsAndTheShippingCompany)
     prompts.clear();
     QTest::mouseClick(editor->ShipInfoBtn, Qt::LeftButton);
     EXPECT_EQ(captions(), QStringList{"No Shipping Company"});
+}
+
+TEST_F(LabEditorCells, HelpOpensTheEditorsPage)
+{
+    ScopedHelpFolder helpFolder(test::FixturePath(QStringLiteral("../../help")));
+    std::vector<QUrl> opened;
+    ScopedHelpOpener opener([&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    auto editor = newEditor();
+    editor->HelpAbout1->trigger();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].fileName(), QStringLiteral("7528.html"));
+    EXPECT_TRUE(prompts.requests().empty());
 }
 
 }  // namespace
