@@ -6,6 +6,7 @@
 #include "lab/EditorGridView.h"
 #include "lab/InfoRows.h"
 #include "lab/TrackingRows.h"
+#include "lists/ContainerForm.h"
 #include "lists/PersonnelForm.h"
 #include "platform/Folders.h"
 #include "platform/ui/FileChooser.h"
@@ -234,8 +235,7 @@ TEST_F(LabEditorCells, LabReferenceIDUniquenessAndCaption)
 
 TEST_F(LabEditorCells, TheEditorsCopyIsANewAnalysis)
 {
-    store(SampleAnalysis(QStringLiteral("7_1")));
-    auto editor = openEditor(QStringLiteral("7_1"));
+    auto editor = openSample(QStringLiteral("7_1"));
     EXPECT_FALSE(editor->FileSave1->isEnabled());
     EXPECT_TRUE(editor->FileCopy->isEnabled());
     editor->FileCopy->trigger();
@@ -287,8 +287,7 @@ TEST_F(LabEditorCells, DeliveryChecksTheSendingRulesThenSaysItIsNotAvailable)
 
 TEST_F(LabEditorCells, TrackingRowsAndTheShippingCompany)
 {
-    store(SampleAnalysis(QStringLiteral("7_1")));
-    auto editor = openEditor(QStringLiteral("7_1"));
+    auto editor = openSample(QStringLiteral("7_1"));
     test::ShowActive(*editor);
     editor->PageControl->setCurrentWidget(editor->TrackingSheet);
     EXPECT_EQ(editor->TrackingModel->text(kShippingCompanyRow), QStringLiteral("FastShip"));
@@ -311,6 +310,30 @@ TEST_F(LabEditorCells, TrackingRowsAndTheShippingCompany)
     prompts.clear();
     QTest::mouseClick(editor->ShipInfoBtn, Qt::LeftButton);
     EXPECT_EQ(captions(), QStringList{"No Shipping Company"});
+}
+
+TEST_F(LabEditorCells, TheContainerLookupFillsTheContainerRows)
+{
+    auto editor = newEditor();
+    FillRequired(*editor);
+    ASSERT_TRUE(editor->SaveData());
+    expectDialog([](QDialog& dialog) {
+        auto& picker = dynamic_cast<TORVOContainerForm&>(dialog);
+        picker.FormActivate();
+        EXPECT_EQ(picker.ParameterName, QStringLiteral("Metals"));
+        EXPECT_EQ(picker.windowTitle(), QStringLiteral("Select Parameter"));
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(editor->LookuoContainerBtn, Qt::LeftButton);
+    EXPECT_EQ(editor->InfoModel->text(kContainerRow), QStringLiteral("HDPE bottle"));
+    EXPECT_EQ(editor->InfoModel->text(kContainerSizeRow), QStringLiteral("500"));
+    EXPECT_EQ(editor->SizeUnitsCombo->currentText(), QStringLiteral("mL"));
+    EXPECT_EQ(editor->InfoModel->text(kPreservativeRow), QStringLiteral("HNO3"));
+    EXPECT_FALSE(editor->Saved);
+    // Cancel changes nothing.
+    editor->InfoModel->setData(editor->InfoModel->index(kContainerRow, 0), QStringLiteral("Jar"));
+    QTest::mouseClick(editor->LookuoContainerBtn, Qt::LeftButton);
+    EXPECT_EQ(editor->InfoModel->text(kContainerRow), QStringLiteral("Jar"));
 }
 
 TEST_F(LabEditorCells, HelpOpensTheEditorsPage)

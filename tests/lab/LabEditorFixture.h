@@ -5,6 +5,7 @@
 #pragma once
 
 #include "data/DataContext.h"
+#include "data/DataFixture.h"
 #include "data/LabResult.h"
 #include "data/ORVOLists.h"
 #include "data/SSettings.h"
@@ -104,6 +105,8 @@ inline void FillEditorLists(ORVOLists& lists)
     lists.Personnel = {ada, marie};
     lists.AnalysisMethods = {{QStringLiteral("200.8"), QStringLiteral("ICP-MS metals")}};
     lists.PrepMethods = {{QStringLiteral("3015"), QStringLiteral("Microwave digestion")}};
+    lists.Containers = {{QStringLiteral("Metals"), 500, QStringLiteral("mL"), QStringLiteral("HDPE bottle"),
+                         QStringLiteral("HNO3"), QStringLiteral("6 months")}};
 }
 
 // ------------------------------------------------------------ real events
@@ -195,17 +198,15 @@ inline bool ChooseWithKeys(QComboBox& box, const QString& text)
 
 // ------------------------------------------------------------ the fixture
 
-class LabEditorTest : public ::testing::Test {
+// The database, its data context and the recording prompter come from the
+// data layer's fixture.
+class LabEditorTest : public DataFixture {
 protected:
     LabEditorTest()
-        : db(Database::create(folder.file(QStringLiteral("ORVO_Lab.db")), QString(), SchemaStatements()))
-        , promptScope(prompts)
-        , runnerScope([this](QDialog& dialog) { return runDialog(dialog); })
+        : runnerScope([this](QDialog& dialog) { return runDialog(dialog); })
     {
         m_locale = QLocale();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        data.db = db.get();
-        data.LabID = 7;
         FillEditorLists(lists);
         settings.NonDetect = QStringLiteral("ND");
         settings.HighlightColor = 0x0000FF;  // red
@@ -221,10 +222,10 @@ protected:
     }
     ~LabEditorTest() override { QLocale::setDefault(m_locale); }
 
-    LabContext context()
+    LabContext labContext()
     {
         LabContext c;
-        c.Data = &data;
+        c.Data = &context;
         c.Lists = &lists;
         c.LabResults = &catalogue;
         c.Settings = &settings;
@@ -244,7 +245,7 @@ protected:
 
     std::unique_ptr<TORVOLabForm> newEditor()
     {
-        auto editor = std::make_unique<TORVOLabForm>(context());
+        auto editor = std::make_unique<TORVOLabForm>(labContext());
         editor->Transport = MailTransport(QuickMail());
         editor->IsNewAnalysis = true;
         editor->InitializeForm();
@@ -257,13 +258,20 @@ protected:
         LabResult* entry = catalogue.Find(key);
         EXPECT_NE(entry, nullptr) << key.toStdString();
         entry->LoadDetails();
-        auto editor = std::make_unique<TORVOLabForm>(context());
+        auto editor = std::make_unique<TORVOLabForm>(labContext());
         editor->Transport = MailTransport(QuickMail());
         editor->IsNewAnalysis = false;
         editor->CurrentLabResult = entry;
         editor->InitializeForm();
         editor->LoadAnalysis();
         return editor;
+    }
+
+    // The fixture's sample analysis, stored, open in an editor.
+    std::unique_ptr<TORVOLabForm> openSample(const QString& key)
+    {
+        store(SampleAnalysis(key));
+        return openEditor(key);
     }
 
     // Stores an analysis as the catalogue holds a stored one.
@@ -277,7 +285,7 @@ protected:
     // The analysis as the database holds it now.
     TLabData stored(const QString& key)
     {
-        LabResultList fresh(&data);
+        LabResultList fresh(&context);
         fresh.LoadAll();
         LabResult* entry = fresh.Find(key);
         if (!entry)
@@ -286,19 +294,7 @@ protected:
         return entry->GetLabData();
     }
 
-    int storedCount()
-    {
-        Statement st = db->prepare(QStringLiteral("SELECT count(*) FROM \"LX_Lab\""));
-        st.step();
-        return st.integer(0);
-    }
-
-    // Makes every insert into a table fail.
-    void failOn(const char* table)
-    {
-        db->exec(QStringLiteral("CREATE TRIGGER \"fail_%1\" BEFORE INSERT ON %2 BEGIN SELECT RAISE(ABORT, 'boom'); END;")
-                     .arg(QLatin1String(table), Quoted(table)));
-    }
+    int storedCount() { return rows(Tables::Lab); }
 
     QStringList captions() const
     {
@@ -377,14 +373,9 @@ protected:
         return d;
     }
 
-    TempFolder folder;
-    std::unique_ptr<Database> db;
-    DataContext data;
     ORVOLists lists;
-    LabResultList catalogue{&data};
+    LabResultList catalogue{&context};
     SSettings settings;
-    RecordingPrompter prompts;
-    ScopedPrompter promptScope;
     std::vector<DialogHandler> handlers;
     std::vector<QString> dialogsRun;
     ScopedDialogRunner runnerScope;

@@ -220,8 +220,7 @@ TEST_F(LabEditorResults, ARebuildKeepsQAQCWithItsResult)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString key = QStringLiteral("7_%1").arg(++n);
-        store(SampleAnalysis(key));
-        auto editor = openEditor(key);
+        auto editor = openSample(key);
         test::ShowActive(*editor);
         editor->PageControl->setCurrentWidget(editor->ResultsSheet);
         // Lead's QA/QC values change, and the grid is rebuilt while they show.
@@ -266,8 +265,7 @@ TEST_F(LabEditorResults, NoRegulationOrLimitSetClearsTheLimits)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString key = QStringLiteral("7_%1").arg(++n);
-        store(SampleAnalysis(key));
-        auto editor = openEditor(key);
+        auto editor = openSample(key);
         ASSERT_TRUE(editor->LimitModel->row(1).HasLimit);
         EXPECT_TRUE(editor->LimitModel->index(1, kConcentrationColumn).data(Qt::BackgroundRole).isValid());
         c.clear(*editor);

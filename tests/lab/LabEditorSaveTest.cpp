@@ -51,8 +51,7 @@ TEST_F(LabEditorSave, ChangedReceivedAndAnalysedDatesSendBothEmails)
 {
     SmtpPeer peer;
     useMailServer(peer);
-    store(SampleAnalysis(QStringLiteral("7_1")));
-    auto editor = openEditor(QStringLiteral("7_1"));
+    auto editor = openSample(QStringLiteral("7_1"));
     test::ShowActive(*editor);
     editor->PageControl->setCurrentWidget(editor->TrackingSheet);
     const QDate receivedDate = changeDay(*editor, kDateReceivedRow);
@@ -141,8 +140,7 @@ TEST_F(LabEditorSave, AnUnsentTrackingEmailDoesNotUndoTheSave)
         closedPort = gone.port();
     }
     settings.Port = closedPort;
-    store(SampleAnalysis(QStringLiteral("7_1")));
-    auto editor = openEditor(QStringLiteral("7_1"));
+    auto editor = openSample(QStringLiteral("7_1"));
     test::ShowActive(*editor);
     editor->PageControl->setCurrentWidget(editor->TrackingSheet);
     const QDate storedDate = changeDay(*editor, kDateStoredRow);
