@@ -162,8 +162,10 @@ TORVOLabForm::TORVOLabForm(const LabContext& context, QWidget* parent)
     for (const auto& [keys, step] : steps) {
         auto* shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, this, [this, step = step] {
-            const int count = PageControl->count();
-            PageControl->setCurrentIndex((PageControl->currentIndex() + step + count) % count);
+            GuardedUi([this, step] {
+                const int count = PageControl->count();
+                PageControl->setCurrentIndex((PageControl->currentIndex() + step + count) % count);
+            });
         });
     }
 
@@ -499,8 +501,8 @@ void TORVOLabForm::connectHandlers()
             guarded(&TORVOLabForm::LabReferenceEditValueValidate));
     connect(InfoModel, &CaptionGridModel::valueEdited, this,
             [this](int row) { GuardedUi([this, row] { InfoGridValueEdited(row); }); });
-    connect(SizeUnitsCombo, &QComboBox::activated, this, [this] { setSaved(false); });
-    connect(TempUnitsCombo, &QComboBox::activated, this, [this] { setSaved(false); });
+    connect(SizeUnitsCombo, &QComboBox::activated, this, [this] { GuardedUi([this] { setSaved(false); }); });
+    connect(TempUnitsCombo, &QComboBox::activated, this, [this] { GuardedUi([this] { setSaved(false); }); });
     connect(LookuoContainerBtn, &QPushButton::clicked, this, guarded(&TORVOLabForm::LookuoContainerBtnClick));
     connect(ClientCombo, &QComboBox::activated, this, guarded(&TORVOLabForm::ClientComboSelect));
     connect(OpenCOABtn, &QPushButton::clicked, this, guarded(&TORVOLabForm::OpenCOABtnClick));
@@ -516,9 +518,11 @@ void TORVOLabForm::connectHandlers()
                 GuardedUi([this, current] { LimitGridSelectCell(current.row()); });
             });
     connect(LimitModel, &ResultsModel::concentrationEdited, this, [this](int row) {
-        setSaved(false);
-        if (row == QAQCResult)
-            QAQCGrid->setEnabled(LimitModel->rowTakesQAQC(row));
+        GuardedUi([this, row] {
+            setSaved(false);
+            if (row == QAQCResult)
+                QAQCGrid->setEnabled(LimitModel->rowTakesQAQC(row));
+        });
     });
     connect(QAQCModel, &CaptionGridModel::valueEdited, this,
             [this](int row) { GuardedUi([this, row] { QAQCGridValueEdited(row); }); });

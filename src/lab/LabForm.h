@@ -245,6 +245,8 @@ private:
     // The Lab Reference ID as last confirmed.
     QString m_confirmedReference;
     bool m_sized = false;
+    // The uniqueness box takes the focus, which would confirm the text again.
+    bool m_confirming = false;
 };
 
 // The dialog while it exists.

@@ -214,8 +214,13 @@ void TORVOLabForm::ClientComboSelect()
 void TORVOLabForm::LabReferenceEditValueValidate()
 {
     const QString entered = LabReferenceEdit->text();
-    if (entered == m_confirmedReference)
+    if (entered == m_confirmedReference || m_confirming)
         return;
+    m_confirming = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_confirming};
     const QString kept =
         ConfirmLabReferenceID(*Context.LabResults, entered, LabData.LabReferenceID, Context.Settings->ForceUnique);
     if (kept != entered) {
