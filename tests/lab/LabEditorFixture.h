@@ -94,15 +94,8 @@ inline void FillEditorLists(ORVOLists& lists)
     lists.LabResultDescriptors = {{DescriptorNormal, QStringLiteral("Analyst"), {}},
                                   {DescriptorYesNo, QStringLiteral("Diluted"), {}},
                                   {DescriptorLookup, QStringLiteral("Qualifier"), {QStringLiteral("J"), QStringLiteral("U")}}};
-    SPersonnel ada;
-    ada.PersonnelID = 1;
-    ada.FirstName = QStringLiteral("Ada");
-    ada.LastName = QStringLiteral("Byron");
-    SPersonnel marie;
-    marie.PersonnelID = 2;
-    marie.FirstName = QStringLiteral("Marie");
-    marie.LastName = QStringLiteral("Curie");
-    lists.Personnel = {ada, marie};
+    // Ada Byron (1) and Marie Curie (2), the people of the data layer's sample.
+    lists.Personnel = SampleAnalysis(QString()).AccessRights.Personnel;
     lists.AnalysisMethods = {{QStringLiteral("200.8"), QStringLiteral("ICP-MS metals")}};
     lists.PrepMethods = {{QStringLiteral("3015"), QStringLiteral("Microwave digestion")}};
     lists.Containers = {{QStringLiteral("Metals"), 500, QStringLiteral("mL"), QStringLiteral("HDPE bottle"),
