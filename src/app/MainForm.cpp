@@ -11,6 +11,7 @@
 #include "exchange/LabAnalysisXml.h"
 #include "exchange/TableDataXml.h"
 #include "lab/ExcelScriptsForm.h"
+#include "lab/LabForm.h"
 #include "lists/CompanyForm.h"
 #include "lists/ContainerForm.h"
 #include "lists/CriteriaLimitsForm.h"
@@ -307,7 +308,11 @@ void TMainForm::StartSession()
 
 void TMainForm::FileNew1Execute()
 {
-    // The lab-analysis editor opens here once it is part of the program.
+    TORVOLabForm editor(labContext(), this);
+    editor.IsNewAnalysis = true;
+    editor.InitializeForm();
+    editor.NewAnalysis();
+    RunDialog(editor);
 }
 
 LabResult* TMainForm::pickAnalysis(const QString& caption, QString* reference)
@@ -333,8 +338,14 @@ void TMainForm::FileOpen1Execute()
         return;
     }
     LabResult* chosen = pickAnalysis(QStringLiteral("Open Lab Analysis"), nullptr);
-    Q_UNUSED(chosen);
-    // The chosen analysis opens in the lab-analysis editor once it is part of the program.
+    if (!chosen)
+        return;
+    TORVOLabForm editor(labContext(), this);
+    editor.IsNewAnalysis = false;
+    editor.CurrentLabResult = chosen;
+    editor.InitializeForm();
+    editor.LoadAnalysis();
+    RunDialog(editor);
 }
 
 void TMainForm::FileDeleteLabResultExecute()
@@ -364,8 +375,16 @@ void TMainForm::FileDeleteImportScriptExecute()
 void TMainForm::FileCopyExecute()
 {
     LabResult* chosen = pickAnalysis(QStringLiteral("Select Lab Analysis to Copy"), nullptr);
-    Q_UNUSED(chosen);
-    // The copy opens in the lab-analysis editor under a new key once the editor is part of the program.
+    if (!chosen)
+        return;
+    // The copy holds the whole source analysis and is stored as a new one.
+    TORVOLabForm editor(labContext(), this);
+    editor.IsNewAnalysis = true;
+    editor.CurrentLabResult = chosen;
+    editor.InitializeForm();
+    editor.LoadAnalysis();
+    editor.PrepareCopy();
+    RunDialog(editor);
 }
 
 void TMainForm::FileExportExecute()
