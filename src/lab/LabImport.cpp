@@ -13,6 +13,7 @@
 #include "platform/NumberText.h"
 #include "platform/Prompt.h"
 
+#include <QHash>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -71,17 +72,23 @@ bool hasCompanyID(const TCompanies& companies, int id)
     return std::any_of(companies.begin(), companies.end(), [id](const SCompanies& c) { return c.CompanyID == id; });
 }
 
-// The parameter's ID by its name in any letter case (the last such); 0 for none.
-int findParameterId(const TParameters& parameters, const QString& name)
-{
-    if (name.isEmpty())
-        return 0;
-    const QString lower = name.toLower();
-    for (auto it = parameters.rbegin(); it != parameters.rend(); ++it)
-        if (it->Parameter.toLower() == lower)
-            return it->ParameterID;
-    return 0;
-}
+// Parameter IDs by name in any letter case, the last of a name winning. A
+// sheet of thousands of results against a list of thousands of parameters
+// would otherwise compare every pair.
+class ParameterIds {
+public:
+    explicit ParameterIds(const TParameters& parameters)
+    {
+        m_ids.reserve(qsizetype(parameters.size()));
+        for (const SParameters& parameter : parameters)
+            m_ids.insert(parameter.Parameter.toLower(), parameter.ParameterID);
+    }
+    // 0 for none.
+    int find(const QString& name) const { return name.isEmpty() ? 0 : m_ids.value(name.toLower(), 0); }
+
+private:
+    QHash<QString, int> m_ids;
+};
 
 }  // namespace
 
@@ -235,9 +242,12 @@ void LabImport::fillResults(TLabData& data, const SImportValues& values, const Q
         if (ok)
             r.ParameterID = id;
     });
-    for (SParameterResult& result : results)
-        if (result.ParameterID == 0)
-            result.ParameterID = findParameterId(m_context.Lists->Parameters, result.Parameter);
+    if (std::any_of(results.begin(), results.end(), [](const SParameterResult& r) { return r.ParameterID == 0; })) {
+        const ParameterIds parameterIds(m_context.Lists->Parameters);
+        for (SParameterResult& result : results)
+            if (result.ParameterID == 0)
+                result.ParameterID = parameterIds.find(result.Parameter);
+    }
     const QLocale locale = m_locale;
     column(kImportResultRow, [&locale](SParameterResult& r, const QString& v) {
         r.Concentration = ImportNumber(v, -1.0, locale);
