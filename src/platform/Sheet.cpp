@@ -164,6 +164,39 @@ std::optional<SheetCell> Sheet::cell(int column, int row) const
     return unpack(*at);
 }
 
+std::vector<std::pair<int, SheetCell>> Sheet::columnCells(int column, int firstRow, int lastRow) const
+{
+    std::vector<std::pair<int, SheetCell>> found;
+    firstRow = std::max(firstRow, 0);
+    lastRow = std::min(lastRow, m_rows - 1);
+    if (column < 0 || column >= m_columns || firstRow > lastRow)
+        return found;
+    const auto before = [](const Stored& stored, const std::pair<std::uint32_t, int>& place) {
+        return stored.row != place.first ? stored.row < place.first : stored.column < place.second;
+    };
+    auto at = std::lower_bound(m_cells.begin(), m_cells.end(), std::pair(std::uint32_t(firstRow), column), before);
+    while (at != m_cells.end() && at->row <= std::uint32_t(lastRow)) {
+        std::uint32_t nextRow = at->row;
+        if (at->column == column) {
+            found.emplace_back(int(at->row), unpack(*at));
+            ++nextRow;
+        } else if (at->column > column) {
+            ++nextRow;
+        }
+        // The next place lies a row's cells ahead at most: gallop to it, then
+        // search the last step.
+        const std::pair place(nextRow, column);
+        std::ptrdiff_t step = 1;
+        auto from = at;
+        while (m_cells.end() - from > step && before(from[step], place)) {
+            from += step;
+            step *= 2;
+        }
+        at = std::lower_bound(from, m_cells.end() - from > step ? from + step + 1 : m_cells.end(), place, before);
+    }
+    return found;
+}
+
 SheetCell Sheet::cellAt(std::size_t n) const
 {
     return unpack(m_cells.at(n));

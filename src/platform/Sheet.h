@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orvo {
@@ -71,6 +72,10 @@ public:
     // The cell stored at (column, row), from 0; nothing where the sheet holds
     // none. Logarithmic in the number of cells.
     std::optional<SheetCell> cell(int column, int row) const;
+    // The cells stored in one column from firstRow to lastRow (from 0), in row
+    // order, each after its row. Walking down a column of a sheet this way
+    // costs a short step per row instead of a search.
+    std::vector<std::pair<int, SheetCell>> columnCells(int column, int firstRow, int lastRow) const;
     // The n-th stored cell in row, then column order.
     SheetCell cellAt(std::size_t n) const;
     // Bytes held: 16 per cell and the UTF-8 bytes of the sheet's own texts.

@@ -241,6 +241,32 @@ TEST(Sheet, CellsAreSortedAndTheLastAtOnePlaceWins)
     EXPECT_FALSE(sheet.cell(1, 5));
 }
 
+// A column walked at once gives what a look-up per row gives, over rows
+// that lack the column, rows with only cells before or after it, and gaps.
+TEST(Sheet, AColumnWalkedAtOnceGivesTheCellsOfEachRow)
+{
+    Sheet sheet;
+    unsigned seed = 7;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) % 100; };
+    for (int row = 0; row < 300; ++row)
+        for (int column = 0; column < 12; ++column)
+            if (next() < unsigned(row % 7 == 3 ? 0 : row % 5 == 1 ? 90 : 35))
+                sheet.addNumber(column, row, CellType::Float, row * 100 + column, false);
+    sheet.finish();
+    for (int column = 0; column <= 12; ++column) {
+        for (const auto& [first, last] : {std::pair(0, 299), std::pair(3, 3), std::pair(17, 140), std::pair(250, 400)}) {
+            SCOPED_TRACE(testing::Message() << column << " " << first << ":" << last);
+            std::vector<std::pair<int, double>> expected, walked;
+            for (int row = first; row <= last; ++row)
+                if (const auto cell = sheet.cell(column, row))
+                    expected.emplace_back(row, cell->Number);
+            for (const auto& [row, cell] : sheet.columnCells(column, first, last))
+                walked.emplace_back(row, cell.Number);
+            EXPECT_EQ(walked, expected);
+        }
+    }
+}
+
 QString WriteCsv(const test::TempFolder& dir, const QByteArray& bytes)
 {
     const QString path = dir.file(QStringLiteral("r.csv"));
