@@ -3,14 +3,9 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace orvo {
-
-namespace {
-
-enum : std::uint8_t { kDate = 1, kTrue = 2, kShared = 4, kText = 8 };
-
-}  // namespace
 
 std::uint32_t SheetTexts::add(std::string_view utf8)
 {
@@ -50,24 +45,6 @@ Sheet::Sheet(QString name)
 {
 }
 
-Sheet::Stored& Sheet::push(int column, int row, CellType type, std::uint8_t flags)
-{
-    Stored stored{};
-    stored.row = std::uint32_t(row);
-    stored.column = std::uint16_t(column);
-    stored.type = type;
-    stored.flags = flags;
-    if (!m_cells.empty()) {
-        const Stored& last = m_cells.back();
-        if (last.row > stored.row || (last.row == stored.row && last.column >= stored.column))
-            m_sorted = false;
-    }
-    m_rows = std::max(m_rows, row + 1);
-    m_columns = std::max(m_columns, column + 1);
-    m_cells.push_back(stored);
-    return m_cells.back();
-}
-
 void Sheet::addNumber(int column, int row, CellType type, double number, bool date)
 {
     push(column, row, type, date ? kDate : 0).number = number;
@@ -89,6 +66,28 @@ void Sheet::addUtf8Text(int column, int row, CellType type, std::string_view tex
     stored.text.offset = std::uint32_t(m_texts.size());
     stored.text.length = std::uint32_t(text.size());
     m_texts.insert(m_texts.end(), text.begin(), text.end());
+}
+
+void Sheet::adoptTextPool(std::vector<char> pool)
+{
+    if (!m_texts.empty())
+        throw std::logic_error("a sheet's text pool is adopted after texts of its own");
+    std::size_t used = 0;
+    for (const Stored& stored : m_cells)
+        if ((stored.flags & (kText | kShared)) == kText)
+            used += stored.text.length;
+    if (used >= pool.size() / 4 * 3) {
+        m_texts = std::move(pool);
+        return;
+    }
+    m_texts.reserve(used);
+    for (Stored& stored : m_cells) {
+        if ((stored.flags & (kText | kShared)) != kText)
+            continue;
+        const char* text = pool.data() + stored.text.offset;
+        stored.text.offset = std::uint32_t(m_texts.size());
+        m_texts.insert(m_texts.end(), text, text + stored.text.length);
+    }
 }
 
 void Sheet::reserve(std::size_t cells, std::size_t textBytes)

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <thread>
+
+#include <sys/stat.h>
 
 using namespace orvo;
 
@@ -294,6 +297,28 @@ TEST(Csv, FieldsStayTheTextThatWasRead)
     ExpectText(s, 1, 4, QStringLiteral("045001"));
     ExpectText(s, 3, 4, QStringLiteral("x"));
     EXPECT_EQ(s.rowCount(), 5);
+}
+
+// A CSV that is no regular file (a pipe has no size) is read to its end.
+TEST(Csv, APipeIsReadToItsEnd)
+{
+    test::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    QByteArray bytes;
+    for (int row = 0; row < 20000; ++row)
+        bytes += "Lead," + QByteArray::number(row) + ",\"mg/kg\"\n";
+    std::thread writer([&] {
+        QFile pipe(path);
+        if (pipe.open(QIODevice::WriteOnly))
+            pipe.write(bytes);
+    });
+    Workbook csv = Workbook::openCsv(path);
+    writer.join();
+    const Sheet& s = csv.sheet(0);
+    EXPECT_EQ(s.rowCount(), 20000);
+    ExpectText(s, 1, 19999, QStringLiteral("19999"));
+    ExpectText(s, 2, 19999, QStringLiteral("mg/kg"));
 }
 
 TEST(Csv, SeparatorAndEncodingAreDecidedSoundly)
