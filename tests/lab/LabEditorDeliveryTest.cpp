@@ -272,9 +272,12 @@ TEST_F(LabEditorDelivery, FtpUploadsBesideTheLoginFolderThenSendsTheCompletionNo
         const char* what;
         FtpPeer::Security security;
         bool requireTls;
+        // A read receipt asked for under the client's e-mail choice, then
+        // the choice set to None: the completion notice still asks for one.
+        bool receiptThenNone;
     } cases[] = {
-        {"plain, allowed by the setting", FtpPeer::Security::Plain, false},
-        {"explicit TLS, required", FtpPeer::Security::ExplicitTls, true},
+        {"plain, allowed by the setting", FtpPeer::Security::Plain, false, false},
+        {"explicit TLS, required", FtpPeer::Security::ExplicitTls, true, true},
     };
     int delivered = 0;
     for (const auto& c : cases) {
@@ -288,7 +291,13 @@ TEST_F(LabEditorDelivery, FtpUploadsBesideTheLoginFolderThenSendsTheCompletionNo
         editor->FtpTransferOptions.CaFile = FtpPeer::CaFile();
         timeline->events.clear();
         prompts.clear();
-        expectNotifications(nullptr);
+        expectNotifications([&c](TORVONotificationForm& form) {
+            if (c.receiptThenNone) {
+                form.EmailBtn->click();
+                form.ReadReceiptCheckBox->setChecked(true);
+                form.NoneBtn->click();
+            }
+        });
         editor->FTP->trigger();
         ++delivered;
 
@@ -318,7 +327,8 @@ TEST_F(LabEditorDelivery, FtpUploadsBesideTheLoginFolderThenSendsTheCompletionNo
         EXPECT_EQ(Envelope(notice), (QStringList{"MAIL FROM lab@zemo.test", "RCPT TO results@acme.test",
                                                  "From: lab@zemo.test", "To: results@acme.test",
                                                  "Subject: Lab analysis attached for Project P-1",
-                                                 "Read receipt to: "}));
+                                                 c.receiptThenNone ? "Read receipt to: lab@zemo.test"
+                                                                   : "Read receipt to: "}));
         EXPECT_EQ(test::ReadBody(notice),
                   QStringLiteral("The following lab analysis has been completed:\n") + AnalysisLines(editor->LabData)
                       + LaboratoryBlock(settings) + ConfidentialityNotice());
