@@ -76,4 +76,43 @@ void UploadToClient(const FtpServer& Server, const FtpOptions& Options, const QS
     ftp.Close();
 }
 
+void TransferDelivery(const SDelivery& Delivery, const SSettings& Settings, const MailTransport& Transport,
+                      const FtpOptions& FtpTransferOptions, const std::function<void()>& Uploaded)
+{
+    const TLabData& data = Delivery.LabData;
+    if (Delivery.Method == DeliveryMethod::Email) {
+        SendEmail(Settings, Transport, data.ProjectID, Delivery.LabSampleID, Delivery.Client.LabEmail.trimmed(),
+                  Settings.LabUsername, Delivery.Choices.ReadReceipt, DeliverySubject(data),
+                  DeliveryEmailBody(data, Settings), Delivery.File, Delivery.Certificate);
+        return;
+    }
+    UploadToClient(ClientFtpServer(Delivery.Client, Settings.FtpRequireTLS), FtpTransferOptions, Delivery.File,
+                   Delivery.Certificate, data.ProjectID, Delivery.LabSampleID, Uploaded);
+}
+
+QStringList SendDeliveryMessages(const SDelivery& Delivery, const SSettings& Settings,
+                                 const MailTransport& Transport, const HttpGetOptions& SmsOptions,
+                                 const std::function<void()>& Notified)
+{
+    const TLabData& data = Delivery.LabData;
+    QStringList unsent;
+    try {
+        SendClientNotification(Delivery.Choices, data, Delivery.Client, Settings, Transport, SmsOptions);
+    } catch (const MailError& e) {
+        unsent << QStringLiteral("Client notification: ") + e.message();
+    }
+    if (Notified)
+        Notified();
+    if (Delivery.Method == DeliveryMethod::FTP) {
+        try {
+            SendEmail(Settings, Transport, data.ProjectID, Delivery.LabSampleID, Delivery.Client.LabEmail.trimmed(),
+                      Settings.LabUsername, Delivery.Choices.ReadReceipt, DeliverySubject(data),
+                      CompletionNoticeBody(data, Settings), QString(), QString());
+        } catch (const MailError& e) {
+            unsent << QStringLiteral("Completion notice: ") + e.message();
+        }
+    }
+    return unsent;
+}
+
 }  // namespace orvo

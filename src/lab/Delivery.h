@@ -8,9 +8,12 @@
 #include "data/LabData.h"
 #include "data/ListRecords.h"
 #include "data/SSettings.h"
+#include "lab/ClientNotification.h"
 #include "platform/FtpTransfer.h"
+#include "platform/MailTransport.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -59,5 +62,32 @@ QString RemoteResultName(const QString& LabSampleID);
 void UploadToClient(const FtpServer& Server, const FtpOptions& Options, const QString& File,
                     const QString& Certificate, const QString& ProjectID, const QString& LabSampleID,
                     const std::function<void()>& Uploaded);
+
+// What a delivery sends, once the analysis is stored and its file written.
+struct SDelivery {
+    DeliveryMethod Method = DeliveryMethod::Email;
+    TLabData LabData;        // as stored, with the date sent
+    QString LabSampleID;
+    SCompanies Client;       // the selected client
+    QString File;            // the analysis's file in the Temp folder
+    QString Certificate;     // the stored certificate; empty or missing for none
+    SNotificationChoices Choices;
+};
+
+// Hands the analysis to the client: by e-mail, the file and the certificate
+// from the laboratory's mailbox to the client's lab-results address; by FTP,
+// UploadToClient (Uploaded as there). Throws MailError or FtpError, and then
+// the analysis has not reached the client.
+void TransferDelivery(const SDelivery& Delivery, const SSettings& Settings, const MailTransport& Transport,
+                      const FtpOptions& FtpTransferOptions, const std::function<void()>& Uploaded);
+
+// The messages about a delivered analysis: the client notification of the
+// choices, then, after an FTP upload, the completion notice to the client's
+// lab-results address. Notified runs between the two. A message that could
+// not be sent does not stop the next: each is named in the result, with its
+// reason; empty when all went (a refused SMS has already been shown).
+QStringList SendDeliveryMessages(const SDelivery& Delivery, const SSettings& Settings,
+                                 const MailTransport& Transport, const HttpGetOptions& SmsOptions,
+                                 const std::function<void()>& Notified);
 
 }  // namespace orvo

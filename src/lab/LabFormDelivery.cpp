@@ -2,17 +2,14 @@
 // client, with the notification choices of the dialog.
 #include "lab/LabForm.h"
 
-#include "data/ClientFtpAccount.h"
 #include "data/ORVOLists.h"
 #include "data/SSettings.h"
 #include "exchange/LabAnalysisXml.h"
 #include "lab/CaptionGridModel.h"
 #include "lab/CatalogueStore.h"
-#include "lab/ClientNotification.h"
 #include "lab/Delivery.h"
 #include "lab/InfoRows.h"
 #include "lab/NotificationForm.h"
-#include "lab/SendEmail.h"
 #include "lab/TrackingRows.h"
 #include "platform/DateText.h"
 #include "platform/Folders.h"
@@ -175,17 +172,9 @@ void TORVOLabForm::deliver(DeliveryMethod method)
         return;
     }
 
+    const SDelivery delivery{method, LabData, LabSampleID, client, file, CertificatePath, choices};
     try {
-        if (byEmail) {
-            SendEmail(settings, Transport, LabData.ProjectID, LabSampleID, client.LabEmail.trimmed(),
-                      settings.LabUsername, choices.ReadReceipt, DeliverySubject(LabData),
-                      DeliveryEmailBody(LabData, settings), file, CertificatePath);
-            progress.set(at.Sent);
-        } else {
-            UploadToClient(ClientFtpServer(client, settings.FtpRequireTLS), FtpTransferOptions, file,
-                           CertificatePath, LabData.ProjectID, LabSampleID, [&] { progress.set(at.Uploaded); });
-            progress.set(at.Disconnected);
-        }
+        TransferDelivery(delivery, settings, Transport, FtpTransferOptions, [&] { progress.set(at.Uploaded); });
     } catch (const MailError& e) {
         fail(e.message(), caption);
         return;
@@ -193,29 +182,17 @@ void TORVOLabForm::deliver(DeliveryMethod method)
         fail(e.message(), caption);
         return;
     }
+    progress.set(byEmail ? at.Sent : at.Disconnected);
     // The analysis is with the client: its date sent stands, whatever becomes
     // of the messages about it.
     dateSettled = true;
 
-    QStringList unsent;
-    try {
-        SendClientNotification(choices, LabData, client, settings, Transport, SmsOptions);
-    } catch (const MailError& e) {
-        unsent << QStringLiteral("Client notification: ") + e.message();
-    }
-    progress.set(at.Notified);
-    if (!byEmail) {
-        try {
-            SendEmail(settings, Transport, LabData.ProjectID, LabSampleID, client.LabEmail.trimmed(),
-                      settings.LabUsername, choices.ReadReceipt, DeliverySubject(LabData),
-                      CompletionNoticeBody(LabData, settings), QString(), QString());
-        } catch (const MailError& e) {
-            unsent << QStringLiteral("Completion notice: ") + e.message();
-        }
-        progress.set(at.Done);
-    } else {
+    const QStringList unsent =
+        SendDeliveryMessages(delivery, settings, Transport, SmsOptions, [&] { progress.set(at.Notified); });
+    if (byEmail)
         progress.close();
-    }
+    else
+        progress.set(at.Done);
     if (unsent.isEmpty())
         ShowMessage(QString::fromLatin1(kDeliverySentText), QString::fromLatin1(kDeliverySentCaption));
     else
