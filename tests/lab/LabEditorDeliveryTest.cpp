@@ -486,6 +486,8 @@ TEST_F(LabEditorDelivery, AFailureAfterTheDateWasWrittenPutsTheEarlierDateBack)
         EXPECT_EQ(catalogue.Find(QStringLiteral("7_1"))->GetLabData().Tracking.DateAnalysisSent,
                   before.Tracking.DateAnalysisSent);
         EXPECT_EQ(editor->LabData.Tracking.DateAnalysisSent, before.Tracking.DateAnalysisSent);
+        // What is shown is what is stored: Close has nothing to ask.
+        EXPECT_TRUE(editor->Saved);
         EXPECT_FALSE(editor->SendMode);
         EXPECT_EQ(busyCalls, (std::vector<bool>{true, false}));
         EXPECT_TRUE(smtp.messages().empty());
