@@ -1,6 +1,6 @@
-// Shared set-up of the sheet import's tests: the lists of a small
-// laboratory over a database file with every table, the import's context,
-// a stand-in for the company dialog, and the mapping of the lab report
+// Shared set-up of the sheet import's tests: the lab editor's fixture (the
+// lists of a small laboratory over a database file with every table, the
+// context), a stand-in for the company dialog, and the mapping of the lab report
 // fixtures (tests/fixtures/sheets/lab.xlsx and lab.csv).
 #pragma once
 
@@ -53,28 +53,15 @@ inline SImportScript LabScript()
     return script;
 }
 
-class LabImportTest : public DataFixture {
+// The lab editor's fixture (its lists, settings, catalogue, prompts and
+// dialog answers) with a stand-in for the company dialog.
+class LabImportTest : public LabEditorTest {
 protected:
+    // The lists are stored in the database, as what the import adds is.
     LabImportTest()
     {
-        m_locale = QLocale();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        lists = ORVOLists(&context);
         FillEditorLists(lists);
-        settings.RegID = 10000;
-        settings.LimitID = 1;
-        settings.LabID = 7;
-        settings.Datastore = folder.file(QStringLiteral("Datastore"));
-    }
-    ~LabImportTest() override { QLocale::setDefault(m_locale); }
-
-    LabContext labContext()
-    {
-        LabContext c;
-        c.Data = &context;
-        c.Lists = &lists;
-        c.LabResults = &catalogue;
-        c.Settings = &settings;
-        return c;
     }
 
     // Stands for the company dialog: the person completes the company, which
@@ -105,50 +92,8 @@ protected:
         return values;
     }
 
-    QStringList captions() const
-    {
-        QStringList all;
-        for (const PromptRequest& request : prompts.requests())
-            all << request.caption;
-        return all;
-    }
-
-    TLabData stored(const QString& key)
-    {
-        LabResultList fresh(&context);
-        fresh.LoadAll();
-        LabResult* entry = fresh.Find(key);
-        if (!entry)
-            return {};
-        entry->LoadDetails();
-        return entry->GetLabData();
-    }
-
-    // Each dialog run through RunDialog is answered by the next handler;
-    // with none left it is cancelled.
-    using DialogHandler = std::function<int(QDialog&)>;
-    void expectDialog(DialogHandler handler) { handlers.push_back(std::move(handler)); }
-    int runDialog(QDialog& dialog)
-    {
-        dialogsRun.push_back(QString::fromLatin1(dialog.metaObject()->className()));
-        if (handlers.empty())
-            return QDialog::Rejected;
-        DialogHandler next = std::move(handlers.front());
-        handlers.erase(handlers.begin());
-        return next(dialog);
-    }
-
-    ORVOLists lists{&context};
-    LabResultList catalogue{&context};
-    SSettings settings;
     std::optional<int> added;
     std::vector<std::pair<int, QString>> companiesAdded;
-    std::vector<DialogHandler> handlers;
-    std::vector<QString> dialogsRun;
-    ScopedDialogRunner runnerScope{[this](QDialog& dialog) { return runDialog(dialog); }};
-
-private:
-    QLocale m_locale;
 };
 
 }  // namespace orvo::test
