@@ -2,7 +2,7 @@
 // choose the lab's report, map it, keep the mapping as a script, import
 // (adding the client the list lacks), then import the CSV of the same report
 // through the saved script, and open both analyses in the editor.
-#include "ShellFixture.h"
+#include "LabRoadFixture.h"
 
 #include "app/OpenLabForm.h"
 #include "lab/ExcelScriptsForm.h"
@@ -27,34 +27,22 @@
 using namespace orvo;
 using orvo::test::LabScript;
 using orvo::test::SheetFixture;
-using orvo::test::ShellFixture;
+using orvo::test::LabRoadFixture;
 
 namespace {
 
-class ImportRoad : public ShellFixture {
+class ImportRoad : public LabRoadFixture {
 protected:
     void SetUp() override
     {
-        m_locale = QLocale();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        makeDatabase({person(1, "ada", "pw", 0)});
-        form = std::make_unique<TMainForm>();
-        form->ReadSettings();
-        form->SetDatabase(Database::open(DatabaseFilePath(QString()), QString()));
-        form->LoadListsAndCatalogue();
-        test::FillEditorLists(*form->Lists);
+        LabRoadFixture::SetUp();
         form->Lists->SaveClients();
         form->Lists->SaveShippingCompanies();
         form->Lists->SaveStoragePeriods();
-        form->Settings.LabID = 7;
         form->Settings.RegID = 10000;
         form->Settings.LimitID = 1;
-        form->PersonnelID = 1;
-        form->PersonnelType = 0;
-        form->LoggedIn = true;
         form->UpdateActions();
     }
-    void TearDown() override { QLocale::setDefault(m_locale); }
 
     // Answers the script picker with a name to save under, or the script to open.
     void expectPicker(const QString& name)
@@ -75,10 +63,6 @@ protected:
         });
     }
 
-    std::unique_ptr<TMainForm> form;
-
-private:
-    QLocale m_locale;
 };
 
 TEST_F(ImportRoad, ASheetAndItsCsvImportThroughASavedScriptAndOpenInTheEditor)
