@@ -1,29 +1,56 @@
 #include "XmlReader.h"
 
 #include "XmlParseError.h"
-#include "XmlParserElement.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <array>
 #include <memory>
 
 namespace orvo {
 
 namespace {
 
-bool IsLetter(int c)
+enum ByteClass : unsigned char {
+    Letter = 1,      // ASCII letters only; bytes from 0x80 are never letters
+    Blank = 2,       // a line feed is not a blank: it is counted where the grammar says so
+    TextStop = 4,    // bytes that end a run of element text
+    ValueStop = 8,   // bytes that end a run of an attribute value
+};
+
+constexpr std::array<unsigned char, 256> MakeClasses()
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    std::array<unsigned char, 256> classes{};
+    for (int c = 'A'; c <= 'Z'; ++c)
+        classes[c] |= Letter;
+    for (int c = 'a'; c <= 'z'; ++c)
+        classes[c] |= Letter;
+    for (int c : {' ', '\r', '\t'})
+        classes[c] |= Blank;
+    for (int c : {'<', '&', '\n'})
+        classes[c] |= TextStop;
+    for (int c : {'"', '\\'})
+        classes[c] |= ValueStop;
+    return classes;
 }
 
-// A line feed is not a blank: it is counted where the grammar says so.
-bool IsBlank(int c)
+constexpr std::array<unsigned char, 256> Classes = MakeClasses();
+
+inline bool Is(int c, ByteClass what)
 {
-    return c == ' ' || c == '\r' || c == '\t';
+    return (Classes[static_cast<unsigned char>(c)] & what) != 0;
 }
 
-constexpr int InternPoolLimit = 4096;
+inline bool IsLetter(int c)
+{
+    return Is(c, Letter);
+}
+
+inline bool IsBlank(int c)
+{
+    return Is(c, Blank);
+}
 
 }  // namespace
 
@@ -43,7 +70,12 @@ bool ZEMOXmlParser::LoadFromFile(QString fileName)
 }
 
 XmlReader::XmlReader(ZEMOXmlParser& document, QIODevice& file, QByteArray fileName)
-    : m_document(document), m_file(file), m_fileName(std::move(fileName))
+    : m_document(document)
+    , m_arena(document.m_arena)
+    , m_file(file)
+    , m_fileName(std::move(fileName))
+    , m_names(document.m_arena)
+    , m_values(document.m_arena)
 {
 }
 
@@ -82,20 +114,42 @@ void XmlReader::SkipByteOrderMark()
 
 bool XmlReader::Run()
 {
+    try {
+        const bool read = ReadDocument();
+        Settle();
+        return read;
+    } catch (...) {
+        Settle();
+        throw;
+    }
+}
+
+bool XmlReader::ReadDocument()
+{
     SkipByteOrderMark();
     for (;;) {
+        // Blanks and line ends between tags, a run at a time.
+        const char* p = m_pos;
+        int lines = 0;
+        for (; p < m_end; ++p) {
+            if (*p == '\n')
+                ++lines;
+            else if (!IsBlank(*p))
+                break;
+        }
+        m_document.m_line += lines;
+        m_pos = p;
         const int c = Get();
         if (c < 0)
             break;
-        if (c == '\n') {
-            ++m_document.m_line;
-        } else if (IsBlank(c)) {
-        } else if (c == '<') {
+        if (c == '<') {
             // Text that ends at "<" hands on to the next tag here rather than
             // by recursion, so nesting never grows the call stack.
             while (Dispatch() == After::TagFollows) {
             }
-        } else {
+        } else if (c == '\n') {
+            ++m_document.m_line;
+        } else if (!IsBlank(c)) {
             Unexpected(c);
         }
     }
@@ -126,13 +180,28 @@ XmlReader::After XmlReader::Dispatch()
     }
 }
 
+void XmlReader::TakeNameRun(bool underscore)
+{
+    const char* p = m_pos;
+    while (p < m_end && (IsLetter(*p) || (underscore && *p == '_')))
+        ++p;
+    const auto length = int(p - m_pos);
+    if (length > ZEMOXmlParser::MaxNameLength - m_nameLength)
+        NotWellFormed();
+    std::memcpy(m_name + m_nameLength, m_pos, size_t(length));
+    m_nameLength += length;
+    m_pos = p;
+}
+
 XmlReader::After XmlReader::StartTag(int first)
 {
     m_name[0] = char(first);
     m_nameLength = 1;
     for (;;) {
+        TakeNameRun(true);
         const int c = Need();
         if (IsLetter(c) || c == '_') {
+            // The first byte after a refill of the buffer.
             if (m_nameLength == ZEMOXmlParser::MaxNameLength)
                 NotWellFormed();
             m_name[m_nameLength++] = char(c);
@@ -156,9 +225,47 @@ XmlReader::After XmlReader::StartTag(int first)
 
 void XmlReader::Open()
 {
-    if (int(m_document.m_open.size()) >= ZEMOXmlParser::MaxReadDepth)
+    auto& open = m_document.m_open;
+    if (int(open.size()) >= ZEMOXmlParser::MaxReadDepth)
         NotWellFormed();
-    m_document.MakeElement(Intern(m_names, m_name, m_nameLength));
+    Element* element = m_arena.Make<Element>(m_document, m_names.Get(m_name, size_t(m_nameLength)));
+    if (open.empty())
+        m_document.m_roots.push_back(element);
+    else
+        m_children.push_back(element);
+    open.push_back(element);
+    m_firstChild.push_back(m_children.size());
+}
+
+void XmlReader::Close()
+{
+    Element* element = m_document.m_open.back();
+    const std::size_t first = m_firstChild.back();
+    element->m_children.Assign(m_arena, m_children.data() + first, std::uint32_t(m_children.size() - first));
+    m_children.resize(first);
+    m_firstChild.pop_back();
+    m_document.m_open.pop_back();
+}
+
+void XmlReader::StoreAttributes()
+{
+    m_document.m_open.back()->m_attributes.Assign(m_arena, m_attributes.data(), std::uint32_t(m_attributes.size()));
+    m_attributes.clear();
+}
+
+void XmlReader::Settle()
+{
+    if (!m_attributes.empty())
+        StoreAttributes();
+    auto& open = m_document.m_open;
+    std::size_t end = m_children.size();
+    for (std::size_t i = m_firstChild.size(); i-- > 0;) {
+        const std::size_t first = m_firstChild[i];
+        open[i]->m_children.Assign(m_arena, m_children.data() + first, std::uint32_t(end - first));
+        end = first;
+    }
+    m_children.clear();
+    m_firstChild.clear();
 }
 
 XmlReader::After XmlReader::Attributes()
@@ -168,6 +275,19 @@ XmlReader::After XmlReader::Attributes()
     m_nameLength = 0;
     m_valueLength = 0;
     for (;;) {
+        if (state == State::Name) {
+            TakeNameRun(false);
+        } else if (state == State::Value) {
+            const char* p = m_pos;
+            while (p < m_end && !Is(*p, ValueStop))
+                ++p;
+            const auto length = int(p - m_pos);
+            if (length > ZEMOXmlParser::MaxNameLength - m_valueLength)
+                NotWellFormed();
+            std::memcpy(m_value + m_valueLength, m_pos, size_t(length));
+            m_valueLength += length;
+            m_pos = p;
+        }
         const int c = Need();
         switch (state) {
         case State::Name:
@@ -191,8 +311,8 @@ XmlReader::After XmlReader::Attributes()
             if (c == '\\') {
                 state = State::Escaped;
             } else if (c == '"') {
-                m_document.m_open.back()->AddAttribute(Intern(m_names, m_name, m_nameLength),
-                                                      Intern(m_values, m_value, m_valueLength));
+                m_attributes.push_back(m_arena.Make<Attribute>(m_document, m_names.Get(m_name, size_t(m_nameLength)),
+                                                               m_values.Get(m_value, size_t(m_valueLength))));
                 m_nameLength = 0;
                 m_valueLength = 0;
                 state = State::AfterValue;
@@ -212,8 +332,10 @@ XmlReader::After XmlReader::Attributes()
             if (IsBlank(c)) {
                 state = State::Name;
             } else if (c == '>') {
+                StoreAttributes();
                 return Content();
             } else if (c == '/') {
+                StoreAttributes();
                 EmptyClose();
                 return After::Done;
             } else {
@@ -234,35 +356,49 @@ void XmlReader::EmptyClose()
             continue;
         if (c != '>')
             Unexpected(c);
-        m_document.m_open.pop_back();
+        Close();
         return;
     }
 }
 
+void XmlReader::SetText(const char* begin, const char* end)
+{
+    while (begin < end && static_cast<unsigned char>(*begin) <= 0x20)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(end[-1]) <= 0x20)
+        --end;
+    m_document.m_open.back()->m_value = XmlText::Copy(m_arena, begin, size_t(end - begin));
+}
+
 XmlReader::After XmlReader::Content()
 {
+    if (m_document.m_open.empty())
+        ContentOutside();
+    // Most texts are short and lie whole in the buffer: they go from there
+    // straight into the tree.
+    const char* run = m_pos;
+    while (run < m_end && !Is(*run, TextStop))
+        ++run;
+    if (run < m_end && *run == '<') {
+        SetText(m_pos, run);
+        m_pos = run + 1;
+        return After::TagFollows;
+    }
+
     m_text.clear();
     for (;;) {
         // Plain text is taken a run at a time; only "<", "&" and line feeds
         // need a decision.
-        const char* run = m_pos;
-        while (run < m_end && *run != '<' && *run != '&' && *run != '\n')
+        while (run < m_end && !Is(*run, TextStop))
             ++run;
         m_text.append(m_pos, size_t(run - m_pos));
         m_pos = run;
+        if (m_text.size() > XmlMaxTextLength)
+            NotWellFormed();
 
         const int c = Need();
         if (c == '<') {
-            if (m_document.m_open.empty())
-                ContentOutside();
-            size_t begin = 0;
-            size_t end = m_text.size();
-            while (begin < end && static_cast<unsigned char>(m_text[begin]) <= 0x20)
-                ++begin;
-            while (end > begin && static_cast<unsigned char>(m_text[end - 1]) <= 0x20)
-                --end;
-            m_document.m_open.back()->m_value =
-                begin == end ? QByteArray() : QByteArray(m_text.data() + begin, qsizetype(end - begin));
+            SetText(m_text.data(), m_text.data() + m_text.size());
             return After::TagFollows;
         }
         if (c == '&') {
@@ -272,13 +408,17 @@ XmlReader::After XmlReader::Content()
                     NotWellFormed();
                 m_name[length++] = char(e);
             }
-            const QByteArray translated = m_document.Translate(QByteArray(m_name, length));
-            m_text.append(translated.constData(), size_t(translated.size()));
+            const auto it = m_document.m_entities.constFind(QByteArray::fromRawData(m_name, length));
+            if (it == m_document.m_entities.cend())
+                m_text.append(m_name, size_t(length));  // an unknown name stands for itself
+            else
+                m_text.append(it->constData(), size_t(it->size()));
         } else if (c == '\n') {
             ++m_document.m_line;  // the lines of a text are joined without a separator
         } else {
             m_text.push_back(char(c));
         }
+        run = m_pos;
     }
 }
 
@@ -286,6 +426,7 @@ void XmlReader::EndTag()
 {
     m_nameLength = 0;
     for (;;) {
+        TakeNameRun(true);
         const int c = Need();
         if (c == '>')
             break;
@@ -297,10 +438,9 @@ void XmlReader::EndTag()
     }
     if (m_document.m_open.empty())
         Unexpected('>');
-    ZEMOXmlParser::Element* open = m_document.m_open.back();
-    m_document.m_open.pop_back();
-    const QByteArray read = QByteArray::fromRawData(m_name, m_nameLength);
-    if (open->m_name != read)
+    const Element* open = m_document.m_open.back();
+    Close();
+    if (!open->m_name.Equals(m_name, m_nameLength))
         Mismatch(open->m_name, QByteArray(m_name, m_nameLength));
 }
 
@@ -355,19 +495,6 @@ void XmlReader::Comment()
     }
 }
 
-QByteArray XmlReader::Intern(QSet<QByteArray>& pool, const char* data, int size)
-{
-    if (size == 0)
-        return QByteArray();
-    const auto it = pool.constFind(QByteArray::fromRawData(data, size));
-    if (it != pool.cend())
-        return *it;
-    QByteArray copy(data, size);
-    if (pool.size() < InternPoolLimit)
-        pool.insert(copy);
-    return copy;
-}
-
 void XmlReader::NotWellFormed()
 {
     throw XmlParseError("XML document is not well-formed");
@@ -379,10 +506,10 @@ void XmlReader::Unexpected(int byte)
                         + "): Unexpected '" + char(byte) + "' encountered.");
 }
 
-void XmlReader::Mismatch(const QByteArray& open, const QByteArray& read)
+void XmlReader::Mismatch(const XmlText& open, const QByteArray& read)
 {
     throw XmlParseError("[Parser Error]" + m_fileName + '(' + QByteArray::number(m_document.m_line)
-                        + "): expected tag '" + open + "' got tag '" + read + "'");
+                        + "): expected tag '" + open.Bytes() + "' got tag '" + read + "'");
 }
 
 void XmlReader::ExpectedGt(int byte)

@@ -35,18 +35,21 @@ ZEMOXmlParser::~ZEMOXmlParser()
 
 void ZEMOXmlParser::Clear()
 {
-    m_open.clear();
-    m_roots.clear();  // each root takes its subtree apart without recursion
+    // Elements and attributes own nothing outside the arena, so the whole
+    // tree goes with its blocks, with no walk over it.
+    std::vector<Element*>().swap(m_open);
+    std::vector<Element*>().swap(m_roots);
+    m_arena.Release();
 }
 
 ZEMOXmlParser::Element* ZEMOXmlParser::MakeElement(const QByteArray& name)
 {
     Element* element;
     if (m_open.empty()) {
-        m_roots.push_back(std::make_unique<Element>(*this, name));
-        element = m_roots.back().get();
+        element = m_arena.Make<Element>(*this, XmlText::Copy(m_arena, name.constData(), std::size_t(name.size())));
+        m_roots.push_back(element);
     } else {
-        element = m_open.back()->AppendChild(name);
+        element = m_open.back()->AppendChild(name.constData(), name.size());
     }
     m_open.push_back(element);
     return element;
@@ -64,7 +67,7 @@ int ZEMOXmlParser::GetElementCount() const
 
 ZEMOXmlParserBase::Element* ZEMOXmlParser::GetElement(unsigned index) const
 {
-    return index < m_roots.size() ? m_roots[index].get() : nullptr;
+    return index < m_roots.size() ? m_roots[index] : nullptr;
 }
 
 QByteArray ZEMOXmlParser::Translate(QByteArray key) const
