@@ -61,9 +61,18 @@ private:
     // Appends the run of name bytes (letters and "_") at the read position to
     // the name being read ("_" only where underscore says so).
     void TakeNameRun(bool underscore);
-    void Open();
+    // Open, Close, StoreAttributes, QuickAttribute and SetText run for every
+    // element: they are kept inline in their callers.
+
+    // Makes the element and opens it.
+    void Open(XmlText name);
     void Close();
-    void SetText(const char* begin, const char* end);
+    // An attribute of the plain form name="value" lying whole in the buffer,
+    // taken in one go; false (nothing read) for anything else.
+    bool QuickAttribute();
+    // The open element's text: the bytes with those of 0x20 and below taken
+    // off both ends. inBuffer: the bytes lie in the read buffer.
+    void SetText(const char* begin, const char* end, bool inBuffer);
     void StoreAttributes();
     // Hands everything read so far to the tree: the attributes of a start tag
     // being read and the children of the elements still open.
@@ -82,15 +91,20 @@ private:
     QByteArray m_fileName;
     bool m_readFailed = false;
 
-    char m_buffer[64 * 1024];
+    // The bytes read, followed by room that the scans (a block at a time)
+    // and the name pool may read past the end of what was read.
+    static constexpr std::size_t BufferSize = 64 * 1024;
+    static constexpr std::size_t BufferSlack = 16;
+    static_assert(BufferSlack >= XmlInternPool::Padding);
+    char m_buffer[BufferSize + BufferSlack] = {};
     const char* m_pos = m_buffer;
     const char* m_end = m_buffer;
 
     // Names and attribute values are bounded, so they live in fixed buffers;
     // element text has no bound.
-    char m_name[ZEMOXmlParser::MaxNameLength];
+    char m_name[ZEMOXmlParser::MaxNameLength + XmlInternPool::Padding] = {};
     int m_nameLength = 0;
-    char m_value[ZEMOXmlParser::MaxNameLength];
+    char m_value[ZEMOXmlParser::MaxNameLength + XmlInternPool::Padding] = {};
     int m_valueLength = 0;
     std::string m_text;
 
@@ -101,7 +115,10 @@ private:
     std::vector<Element*> m_children;
     std::vector<std::size_t> m_firstChild;
 
-    XmlInternPool m_names;
+    // Element names, attribute names and attribute values each have their
+    // own pool: a pool's guess of what comes next then has the right kind of bytes.
+    XmlInternPool m_elementNames;
+    XmlInternPool m_attributeNames;
     XmlInternPool m_values;
 };
 

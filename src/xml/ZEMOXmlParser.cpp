@@ -2,6 +2,8 @@
 
 #include "XmlParserElement.h"
 
+#include <cstring>
+
 namespace orvo {
 
 ZEMOXmlParser::ZEMOXmlParser()
@@ -18,6 +20,9 @@ ZEMOXmlParser::ZEMOXmlParser()
     m_entities.insert("&", "&amp;");
     m_entities.insert("'", "&apos;");
     m_entities.insert("\"", "&quot;");
+
+    for (auto it = m_entities.cbegin(); it != m_entities.cend(); ++it)
+        m_entityList.emplace_back(it.key(), it.value());
 
     for (int byte = 0; byte < 256; ++byte) {
         const QByteArray key(1, char(byte));
@@ -74,6 +79,14 @@ QByteArray ZEMOXmlParser::Translate(QByteArray key) const
 {
     const auto it = m_entities.constFind(key);
     return it == m_entities.cend() ? key : it.value();
+}
+
+const QByteArray* ZEMOXmlParser::FindEntity(const char* name, qsizetype length) const
+{
+    for (const auto& [key, value] : m_entityList)
+        if (key.size() == length && std::memcmp(key.constData(), name, size_t(length)) == 0)
+            return &value;
+    return nullptr;
 }
 
 QString ZEMOXmlParser::GetFileName() const

@@ -60,6 +60,10 @@ private:
     std::vector<Element*> m_open;  // back() is the open element
     std::vector<Element*> m_roots;
     QMap<QByteArray, QByteArray> m_entities;
+    // The same table as a short list, for the reader's look-ups without a
+    // copy of the name.
+    std::vector<std::pair<QByteArray, QByteArray>> m_entityList;
+    const QByteArray* FindEntity(const char* name, qsizetype length) const;
     // Translate of each byte that the table changes, kept so that writing a
     // value needs no look-up per byte.
     std::array<QByteArray, 256> m_escapes;
