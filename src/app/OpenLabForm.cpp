@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -70,7 +71,10 @@ TORVOOpenLabForm::TORVOOpenLabForm(QWidget* parent)
     int width = 0;
     for (int column = 0; column < kOpenLabColumnCount; ++column)
         width += ResultGrid->columnWidth(column);
-    resize(width + 40, 400);
+    // On a small or highly scaled screen the dialog keeps to the screen and
+    // the grid scrolls instead.
+    const QSize room = screen()->availableGeometry().size();
+    resize(std::min(width + 40, room.width()), std::min(400, room.height()));
 }
 
 void TORVOOpenLabForm::setColumnWidths()

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTableView>
 
@@ -257,6 +258,14 @@ TEST_F(OpenLabFormTest, HeadingsFitTheirColumns)
         }
         EXPECT_TRUE(form->ResultGrid->isColumnHidden(0));
     }
+}
+
+// However wide its columns, the dialog opens no wider than the screen.
+TEST_F(OpenLabFormTest, OpensWithinTheScreen)
+{
+    const QSize room = form->screen()->availableGeometry().size();
+    EXPECT_LE(form->width(), room.width());
+    EXPECT_LE(form->height(), room.height());
 }
 
 TEST_F(OpenLabFormTest, HelpOpensThePageOfTheCaption)
