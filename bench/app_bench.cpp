@@ -45,10 +45,14 @@ struct World {
     }
 };
 
+// Made once the heap is set up, gone before the application object.
+std::unique_ptr<World> g_world;
+
 World& TheWorld()
 {
-    static World world;
-    return world;
+    if (!g_world)
+        g_world = std::make_unique<World>();
+    return *g_world;
 }
 
 // Notes the first paint of a widget.
@@ -138,28 +142,29 @@ public:
     }
 };
 
-const ReadyRows& SameRows()
+std::unique_ptr<ReadyRows> g_rows;
+
+ReadyRows& SameRows()
 {
-    static const std::unique_ptr<ReadyRows> model = [] {
-        auto made = std::make_unique<ReadyRows>();
-        const TMainForm& form = TheWorld().form;
-        QHash<int, QString> clients;
-        for (const SCompanies& client : form.Lists->Clients)
-            clients.insert(client.CompanyID, client.CompanyName);
-        for (int i = 0; i < form.LabResults->Count(); ++i) {
-            const LabResult& a = (*form.LabResults)[i];
-            made->rows.push_back({a.GetLabSampleID(), a.GetLabReferenceID(), clients.value(a.GetClientID()),
-                                  a.GetProjectID(), a.GetSampleNumber(), a.GetParameters(),
-                                  ShortDateText(a.GetDateAnalysed())});
-        }
-        return made;
-    }();
-    return *model;
+    if (g_rows)
+        return *g_rows;
+    g_rows = std::make_unique<ReadyRows>();
+    const TMainForm& form = TheWorld().form;
+    QHash<int, QString> clients;
+    for (const SCompanies& client : form.Lists->Clients)
+        clients.insert(client.CompanyID, client.CompanyName);
+    for (int i = 0; i < form.LabResults->Count(); ++i) {
+        const LabResult& a = (*form.LabResults)[i];
+        g_rows->rows.push_back({a.GetLabSampleID(), a.GetLabReferenceID(), clients.value(a.GetClientID()),
+                                a.GetProjectID(), a.GetSampleNumber(), a.GetParameters(),
+                                ShortDateText(a.GetDateAnalysed())});
+    }
+    return *g_rows;
 }
 
 void Picker_BareTableView(benchmark::State& state)
 {
-    ReadyRows& rows = const_cast<ReadyRows&>(SameRows());
+    ReadyRows& rows = SameRows();
     Memory before, open, after;
     for (auto _ : state) {
         state.PauseTiming();
@@ -194,9 +199,18 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform says this once per dialog shown; it would bury the results.
+    static const QtMessageHandler standard = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (!message.contains(QLatin1String("propagateSizeHints")))
+                standard(type, context, message);
+        });
     QApplication app(argc, argv);
-    return bench::RunBenchmarks(argc, argv, [] {
+    const int result = bench::RunBenchmarks(argc, argv, [] {
         TheWorld();
         SameRows();
     });
+    g_rows.reset();
+    g_world.reset();
+    return result;
 }

@@ -62,10 +62,10 @@ void Report(benchmark::State& state, const Sample& sample, std::size_t heap)
 }
 
 // Each reader benchmark times the read alone, and measures (untimed) the heap
-// its tree holds; freeing the tree is untimed here and timed on its own below
-// (a fixed number of times: the untimed read around each free is far longer).
-template <typename Read>
-void TimeRead(benchmark::State& state, Read&& read)
+// its tree holds; freeing the tree is untimed here and timed on its own in
+// Free (a fixed number of times: the untimed read around each free is far longer).
+template <typename Reader>
+void Read(benchmark::State& state, Reader&& read)
 {
     const Sample& sample = TableData(int(state.range(0)));
     std::size_t heap = 0;
@@ -82,8 +82,8 @@ void TimeRead(benchmark::State& state, Read&& read)
     Report(state, sample, heap);
 }
 
-template <typename Read>
-void TimeFree(benchmark::State& state, Read&& read)
+template <typename Reader>
+void Free(benchmark::State& state, Reader&& read)
 {
     const Sample& sample = TableData(int(state.range(0)));
     for (auto _ : state) {
@@ -172,41 +172,6 @@ QtTree ReadWithQt(const Sample& sample)
     return roots;
 }
 
-void Read_ZEMOXmlParser(benchmark::State& state)
-{
-    TimeRead(state, ReadOurs);
-}
-
-void Read_pugixml(benchmark::State& state)
-{
-    TimeRead(state, ReadPugi);
-}
-
-void Read_libxml2(benchmark::State& state)
-{
-    TimeRead(state, ReadLibXml);
-}
-
-void Read_QXmlStreamReader(benchmark::State& state)
-{
-    TimeRead(state, ReadWithQt);
-}
-
-void Free_ZEMOXmlParser(benchmark::State& state)
-{
-    TimeFree(state, ReadOurs);
-}
-
-void Free_pugixml(benchmark::State& state)
-{
-    TimeFree(state, ReadPugi);
-}
-
-void Free_libxml2(benchmark::State& state)
-{
-    TimeFree(state, ReadLibXml);
-}
-
 void Writer_ZEMOXmlParser(benchmark::State& state)
 {
     const Sample& sample = TableData(0);
@@ -260,13 +225,13 @@ void Writer_PlainWriteAtomic(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(Read_ZEMOXmlParser)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(Read_pugixml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(Read_libxml2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(Read_QXmlStreamReader)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(Free_ZEMOXmlParser)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(Free_pugixml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(Free_libxml2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(Read, ZEMOXmlParser, ReadOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(Read, pugixml, ReadPugi)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(Read, libxml2, ReadLibXml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(Read, QXmlStreamReader, ReadWithQt)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(Free, ZEMOXmlParser, ReadOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(Free, pugixml, ReadPugi)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(Free, libxml2, ReadLibXml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(Writer_ZEMOXmlParser)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(Writer_PlainWrite)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(Writer_PlainWriteAtomic)->Unit(benchmark::kMillisecond)->MinTime(2);

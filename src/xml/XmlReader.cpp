@@ -114,23 +114,15 @@ inline const char* SkipSpace(const char* p, const char* end, int& lines)
         }
         lines += CountBits(feeds);
     }
-    // Fewer than a block's bytes are left: they are taken one by one.
-    for (; p < end; ++p) {
-        if (*p == '\n')
-            ++lines;
-        else if (!IsBlank(*p))
-            return p;
-    }
-    return end;
-#else
-    for (; p < end; ++p) {
-        if (*p == '\n')
-            ++lines;
-        else if (!IsBlank(*p))
-            return p;
-    }
-    return end;
 #endif
+    // What is left (fewer than a block's bytes), one byte at a time.
+    for (; p < end; ++p) {
+        if (*p == '\n')
+            ++lines;
+        else if (!IsBlank(*p))
+            return p;
+    }
+    return end;
 }
 
 // Text runs until "<", "&" or a line feed; a value until a double quote or a backslash.
