@@ -60,6 +60,18 @@ void TCreateAdministratorForm::HelpBtnClick()
 
 void TCreateAdministratorForm::OkBtnClick()
 {
+    // The administrator is the person the analyses and the personnel list
+    // name: without a name nobody could tell the account apart.
+    if (FirstNameEdit->text().trimmed().isEmpty()) {
+        ShowMessage(QStringLiteral("Enter a first name."), kCaption);
+        FirstNameEdit->setFocus();
+        return;
+    }
+    if (LastNameEdit->text().trimmed().isEmpty()) {
+        ShowMessage(QStringLiteral("Enter a last name."), kCaption);
+        LastNameEdit->setFocus();
+        return;
+    }
     const QString username = UsernameEdit->text().trimmed();
     if (username.isEmpty()) {
         ShowMessage(QStringLiteral("Enter a user name."), kCaption);

@@ -25,7 +25,8 @@ public:
     QLineEdit* PasswordEdit = nullptr;
     QLineEdit* ConfirmPasswordEdit = nullptr;
 
-    // Closes with OK when a user name and two equal, non-empty passwords are given.
+    // Closes with OK when a first and a last name, a user name and two equal,
+    // non-empty passwords are given.
     void OkBtnClick() override;
     // This dialog's page has a name, not a context number.
     void HelpBtnClick() override;

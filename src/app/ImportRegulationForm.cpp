@@ -53,6 +53,8 @@ void TORVOImportRegulationForm::fill()
         RegulationFiles << file;
         RegulationListBox->addItem(RegulationDisplayName(file));
     }
+    // The keyboard starts in the list: Down picks the first regulation.
+    RegulationListBox->setFocus();
 }
 
 void TORVOImportRegulationForm::OkBtnClick()

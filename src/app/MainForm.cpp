@@ -11,6 +11,8 @@
 #include "exchange/LabAnalysisXml.h"
 #include "exchange/TableDataXml.h"
 #include "lab/ExcelScriptsForm.h"
+#include "lab/LabForm.h"
+#include "lists/CompanyForm.h"
 #include "lists/ContainerForm.h"
 #include "lists/CriteriaLimitsForm.h"
 #include "lists/LabResultDescriptorsForm.h"
@@ -27,6 +29,7 @@
 #include "platform/Folders.h"
 #include "platform/Guarded.h"
 #include "platform/HttpGet.h"
+#include "platform/InstanceLock.h"
 #include "platform/Prompt.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/FileChooser.h"
@@ -131,7 +134,7 @@ void TMainForm::buildActions()
     makeAction("FileExit1", QStringLiteral("E&xit"), QStringLiteral("Exit the program"), &TMainForm::FileExit1Execute);
 
     makeAction("EditPersonnel", QStringLiteral("Personnel"), QString(), &TMainForm::EditPersonnelExecute);
-    makeAction("EditClients", QStringLiteral("Clients"), QString());
+    makeAction("EditClients", QStringLiteral("Clients"), QString(), &TMainForm::EditClientsExecute);
     makeAction("EditRegulations", QStringLiteral("Regulations"), QString(), &TMainForm::EditRegulationsExecute);
     makeAction("EditRegLimits", QStringLiteral("Regulation Limits"), QString(), &TMainForm::EditRegLimitsExecute);
     makeAction("EditCriteriaLimits", QStringLiteral("Criteria Limits"), QString(), &TMainForm::EditCriteriaLimitsExecute);
@@ -142,7 +145,7 @@ void TMainForm::buildActions()
     makeAction("EditDescriptors", QStringLiteral("Descriptors"), QString(), &TMainForm::EditDescriptorsExecute);
     makeAction("EditDisposalMethods", QStringLiteral("Disposal Methods"), QString(), &TMainForm::EditDisposalMethodsExecute);
     makeAction("EditPrepMethods", QStringLiteral("Preparation Methods"), QString(), &TMainForm::EditPrepMethodsExecute);
-    makeAction("EditShipping", QStringLiteral("Shipping Companies"), QString());
+    makeAction("EditShipping", QStringLiteral("Shipping Companies"), QString(), &TMainForm::EditShippingExecute);
     makeAction("EditShippingMethods", QStringLiteral("Shipping Methods"), QString(), &TMainForm::EditShippingMethodsExecute);
     makeAction("EditStorageLocations", QStringLiteral("Storage Locations"), QString(), &TMainForm::EditStorageLocationsExecute);
     makeAction("EditStoragePeriods", QStringLiteral("Storage Periods"), QString(), &TMainForm::EditStoragePeriodsExecute);
@@ -178,7 +181,7 @@ void TMainForm::buildMenus()
     file->addSeparator();
     add(file, "FileExit1");
 
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     add(edit, "EditPersonnel");
     add(edit, "EditClients");
     edit->addSeparator();
@@ -273,6 +276,11 @@ void TMainForm::SetDatabase(std::unique_ptr<Database> database)
     m_data.db = m_database.get();
 }
 
+void TMainForm::SetInstanceLock(std::unique_ptr<InstanceLock> lock)
+{
+    m_instanceLock = std::move(lock);
+}
+
 void TMainForm::LoadListsAndCatalogue()
 {
     Lists->LoadAllLists();
@@ -300,7 +308,11 @@ void TMainForm::StartSession()
 
 void TMainForm::FileNew1Execute()
 {
-    // The lab-analysis editor opens here once it is part of the program.
+    TORVOLabForm editor(labContext(), this);
+    editor.IsNewAnalysis = true;
+    editor.InitializeForm();
+    editor.NewAnalysis();
+    RunDialog(editor);
 }
 
 LabResult* TMainForm::pickAnalysis(const QString& caption, QString* reference)
@@ -326,8 +338,14 @@ void TMainForm::FileOpen1Execute()
         return;
     }
     LabResult* chosen = pickAnalysis(QStringLiteral("Open Lab Analysis"), nullptr);
-    Q_UNUSED(chosen);
-    // The chosen analysis opens in the lab-analysis editor once it is part of the program.
+    if (!chosen)
+        return;
+    TORVOLabForm editor(labContext(), this);
+    editor.IsNewAnalysis = false;
+    editor.CurrentLabResult = chosen;
+    editor.InitializeForm();
+    editor.LoadAnalysis();
+    RunDialog(editor);
 }
 
 void TMainForm::FileDeleteLabResultExecute()
@@ -337,7 +355,7 @@ void TMainForm::FileDeleteLabResultExecute()
     if (!chosen)
         return;
     if (AskYesNo(QStringLiteral("Delete lab analysis ") + reference + QStringLiteral("? All data will be lost."),
-                 QStringLiteral("Delete Lab Analaysis"), PromptIcon::None))
+                 QStringLiteral("Delete Lab Analaysis"), PromptIcon::None, PromptAnswer::No))
         LabResults->Remove(chosen->GetLabSampleID());
 }
 
@@ -357,8 +375,16 @@ void TMainForm::FileDeleteImportScriptExecute()
 void TMainForm::FileCopyExecute()
 {
     LabResult* chosen = pickAnalysis(QStringLiteral("Select Lab Analysis to Copy"), nullptr);
-    Q_UNUSED(chosen);
-    // The copy opens in the lab-analysis editor under a new key once the editor is part of the program.
+    if (!chosen)
+        return;
+    // The copy holds the whole source analysis and is stored as a new one.
+    TORVOLabForm editor(labContext(), this);
+    editor.IsNewAnalysis = true;
+    editor.CurrentLabResult = chosen;
+    editor.InitializeForm();
+    editor.LoadAnalysis();
+    editor.PrepareCopy();
+    RunDialog(editor);
 }
 
 void TMainForm::FileExportExecute()
@@ -380,9 +406,13 @@ void TMainForm::FileExportExecute()
         return;
     if (!fileName.toLower().contains(QLatin1String(".xml")))
         fileName += QStringLiteral(".xml");
-    WriteLabAnalysisXML(*m_database, Settings, fileName, picker.SelectedCell(kOpenLabProjectColumn),
-                        picker.SelectedCell(kOpenLabKeyColumn), picker.SelectedCell(kOpenLabReferenceColumn),
-                        picker.SelectedCell(kOpenLabClientColumn), QString(), QString(), QString(), QString(), data);
+    if (!WriteLabAnalysisXML(*m_database, Settings, fileName, picker.SelectedCell(kOpenLabProjectColumn),
+                             picker.SelectedCell(kOpenLabKeyColumn), picker.SelectedCell(kOpenLabReferenceColumn),
+                             picker.SelectedCell(kOpenLabClientColumn), QString(), QString(), QString(), QString(),
+                             data)) {
+        ShowMessage(QStringLiteral("Lab Analysis could not be exported to %1.").arg(QDir::toNativeSeparators(fileName)),
+                    QStringLiteral("Error"), PromptIcon::Error);
+    }
 }
 
 void TMainForm::FileImportXMLResultExecute()
@@ -390,12 +420,17 @@ void TMainForm::FileImportXMLResultExecute()
     const QString fileName = ChooseFile(FileChoice::Open, this, QStringLiteral("Import XML Lab Analysis"), kXmlFilter);
     if (fileName.isEmpty())
         return;
-    if (ImportXMLDataWithMessage(*m_database, fileName, ImportKind::LabAnalysis))
+    // The success message follows the new catalogue, so that it is only
+    // given once the imported analysis can be opened.
+    ImportXMLDataWithMessage(*m_database, fileName, ImportKind::LabAnalysis, [this] {
         ReloadCatalogue();
+        return true;
+    });
 }
 
 void TMainForm::ImportRegulationExecute()
 {
+    ProvideRegulationsFolder(Settings.Datastore);
     TORVOImportRegulationForm picker(this);
     picker.RegulationFolder = RegulationsFolder(Settings.Datastore);
     if (RunDialog(picker) != QDialog::Accepted)
@@ -406,29 +441,28 @@ void TMainForm::ImportRegulationExecute()
                     QStringLiteral("Can not Import ORVO Regulation Data"), PromptIcon::Error);
         return;
     }
-    if (ImportXMLDataWithMessage(*m_database, path, ImportKind::Regulation)) {
-        Lists->LoadRegulations();
-        Lists->LoadRegLimits();
-        Lists->LoadParameterCriteriaLimits();
-    }
+    ImportXMLDataWithMessage(*m_database, path, ImportKind::Regulation, [this] {
+        const bool regulations = Lists->LoadRegulations();
+        const bool limits = Lists->LoadRegLimits();
+        return Lists->LoadParameterCriteriaLimits() && regulations && limits;
+    });
 }
 
 void TMainForm::ImportXMLListsExecute()
 {
     if (!AskYesNo(QStringLiteral("Importing predefined list data will delete the existing data, except for clients "
                                  "and regulations. Continue importing?"),
-                  QStringLiteral("Confirm Predefined List Import"), PromptIcon::None))
+                  QStringLiteral("Confirm Predefined List Import"), PromptIcon::None, PromptAnswer::No))
         return;
     const QString fileName = ChooseFile(FileChoice::Open, this, QStringLiteral("Import Predefined Lists"), kXmlFilter);
     if (fileName.isEmpty())
         return;
     // The import checks the whole file first and empties the predefined tables
     // in the same transaction as it fills them, so a bad file loses nothing.
-    if (!ImportXMLDataWithMessage(*m_database, fileName, ImportKind::PredefinedLists))
-        return;
-    Lists->SavePersonnel();
-    Lists->SaveClients();
-    Lists->LoadAllLists();
+    // It never writes the personnel or the clients, so those tables are left
+    // as they are rather than rewritten from memory.
+    ImportXMLDataWithMessage(*m_database, fileName, ImportKind::PredefinedLists,
+                             [this] { return Lists->LoadAllLists(); });
 }
 
 void TMainForm::FilePreferencesExecute()
@@ -544,6 +578,18 @@ void TMainForm::EditDescriptorsExecute()
     RunListEditor<TORVOLabResultDescriptorsForm>(this, Lists, this);
 }
 
+void TMainForm::OpenCompanies(int companyType)
+{
+    RunListEditor<TORVOCompanyForm>(this, Lists, this, [this, companyType](TORVOCompanyForm& editor) {
+        editor.CompanyType = companyType;
+        editor.ShowList = true;
+        editor.FtpRequireTLS = Settings.FtpRequireTLS;
+    });
+}
+
+void TMainForm::EditClientsExecute() { OpenCompanies(kClients); }
+void TMainForm::EditShippingExecute() { OpenCompanies(kShippingCompanies); }
+
 void TMainForm::FileExit1Execute()
 {
     m_taskTimer->stop();
@@ -605,7 +651,7 @@ void TMainForm::TaskTimerTimer()
         bool& flag;
         ~Done() { flag = false; }
     } done{m_checking};
-    CheckClientReceipts(Settings, *LabResults, Lists->Clients);
+    CheckClientReceipts(Settings, *LabResults, Lists->Clients, {}, &m_receiptsKept);
 }
 
 }  // namespace orvo

@@ -3,6 +3,7 @@
 // command of the menu and toolbar. Dialogs reach the shared state through it.
 #pragma once
 
+#include "app/ReceiptCheck.h"
 #include "data/DataContext.h"
 #include "data/LabResult.h"
 #include "data/ORVOLists.h"
@@ -21,6 +22,7 @@ class QToolBar;
 namespace orvo {
 
 class Database;
+class InstanceLock;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -47,6 +49,8 @@ public:
     void WriteSettings();
     // Takes over an opened database; the lists and the catalogue then use it.
     void SetDatabase(std::unique_ptr<Database> database);
+    // Keeps the lock on the database folder for the rest of the run.
+    void SetInstanceLock(std::unique_ptr<InstanceLock> lock);
     // The 17 lists, then every analysis header. Catalogue failures propagate.
     void LoadListsAndCatalogue();
     // Replaces the catalogue by a new one read from the database.
@@ -79,6 +83,10 @@ public:
     void EditRegulationsExecute();
     void EditPersonnelExecute();
     void EditDescriptorsExecute();
+    void EditClientsExecute();
+    void EditShippingExecute();
+    // The editor of the clients or the shipping companies, by company type.
+    void OpenCompanies(int companyType);
     // The editor of one of the four plain lists, by its list code.
     void OpenTypesList(int listType);
     // The editor of the analysis or the preparation methods, by method type.
@@ -115,6 +123,7 @@ private:
     LabResult* pickAnalysis(const QString& caption, QString* reference);
 
 
+    std::unique_ptr<InstanceLock> m_instanceLock;
     std::unique_ptr<Database> m_database;
     DataContext m_data;
     std::unique_ptr<ORVOLists> m_lists;
@@ -123,6 +132,7 @@ private:
     QTimer* m_taskTimer = nullptr;
     bool m_busy = false;
     bool m_checking = false;
+    ReceiptMemory m_receiptsKept;
 };
 
 // The one main window of the run.

@@ -135,7 +135,8 @@ bool ReadDayNumber(const QString& text, double* value, const QLocale& locale)
 }
 
 ReceiptCheckSummary CheckClientReceipts(const SSettings& settings, LabResultList& catalogue,
-                                        const TCompanies& clients, const Pop3Options& options)
+                                        const TCompanies& clients, const Pop3Options& options,
+                                        ReceiptMemory* memory)
 {
     ReceiptCheckSummary summary;
     if (settings.LabHost.isEmpty() || settings.LabUsername.isEmpty())
@@ -151,9 +152,20 @@ ReceiptCheckSummary CheckClientReceipts(const SSettings& settings, LabResultList
     Pop3Session session(server, options);
     session.Open();
 
+    // Names are only known within one mailbox.
+    const QString mailbox = QStringLiteral("%1:%2/%3").arg(server.Host).arg(server.Port).arg(server.Username);
+    if (memory && memory->Mailbox != mailbox) {
+        memory->Mailbox = mailbox;
+        memory->Kept.clear();
+    }
+
     // The numbers stay fixed for the session, so every waiting message is seen
     // once; only applied receipts are deleted.
     for (const Pop3MessageInfo& info : session.Messages()) {
+        if (memory && !info.Uid.isEmpty() && memory->Kept.count(info.Uid)) {
+            ++summary.Skipped;
+            continue;
+        }
         const ReceivedMessage message = ReadReceivedMessage(session.Retrieve(info.Number));
         ReceiptOutcome outcome = ReceiptOutcome::NotAReceipt;
         if (message.Subject == kReceiptSubject) {
@@ -165,6 +177,8 @@ ReceiptCheckSummary CheckClientReceipts(const SSettings& settings, LabResultList
             ++summary.Applied;
         } else {
             ++summary.Kept;
+            if (memory && !info.Uid.isEmpty())
+                memory->Kept.insert(info.Uid);
         }
         ++summary.Messages;
         summary.Outcomes.push_back(outcome);

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <set>
 #include <vector>
 
 namespace orvo {
@@ -47,17 +48,29 @@ enum class ReceiptOutcome {
 
 struct ReceiptCheckSummary {
     bool Checked = false;  // false: no incoming mailbox is set, nothing was done
-    int Messages = 0;
+    int Messages = 0;      // messages read in this check
     int Receipts = 0;
     int Applied = 0;
     int Kept = 0;
-    std::vector<ReceiptOutcome> Outcomes;  // one per waiting message, in mailbox order
+    int Skipped = 0;  // kept in an earlier check of this run: not fetched again
+    std::vector<ReceiptOutcome> Outcomes;  // one per message read, in mailbox order
+};
+
+// The messages that the checks of this run of the program have read and left
+// in the mailbox. What was not applied once will not be by reading it again
+// every minute, so the later checks pass over them; the next run reads them
+// once more.
+struct ReceiptMemory {
+    QString Mailbox;           // the server and account the names belong to
+    std::set<QString> Kept;    // the messages' lasting names (UIDL)
 };
 
 // Handles every waiting message of the incoming mailbox of the settings in one
-// session. Failures of the session (no connection, no TLS, refused login, lost
+// session, but those that `memory` (when given) says were read and kept
+// before. Failures of the session (no connection, no TLS, refused login, lost
 // connection) throw Pop3Error; a bad receipt only keeps its own message.
 ReceiptCheckSummary CheckClientReceipts(const SSettings& settings, LabResultList& catalogue,
-                                        const TCompanies& clients, const Pop3Options& options = {});
+                                        const TCompanies& clients, const Pop3Options& options = {},
+                                        ReceiptMemory* memory = nullptr);
 
 }  // namespace orvo

@@ -43,6 +43,7 @@ const Entry kEntries[] = {
     {"Internet", "LabUsername", &SSettings::LabUsername},
     {"Internet", "LabPassword", &SSettings::LabPassword},
     {"Internet", "LabUseTLS", &SSettings::LabUseTLS},
+    {"Internet", "FtpRequireTLS", &SSettings::FtpRequireTLS},
     {"Company", "CompanyName", &SSettings::CompanyName},
     {"Company", "LabID", &SSettings::LabID},
     {"Company", "ContactName", &SSettings::ContactName},
@@ -56,7 +57,39 @@ const Entry kEntries[] = {
     {"Company", "State", &SSettings::State},
     {"Company", "Country", &SSettings::Country},
     {"Company", "PostalCode", &SSettings::PostalCode},
+    {"SMS", "Host", &SSettings::SmsHost},
+    {"SMS", "Key", &SSettings::SmsKey},
+    {"SMS", "Secret", &SSettings::SmsSecret},
+    {"SMS", "From", &SSettings::SmsFrom},
 };
+
+// Where a password change under way is recorded; the old password is the
+// Password key of the same section.
+const char kChangeSection[] = "Directories";
+const char kChangeFileKey[] = "PasswordChangeFile";
+const char kChangeToKey[] = "PasswordChangeTo";
+
+// Reads the settings file for an edit; a file that exists but cannot be read
+// is not written over, since its other lines would be lost.
+IniFile OpenForEdit(const QString& path)
+{
+    try {
+        return IniFile(path);
+    } catch (const IniError&) {
+        throw SettingsWriteError(path);
+    }
+}
+
+void Save(const IniFile& ini, const QString& path)
+{
+    if (!EnsureFolder(QFileInfo(path).absolutePath()))
+        throw SettingsWriteError(path);
+    try {
+        ini.save();
+    } catch (const IniError&) {
+        throw SettingsWriteError(path);
+    }
+}
 
 int HexDigit(char16_t c)
 {
@@ -129,6 +162,7 @@ SSettings DefaultSettings()
     s.UseTLS = false;
     s.LabPort = 110;
     s.LabUseTLS = false;
+    s.FtpRequireTLS = true;
     return s;
 }
 
@@ -180,21 +214,45 @@ SSettings ReadSettingsFile(const QString& path, QString* problem)
 
 void WriteSettingsFile(const QString& path, const SSettings& settings)
 {
-    IniFile ini;
-    try {
-        ini = IniFile(path);
-    } catch (const IniError&) {
-        throw SettingsWriteError(path);
-    }
+    IniFile ini = OpenForEdit(path);
     for (const Entry& entry : kEntries)
         ini.setValue(QLatin1StringView(entry.section), QLatin1StringView(entry.key), EntryText(entry, settings));
-    if (!EnsureFolder(QFileInfo(path).absolutePath()))
-        throw SettingsWriteError(path);
+    Save(ini, path);
+}
+
+std::optional<PendingPasswordChange> ReadPendingPasswordChange(const QString& path)
+{
     try {
-        ini.save();
+        const IniFile ini(path);
+        const QString file = ini.readString(QLatin1StringView(kChangeSection), QLatin1StringView(kChangeFileKey));
+        if (file.isEmpty())
+            return std::nullopt;
+        return PendingPasswordChange{file, ini.readString(QLatin1StringView(kChangeSection),
+                                                          QLatin1StringView(kChangeToKey))};
     } catch (const IniError&) {
-        throw SettingsWriteError(path);
+        return std::nullopt;
     }
+}
+
+void RecordPendingPasswordChange(const QString& path, const QString& currentPassword,
+                                 const PendingPasswordChange& change)
+{
+    IniFile ini = OpenForEdit(path);
+    const QLatin1StringView section(kChangeSection);
+    ini.setValue(section, QLatin1StringView("Password"), currentPassword);
+    ini.setValue(section, QLatin1StringView(kChangeFileKey), change.DatabaseFile);
+    ini.setValue(section, QLatin1StringView(kChangeToKey), change.NewPassword);
+    Save(ini, path);
+}
+
+void EndPendingPasswordChange(const QString& path, const QString& password)
+{
+    IniFile ini = OpenForEdit(path);
+    const QLatin1StringView section(kChangeSection);
+    ini.setValue(section, QLatin1StringView("Password"), password);
+    ini.removeKey(section, QLatin1StringView(kChangeFileKey));
+    ini.removeKey(section, QLatin1StringView(kChangeToKey));
+    Save(ini, path);
 }
 
 }  // namespace orvo

@@ -1,13 +1,16 @@
 #include "app/StartUp.h"
 
 #include "app/CreateAdministratorForm.h"
+#include "app/DatabasePassword.h"
 #include "app/Login.h"
 #include "app/LoginForm.h"
 #include "app/MainForm.h"
+#include "app/Settings.h"
 #include "credentials/CredentialFile.h"
 #include "data/Schema.h"
 #include "platform/Database.h"
 #include "platform/Folders.h"
+#include "platform/InstanceLock.h"
 #include "platform/Prompt.h"
 #include "platform/ui/DialogRunner.h"
 
@@ -43,10 +46,65 @@ QString MissingTable(Database& database)
     return QString();
 }
 
+// The lock on a database folder, or nothing after saying why not: another
+// copy of the program uses it, or it cannot be locked at all.
+std::unique_ptr<InstanceLock> lockFolder(const QString& folder)
+{
+    auto lock = std::make_unique<InstanceLock>(folder);
+    switch (lock->state()) {
+    case InstanceLock::State::Held:
+        return lock;
+    case InstanceLock::State::Busy:
+        fail(QStringLiteral("Another copy of ORVO Lab is already using the database in %1.")
+                 .arg(QDir::toNativeSeparators(folder)));
+        break;
+    case InstanceLock::State::Failed:
+        fail(QStringLiteral("The database folder %1 cannot be locked: %2")
+                 .arg(QDir::toNativeSeparators(folder), lock->error()));
+        break;
+    }
+    return nullptr;
+}
+
+// One copy of the program at a time works on a database: the lock is held
+// from here to the end of the run. False after saying why not.
+bool lockDatabaseFolder(TMainForm& form, const QString& folder)
+{
+    std::unique_ptr<InstanceLock> lock = lockFolder(folder);
+    if (!lock)
+        return false;
+    form.SetInstanceLock(std::move(lock));
+    return true;
+}
+
+// A change of the database password that a crash cut short is finished
+// before the database is opened. False after saying why it could not be.
+bool finishPasswordChange(TMainForm& form, const QString& lockedFolder)
+{
+    const std::optional<PendingPasswordChange> pending = ReadPendingPasswordChange(SettingsFilePath());
+    if (!pending)
+        return true;
+    // The change may concern a database that the settings no longer name.
+    const QString folder = QFileInfo(pending->DatabaseFile).absolutePath();
+    std::unique_ptr<InstanceLock> lock;
+    if (folder != lockedFolder && QFileInfo(folder).isDir() && !(lock = lockFolder(folder)))
+        return false;
+    try {
+        FinishInterruptedPasswordChange();
+    } catch (const DatabaseError& e) {
+        fail(QStringLiteral("The database %1 cannot be opened: %2")
+                 .arg(QDir::toNativeSeparators(pending->DatabaseFile), e.message()));
+        return false;
+    }
+    form.ReadSettings();
+    return true;
+}
+
 // Opens the database file, or creates it when there is none and the user
 // agrees. Nothing on refusal or failure (the failure already shown).
-std::unique_ptr<Database> openOrCreateDatabase(const SSettings& settings, int* exitCode)
+std::unique_ptr<Database> openOrCreateDatabase(TMainForm& form, int* exitCode)
 {
+    const SSettings& settings = form.Settings;
     const QString path = DatabaseFilePath(settings.Database);
     const QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo::exists(path)) {
@@ -59,6 +117,10 @@ std::unique_ptr<Database> openOrCreateDatabase(const SSettings& settings, int* e
         QString problem;
         if (!EnsureFolder(folder, &problem)) {
             fail(QStringLiteral("The database %1 could not be created: %2").arg(QDir::toNativeSeparators(path), problem));
+            *exitCode = 1;
+            return nullptr;
+        }
+        if (!lockDatabaseFolder(form, folder)) {
             *exitCode = 1;
             return nullptr;
         }
@@ -157,11 +219,21 @@ int RunStartUp(TMainForm& form)
 {
     form.ReadSettings();
 
+    // A folder that does not exist yet is locked once it is made for a new database.
+    const QString folder = QFileInfo(DatabaseFilePath(form.Settings.Database)).absolutePath();
+    const bool folderExists = QFileInfo(folder).isDir();
+    if (folderExists && !lockDatabaseFolder(form, folder))
+        return 1;
+    if (!finishPasswordChange(form, folderExists ? folder : QString()))
+        return 1;
+
     int exitCode = 1;
-    std::unique_ptr<Database> database = openOrCreateDatabase(form.Settings, &exitCode);
+    std::unique_ptr<Database> database = openOrCreateDatabase(form, &exitCode);
     if (!database)
         return exitCode;
     form.SetDatabase(std::move(database));
+    // A new laboratory finds an example regulation to import.
+    ProvideRegulationsFolder(form.Settings.Datastore);
 
     try {
         form.LoadListsAndCatalogue();

@@ -21,4 +21,10 @@ struct IdColumn {
 // DatabaseError.
 int NextFreeID(Database* db, int largestInList, std::initializer_list<IdColumn> columns);
 
+// The same for IDs numbered within an owner (the limit sets of one
+// regulation): only stored rows whose `keyColumn` holds `key` count. Every
+// table named must have that column.
+int NextFreeIDWithin(Database* db, int largestInList, const char* keyColumn, int key,
+                     std::initializer_list<IdColumn> columns);
+
 }  // namespace orvo

@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 
 #include <algorithm>
+#include <functional>
 #include <variant>
 
 namespace orvo {
@@ -59,20 +60,27 @@ bool guardedLoad(DataContext* context, const char* table, Work&& work)
     }
 }
 
-// Runs a save in one transaction: on failure it is rolled back, then shown.
+// Where a failed save goes: the error box at once, or, inside SaveTogether,
+// the unit's pending failure.
+using FailureReport = std::function<void(const QString& method, const QString& message)>;
+
+// Runs a save in one transaction (a savepoint inside SaveTogether's): on
+// failure it is rolled back, then reported.
 template <typename Work>
-void guardedSave(DataContext* context, const char* table, Work&& work)
+bool guardedSave(DataContext* context, const FailureReport& failed, const char* table, Work&& work)
 {
     Q_ASSERT_X(context && context->db, "ORVOLists", "Table !=NULL");
     if (!context || !context->db)
-        return;
+        return false;
     try {
         Transaction tx(*context->db);
         context->db->exec(QStringLiteral("DELETE FROM %1;").arg(Quoted(table)));
         work(*context->db);
         tx.commit();
+        return true;
     } catch (const std::exception& e) {
-        ShowMethodError(methodText(table), e);
+        failed(methodText(table), QString::fromUtf8(e.what()));
+        return false;
     }
 }
 
@@ -109,10 +117,10 @@ bool loadRecords(DataContext* context, const char* table, const Fields<R>& field
 
 // positionColumn, when given, is written as the element's index + 1.
 template <typename R>
-void saveRecords(DataContext* context, const char* table, const Fields<R>& fields, const std::vector<R>& list,
-                 const char* positionColumn = nullptr)
+bool saveRecords(DataContext* context, const FailureReport& failed, const char* table, const Fields<R>& fields,
+                 const std::vector<R>& list, const char* positionColumn = nullptr)
 {
-    guardedSave(context, table, [&](Database& db) {
+    return guardedSave(context, failed, table, [&](Database& db) {
         QStringList columns;
         if (positionColumn)
             columns << QLatin1String(positionColumn);
@@ -131,9 +139,9 @@ void saveRecords(DataContext* context, const char* table, const Fields<R>& field
     });
 }
 
-void loadTexts(DataContext* context, const char* table, const char* column, std::vector<QString>& list)
+bool loadTexts(DataContext* context, const char* table, const char* column, std::vector<QString>& list)
 {
-    guardedLoad(context, table, [&](Database& db) {
+    return guardedLoad(context, table, [&](Database& db) {
         Statement rows = db.prepare(selectAll(table));
         const int c = rows.column(QLatin1String(column));
         std::vector<QString> loaded;
@@ -143,10 +151,10 @@ void loadTexts(DataContext* context, const char* table, const char* column, std:
     });
 }
 
-void saveTexts(DataContext* context, const char* table, const char* positionColumn, const char* column,
-               const std::vector<QString>& list)
+bool saveTexts(DataContext* context, const FailureReport& failed, const char* table, const char* positionColumn,
+               const char* column, const std::vector<QString>& list)
 {
-    guardedSave(context, table, [&](Database& db) {
+    return guardedSave(context, failed, table, [&](Database& db) {
         Statement insert = db.prepare(insertSql(table, {QLatin1String(positionColumn), QLatin1String(column)}));
         for (size_t row = 0; row < list.size(); ++row) {
             insert.reset();
@@ -313,6 +321,12 @@ const Fields<SContainers>& containerFields()
 
 }  // namespace
 
+struct ORVOLists::SaveFailure {
+    QString method;
+    QString message;
+    bool failed = false;
+};
+
 ORVOLists::ORVOLists(DataContext* context)
     : m_context(context)
 {
@@ -320,122 +334,156 @@ ORVOLists::ORVOLists(DataContext* context)
 
 ORVOLists::~ORVOLists() = default;
 
-void ORVOLists::LoadClients() { loadRecords(m_context, Tables::Clients, companyFields(), Clients); }
-void ORVOLists::SaveClients() { saveRecords(m_context, Tables::Clients, companyFields(), Clients); }
+bool ORVOLists::LoadClients() { return loadRecords(m_context, Tables::Clients, companyFields(), Clients); }
 
-void ORVOLists::LoadShippingCompanies()
+bool ORVOLists::SaveClients()
 {
-    loadRecords(m_context, Tables::ShippingCompanies, shippingCompanyFields(), ShippingCompanies);
+    return saveRecords(m_context, failureReport(), Tables::Clients, companyFields(), Clients);
 }
 
-void ORVOLists::SaveShippingCompanies()
+bool ORVOLists::LoadShippingCompanies()
 {
-    saveRecords(m_context, Tables::ShippingCompanies, shippingCompanyFields(), ShippingCompanies);
+    return loadRecords(m_context, Tables::ShippingCompanies, shippingCompanyFields(), ShippingCompanies);
 }
 
-void ORVOLists::LoadShippingMethods() { loadTexts(m_context, Tables::ShippingMethods, "Method", ShippingMethods); }
-
-void ORVOLists::SaveShippingMethods()
+bool ORVOLists::SaveShippingCompanies()
 {
-    saveTexts(m_context, Tables::ShippingMethods, "MethodID", "Method", ShippingMethods);
+    return saveRecords(m_context, failureReport(),
+                       Tables::ShippingCompanies, shippingCompanyFields(), ShippingCompanies);
 }
 
-void ORVOLists::LoadPersonnel() { loadRecords(m_context, Tables::Personnel, personnelFields(), Personnel); }
-void ORVOLists::SavePersonnel() { saveRecords(m_context, Tables::Personnel, personnelFields(), Personnel); }
-
-void ORVOLists::LoadCountryCodes()
+bool ORVOLists::LoadShippingMethods()
 {
-    loadRecords(m_context, Tables::CountryCodes, countryCodeFields(), CountryCodes);
+    return loadTexts(m_context, Tables::ShippingMethods, "Method", ShippingMethods);
 }
 
-void ORVOLists::LoadRegLimits() { loadRecords(m_context, Tables::RegLimits, regLimitFields(), RegLimits); }
-void ORVOLists::SaveRegLimits() { saveRecords(m_context, Tables::RegLimits, regLimitFields(), RegLimits); }
-
-void ORVOLists::LoadRegulations() { loadRecords(m_context, Tables::Regulations, regulationFields(), Regulations); }
-void ORVOLists::SaveRegulations() { saveRecords(m_context, Tables::Regulations, regulationFields(), Regulations); }
-
-void ORVOLists::LoadParameterCriteriaLimits()
+bool ORVOLists::SaveShippingMethods()
 {
-    loadRecords(m_context, Tables::ParameterCriteriaLimits, criteriaLimitFields(), ParameterCriteriaLimits);
+    return saveTexts(m_context, failureReport(), Tables::ShippingMethods, "MethodID", "Method", ShippingMethods);
 }
 
-void ORVOLists::SaveParameterCriteriaLimits()
+bool ORVOLists::LoadPersonnel() { return loadRecords(m_context, Tables::Personnel, personnelFields(), Personnel); }
+
+bool ORVOLists::SavePersonnel()
 {
-    saveRecords(m_context, Tables::ParameterCriteriaLimits, criteriaLimitFields(), ParameterCriteriaLimits, "IDX");
+    return saveRecords(m_context, failureReport(), Tables::Personnel, personnelFields(), Personnel);
 }
 
-void ORVOLists::LoadParameters()
+bool ORVOLists::LoadCountryCodes()
 {
-    if (loadRecords(m_context, Tables::Parameters, parameterFields(), Parameters))
-        std::stable_sort(Parameters.begin(), Parameters.end());
+    return loadRecords(m_context, Tables::CountryCodes, countryCodeFields(), CountryCodes);
 }
 
-void ORVOLists::SaveParameters() { saveRecords(m_context, Tables::Parameters, parameterFields(), Parameters); }
+bool ORVOLists::LoadRegLimits() { return loadRecords(m_context, Tables::RegLimits, regLimitFields(), RegLimits); }
 
-void ORVOLists::LoadParameterGroups() { loadTexts(m_context, Tables::ParameterGroups, "Group", ParameterGroups); }
-
-void ORVOLists::SaveParameterGroups()
+bool ORVOLists::LoadRegulations()
 {
-    saveTexts(m_context, Tables::ParameterGroups, "GroupID", "Group", ParameterGroups);
+    return loadRecords(m_context, Tables::Regulations, regulationFields(), Regulations);
 }
 
-void ORVOLists::LoadStorageLocations()
+bool ORVOLists::SaveRegLimits()
 {
-    loadTexts(m_context, Tables::StorageLocations, "Location", StorageLocations);
+    return saveRecords(m_context, failureReport(), Tables::RegLimits, regLimitFields(), RegLimits);
 }
 
-void ORVOLists::SaveStorageLocations()
+bool ORVOLists::SaveRegulations()
 {
-    saveTexts(m_context, Tables::StorageLocations, "LocationID", "Location", StorageLocations);
+    return saveRecords(m_context, failureReport(), Tables::Regulations, regulationFields(), Regulations);
 }
 
-void ORVOLists::LoadStoragePeriods()
+bool ORVOLists::LoadParameterCriteriaLimits()
 {
-    loadRecords(m_context, Tables::StoragePeriods, storagePeriodFields(), StoragePeriods);
+    return loadRecords(m_context, Tables::ParameterCriteriaLimits, criteriaLimitFields(), ParameterCriteriaLimits);
 }
 
-void ORVOLists::SaveStoragePeriods()
+bool ORVOLists::SaveParameterCriteriaLimits()
 {
-    saveRecords(m_context, Tables::StoragePeriods, storagePeriodFields(), StoragePeriods);
+    return saveRecords(m_context, failureReport(),
+                       Tables::ParameterCriteriaLimits, criteriaLimitFields(), ParameterCriteriaLimits, "IDX");
 }
 
-void ORVOLists::LoadDisposalMethods()
+bool ORVOLists::LoadParameters()
 {
-    loadTexts(m_context, Tables::DisposalMethods, "DisposalMethod", DisposalMethods);
+    if (!loadRecords(m_context, Tables::Parameters, parameterFields(), Parameters))
+        return false;
+    std::stable_sort(Parameters.begin(), Parameters.end());
+    return true;
 }
 
-void ORVOLists::SaveDisposalMethods()
+bool ORVOLists::SaveParameters()
 {
-    saveTexts(m_context, Tables::DisposalMethods, "MethodID", "DisposalMethod", DisposalMethods);
+    return saveRecords(m_context, failureReport(), Tables::Parameters, parameterFields(), Parameters);
 }
 
-void ORVOLists::LoadAnalysisMethods()
+bool ORVOLists::LoadParameterGroups()
 {
-    loadRecords(m_context, Tables::AnalysisMethods, methodFields(), AnalysisMethods);
+    return loadTexts(m_context, Tables::ParameterGroups, "Group", ParameterGroups);
 }
 
-void ORVOLists::SaveAnalysisMethods()
+bool ORVOLists::SaveParameterGroups()
 {
-    saveRecords(m_context, Tables::AnalysisMethods, methodFields(), AnalysisMethods, "MethodID");
+    return saveTexts(m_context, failureReport(), Tables::ParameterGroups, "GroupID", "Group", ParameterGroups);
 }
 
-void ORVOLists::LoadPrepMethods() { loadRecords(m_context, Tables::PrepMethods, methodFields(), PrepMethods); }
-
-void ORVOLists::SavePrepMethods()
+bool ORVOLists::LoadStorageLocations()
 {
-    saveRecords(m_context, Tables::PrepMethods, methodFields(), PrepMethods, "MethodID");
+    return loadTexts(m_context, Tables::StorageLocations, "Location", StorageLocations);
 }
 
-void ORVOLists::LoadContainers() { loadRecords(m_context, Tables::Containers, containerFields(), Containers); }
-
-void ORVOLists::SaveContainers()
+bool ORVOLists::SaveStorageLocations()
 {
-    saveRecords(m_context, Tables::Containers, containerFields(), Containers, "ContainerID");
+    return saveTexts(m_context, failureReport(), Tables::StorageLocations, "LocationID", "Location", StorageLocations);
 }
 
-void ORVOLists::LoadLabResultDescriptors()
+bool ORVOLists::LoadStoragePeriods()
 {
-    guardedLoad(m_context, Tables::LabResultDescriptors, [&](Database& db) {
+    return loadRecords(m_context, Tables::StoragePeriods, storagePeriodFields(), StoragePeriods);
+}
+
+bool ORVOLists::SaveStoragePeriods()
+{
+    return saveRecords(m_context, failureReport(), Tables::StoragePeriods, storagePeriodFields(), StoragePeriods);
+}
+
+bool ORVOLists::LoadDisposalMethods()
+{
+    return loadTexts(m_context, Tables::DisposalMethods, "DisposalMethod", DisposalMethods);
+}
+
+bool ORVOLists::SaveDisposalMethods()
+{
+    return saveTexts(m_context, failureReport(),
+                     Tables::DisposalMethods, "MethodID", "DisposalMethod", DisposalMethods);
+}
+
+bool ORVOLists::LoadAnalysisMethods()
+{
+    return loadRecords(m_context, Tables::AnalysisMethods, methodFields(), AnalysisMethods);
+}
+
+bool ORVOLists::SaveAnalysisMethods()
+{
+    return saveRecords(m_context, failureReport(),
+                       Tables::AnalysisMethods, methodFields(), AnalysisMethods, "MethodID");
+}
+
+bool ORVOLists::LoadPrepMethods() { return loadRecords(m_context, Tables::PrepMethods, methodFields(), PrepMethods); }
+
+bool ORVOLists::SavePrepMethods()
+{
+    return saveRecords(m_context, failureReport(), Tables::PrepMethods, methodFields(), PrepMethods, "MethodID");
+}
+
+bool ORVOLists::LoadContainers() { return loadRecords(m_context, Tables::Containers, containerFields(), Containers); }
+
+bool ORVOLists::SaveContainers()
+{
+    return saveRecords(m_context, failureReport(), Tables::Containers, containerFields(), Containers, "ContainerID");
+}
+
+bool ORVOLists::LoadLabResultDescriptors()
+{
+    return guardedLoad(m_context, Tables::LabResultDescriptors, [&](Database& db) {
         Statement rows = db.prepare(selectAll(Tables::LabResultDescriptors));
         const int cDescriptor = rows.column(QStringLiteral("Descriptor"));
         const int cType = rows.column(QStringLiteral("Type"));
@@ -465,9 +513,9 @@ void ORVOLists::LoadLabResultDescriptors()
     });
 }
 
-void ORVOLists::SaveLabResultDescriptors()
+bool ORVOLists::SaveLabResultDescriptors()
 {
-    guardedSave(m_context, Tables::LabResultDescriptors, [&](Database& db) {
+    return guardedSave(m_context, failureReport(), Tables::LabResultDescriptors, [&](Database& db) {
         Statement insert = db.prepare(insertSql(
             Tables::LabResultDescriptors,
             {QStringLiteral("ID"), QStringLiteral("Descriptor"), QStringLiteral("Type"), QStringLiteral("LookupValue")}));
@@ -487,25 +535,18 @@ void ORVOLists::SaveLabResultDescriptors()
     });
 }
 
-void ORVOLists::LoadAllLists()
+bool ORVOLists::LoadAllLists()
 {
-    LoadShippingCompanies();
-    LoadShippingMethods();
-    LoadPersonnel();
-    LoadCountryCodes();
-    LoadRegulations();
-    LoadRegLimits();
-    LoadParameterCriteriaLimits();
-    LoadParameters();
-    LoadParameterGroups();
-    LoadStorageLocations();
-    LoadStoragePeriods();
-    LoadDisposalMethods();
-    LoadLabResultDescriptors();
-    LoadAnalysisMethods();
-    LoadPrepMethods();
-    LoadClients();
-    LoadContainers();
+    bool all = true;
+    for (bool (ORVOLists::*load)() :
+         {&ORVOLists::LoadShippingCompanies, &ORVOLists::LoadShippingMethods, &ORVOLists::LoadPersonnel,
+          &ORVOLists::LoadCountryCodes, &ORVOLists::LoadRegulations, &ORVOLists::LoadRegLimits,
+          &ORVOLists::LoadParameterCriteriaLimits, &ORVOLists::LoadParameters, &ORVOLists::LoadParameterGroups,
+          &ORVOLists::LoadStorageLocations, &ORVOLists::LoadStoragePeriods, &ORVOLists::LoadDisposalMethods,
+          &ORVOLists::LoadLabResultDescriptors, &ORVOLists::LoadAnalysisMethods, &ORVOLists::LoadPrepMethods,
+          &ORVOLists::LoadClients, &ORVOLists::LoadContainers})
+        all = (this->*load)() && all;
+    return all;
 }
 
 void ORVOLists::ClearPredefinedListTables()
@@ -521,6 +562,52 @@ void ORVOLists::ClearPredefinedListTables()
     for (const char* table : tables)
         m_context->db->exec(QStringLiteral("DELETE FROM %1;").arg(Quoted(table)));
     tx.commit();
+}
+
+std::function<void(const QString&, const QString&)> ORVOLists::failureReport()
+{
+    return [this](const QString& method, const QString& message) {
+        if (!m_pendingFailure) {
+            ShowMethodError(method, message);
+            return;
+        }
+        // The first failure is the one to tell; the unit stops at it anyway.
+        if (!m_pendingFailure->failed)
+            *m_pendingFailure = {method, message, true};
+    };
+}
+
+bool ORVOLists::SaveTogether(std::initializer_list<Saver> savers)
+{
+    Q_ASSERT_X(m_context && m_context->db, "ORVOLists", "Table !=NULL");
+    if (!m_context || !m_context->db)
+        return false;
+    SaveFailure failure;
+    {
+        SaveFailure* outer = m_pendingFailure;
+        m_pendingFailure = &failure;
+        try {
+            Transaction tx(*m_context->db);
+            bool saved = true;
+            for (Saver save : savers)
+                if (!(saved = (this->*save)()))
+                    break;
+            if (saved)
+                tx.commit();
+        } catch (const std::exception& e) {
+            if (!failure.failed)
+                failure = {QStringLiteral("ORVOLists::SaveTogether()"), QString::fromUtf8(e.what()), true};
+        }
+        m_pendingFailure = outer;
+    }
+    // The transaction is rolled back by now: the error is shown over the old rows.
+    if (failure.failed) {
+        if (m_pendingFailure)
+            *m_pendingFailure = failure;
+        else
+            ShowMethodError(failure.method, failure.message);
+    }
+    return !failure.failed;
 }
 
 }  // namespace orvo

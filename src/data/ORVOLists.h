@@ -5,6 +5,9 @@
 #include "data/DataContext.h"
 #include "data/ListRecords.h"
 
+#include <functional>
+#include <initializer_list>
+
 namespace orvo {
 
 class ORVOLists {
@@ -31,45 +34,52 @@ public:
     TContainers Containers;
 
     // A load replaces the list with its table's rows; a failure shows the error
-    // box and leaves the list as it was.
-    void LoadClients();
-    void LoadShippingCompanies();
-    void LoadShippingMethods();
-    void LoadPersonnel();
-    void LoadCountryCodes();
-    void LoadRegLimits();
-    void LoadRegulations();
-    void LoadParameterCriteriaLimits();
-    void LoadParameters();  // sorted by name after loading
-    void LoadParameterGroups();
-    void LoadStorageLocations();
-    void LoadStoragePeriods();
-    void LoadDisposalMethods();
-    void LoadLabResultDescriptors();
-    void LoadAnalysisMethods();
-    void LoadPrepMethods();
-    void LoadContainers();
-    // The 17 loads in the order the program starts with.
-    void LoadAllLists();
+    // box, leaves the list as it was and returns false.
+    bool LoadClients();
+    bool LoadShippingCompanies();
+    bool LoadShippingMethods();
+    bool LoadPersonnel();
+    bool LoadCountryCodes();
+    bool LoadRegLimits();
+    bool LoadRegulations();
+    bool LoadParameterCriteriaLimits();
+    bool LoadParameters();  // sorted by name after loading
+    bool LoadParameterGroups();
+    bool LoadStorageLocations();
+    bool LoadStoragePeriods();
+    bool LoadDisposalMethods();
+    bool LoadLabResultDescriptors();
+    bool LoadAnalysisMethods();
+    bool LoadPrepMethods();
+    bool LoadContainers();
+    // The 17 loads in the order the program starts with; false when any failed
+    // (every load runs all the same).
+    bool LoadAllLists();
 
     // A save replaces the table's rows with the list in one transaction; a
-    // failure shows the error box and leaves the table as it was.
-    void SaveClients();
-    void SaveShippingCompanies();
-    void SaveShippingMethods();
-    void SavePersonnel();
-    void SaveRegLimits();
-    void SaveRegulations();
-    void SaveParameterCriteriaLimits();
-    void SaveParameters();
-    void SaveParameterGroups();
-    void SaveStorageLocations();
-    void SaveStoragePeriods();
-    void SaveDisposalMethods();
-    void SaveLabResultDescriptors();
-    void SaveAnalysisMethods();
-    void SavePrepMethods();
-    void SaveContainers();
+    // failure shows the error box, leaves the table as it was and returns false.
+    bool SaveClients();
+    bool SaveShippingCompanies();
+    bool SaveShippingMethods();
+    bool SavePersonnel();
+    bool SaveRegLimits();
+    bool SaveRegulations();
+    bool SaveParameterCriteriaLimits();
+    bool SaveParameters();
+    bool SaveParameterGroups();
+    bool SaveStorageLocations();
+    bool SaveStoragePeriods();
+    bool SaveDisposalMethods();
+    bool SaveLabResultDescriptors();
+    bool SaveAnalysisMethods();
+    bool SavePrepMethods();
+    bool SaveContainers();
+
+    // Saves several lists as one unit, each with its own saver, inside one
+    // transaction: all of them reach their tables or none does. A failure is
+    // rolled back first, then shown once; false then.
+    using Saver = bool (ORVOLists::*)();
+    bool SaveTogether(std::initializer_list<Saver> savers);
 
     // Empties the 12 tables that the predefined lists fill, all or nothing;
     // failures reach the caller. The lists in memory are not touched.
@@ -79,6 +89,11 @@ public:
 
 private:
     DataContext* m_context = nullptr;
+    // While SaveTogether runs: where a failing save leaves its error, to be
+    // shown once the whole unit is rolled back.
+    struct SaveFailure;
+    SaveFailure* m_pendingFailure = nullptr;
+    std::function<void(const QString& method, const QString& message)> failureReport();
 };
 
 }  // namespace orvo

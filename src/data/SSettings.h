@@ -39,8 +39,17 @@ struct SSettings {
     QString LabUsername;
     QString LabPassword;
     bool LabUseTLS = false;
+    // FTP to a client: explicit TLS (AUTH TLS, data protected too) unless
+    // switched off for a server that cannot do it.
+    bool FtpRequireTLS = true;
     // Key of the credential file: 16 hexadecimal digits, first key word first.
     QString CredentialKey;
+    // The SMS gateway of client notifications: host (with an optional port),
+    // account key and secret, sender number. Not shown in the Preferences.
+    QString SmsHost;
+    QString SmsKey;
+    QString SmsSecret;
+    QString SmsFrom;
 
     bool operator==(const SSettings&) const = default;
 };

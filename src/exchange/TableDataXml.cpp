@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace orvo {
@@ -18,6 +19,45 @@ namespace orvo {
 namespace {
 
 const char kKeyColumn[] = "LabSampleID";
+
+// The table whose row stands for a whole lab analysis or regulation, and the
+// column that every row of it carries.
+struct OwnerRule {
+    const char* table;
+    const char* keyColumn;
+};
+
+std::optional<OwnerRule> OwnerRuleOf(ImportKind kind)
+{
+    switch (kind) {
+    case ImportKind::LabAnalysis: return OwnerRule{Tables::Lab, kKeyColumn};
+    case ImportKind::Regulation: return OwnerRule{Tables::Regulations, "RegID"};
+    case ImportKind::PredefinedLists: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QString KeyText(const TableDataImporter::FieldValue& value)
+{
+    return std::visit(
+        [](const auto& v) -> QString {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, QString>)
+                return v;
+            else
+                return QString::number(v);
+        },
+        value);
+}
+
+const TableDataImporter::FieldValue* FieldOf(const TableDataImporter::Row& row, const char* column)
+{
+    for (const TableDataImporter::Field& field : row.fields) {
+        if (qstrcmp(field.column->name, column) == 0)
+            return &field.value;
+    }
+    return nullptr;
+}
 
 bool isTableName(const QByteArray& name, const char* upper)
 {
@@ -29,6 +69,18 @@ const ZEMOXmlParserBase::Element::Attribute* nameAttribute(const ZEMOXmlParserBa
 {
     const int index = element.FindAttribute("name");
     return index < 0 ? nullptr : element.GetAttribute(unsigned(index));
+}
+
+// "Name=" or "NAME=" where "name=" was meant: the column would be passed over
+// without a word, so the file is refused instead.
+bool hasMisspeltNameAttribute(const ZEMOXmlParserBase::Element& element)
+{
+    for (int i = 0; i < element.GetAttributeCount(); ++i) {
+        const QByteArray name = element.GetAttribute(unsigned(i))->GetName();
+        if (name != "name" && name.toLower() == "name")
+            return true;
+    }
+    return false;
 }
 
 QByteArray columnText(const Statement& st, int column)
@@ -126,6 +178,8 @@ TableDataImporter::TableDataImporter(Database& db, ImportKind kind, const QLocal
 bool TableDataImporter::ImportXMLData(const QString& fileName)
 {
     m_rows.clear();
+    m_storedOwner = nullptr;
+    m_refusal = ImportRefusal::NotValid;
     try {
         // The whole file is read and checked before the database is touched.
         // A file that brings no rows for this kind is not one: saying it was
@@ -133,10 +187,13 @@ bool TableDataImporter::ImportXMLData(const QString& fileName)
         if (!importDocument(fileName) || m_rows.empty())
             return false;
         Transaction tx(m_db);
-        if (!keysAreNew())
+        m_refusal = checkOwners();
+        if (m_refusal != ImportRefusal::None)
             return false;
+        m_refusal = ImportRefusal::NotValid;
         store();
         tx.commit();
+        m_refusal = ImportRefusal::None;
         return true;
     } catch (const XmlParseError&) {
         return false;
@@ -226,8 +283,11 @@ bool TableDataImporter::FillEntryFields(const TableDef& table, const ZEMOXmlPars
     for (int i = 0; i < entry.GetElementCount(); ++i) {
         const ZEMOXmlParserBase::Element* child = entry.GetElement(unsigned(i));
         const ZEMOXmlParserBase::Element::Attribute* name = nameAttribute(*child);
-        if (!name)
+        if (!name) {
+            if (hasMisspeltNameAttribute(*child))
+                return false;
             continue;
+        }
         const ColumnDef* column = table.findColumn(DecodeText(name->GetValue()));
         if (!column)
             return false;
@@ -250,7 +310,8 @@ bool TableDataImporter::FillEntryFields(const TableDef& table, const ZEMOXmlPars
         else
             row.fields.push_back({column, value});
     }
-    return true;
+    // An entry without a single column would store a row of defaults.
+    return !row.fields.empty();
 }
 
 bool TableDataImporter::allowed(const TableDef& table) const
@@ -262,32 +323,41 @@ bool TableDataImporter::allowed(const TableDef& table) const
     return false;
 }
 
-bool TableDataImporter::keysAreNew() const
+ImportRefusal TableDataImporter::checkOwners()
 {
-    if (m_kind != ImportKind::LabAnalysis)
-        return true;
-    QSet<QString> keys;
+    const std::optional<OwnerRule> rule = OwnerRuleOf(m_kind);
+    if (!rule)
+        return ImportRefusal::None;
+
+    // The whole analyses or regulations of the file, one row each.
+    std::map<QString, const Row*> owners;
     for (const Row& row : m_rows) {
-        QString key;
-        for (const Field& field : row.fields) {
-            if (qstrcmp(field.column->name, kKeyColumn) == 0)
-                key = std::get<QString>(field.value);
+        if (qstrcmp(row.table->name, rule->table) != 0)
+            continue;
+        const FieldValue* key = FieldOf(row, rule->keyColumn);
+        if (!key || KeyText(*key).isEmpty() || !owners.emplace(KeyText(*key), &row).second)
+            return ImportRefusal::NotValid;
+    }
+    // Every other row belongs to one of them; a row of another key would be
+    // merged into whatever the database holds under that key.
+    for (const Row& row : m_rows) {
+        const FieldValue* key = FieldOf(row, rule->keyColumn);
+        if (!key || !owners.count(KeyText(*key)))
+            return ImportRefusal::NotValid;
+    }
+    for (const auto& [text, owner] : owners) {
+        const FieldValue& key = *FieldOf(*owner, rule->keyColumn);
+        for (const char* table : ImportTableNames(m_kind)) {
+            Statement st = m_db.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2=? LIMIT 1")
+                                            .arg(Quoted(table), Quoted(rule->keyColumn)));
+            std::visit([&st](const auto& value) { st.bind(1, value); }, key);
+            if (st.step()) {
+                m_storedOwner = owner;
+                return ImportRefusal::AlreadyStored;
+            }
         }
-        // Every row of an analysis carries its key; a row without one would
-        // belong to no analysis.
-        if (key.isEmpty())
-            return false;
-        keys.insert(key);
     }
-    Statement st = m_db.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2=?")
-                                    .arg(Quoted(Tables::Lab), Quoted(kKeyColumn)));
-    for (const QString& key : keys) {
-        st.reset();
-        st.bind(1, key);
-        if (st.step())
-            return false;
-    }
-    return true;
+    return ImportRefusal::None;
 }
 
 void TableDataImporter::store()
@@ -320,31 +390,61 @@ bool ImportXMLData(Database& db, const QString& fileName, ImportKind kind, const
     return TableDataImporter(db, kind, locale).ImportXMLData(fileName);
 }
 
-bool ImportXMLDataWithMessage(Database& db, const QString& fileName, ImportKind kind)
+namespace {
+
+struct KindTexts {
+    const char* success;
+    const char* invalid;
+};
+
+KindTexts TextsOf(ImportKind kind)
 {
-    const bool imported = ImportXMLData(db, fileName, kind);
     switch (kind) {
     case ImportKind::LabAnalysis:
-        if (imported)
-            ShowMessage(QStringLiteral("Lab Analysis has been imported."), QStringLiteral("Success"));
-        else
-            ShowMessage(QStringLiteral("File does not contain a valid Lab Analysis."), QStringLiteral("Invalid File"));
-        break;
+        return {"Lab Analysis has been imported.", "File does not contain a valid Lab Analysis."};
     case ImportKind::Regulation:
-        if (imported)
-            ShowMessage(QStringLiteral("Environmental regulation has been imported."), QStringLiteral("Success"));
-        else
-            ShowMessage(QStringLiteral("File does not contain a valid environmental regulation."),
-                        QStringLiteral("Invalid File"));
-        break;
+        return {"Environmental regulation has been imported.",
+                "File does not contain a valid environmental regulation."};
     case ImportKind::PredefinedLists:
-        if (imported)
-            ShowMessage(QStringLiteral("ORVO List Data has been imported."), QStringLiteral("Success"));
-        else
-            ShowMessage(QStringLiteral("File does not contain valid ORVO List Data."), QStringLiteral("Invalid File"));
-        break;
+        return {"ORVO List Data has been imported.", "File does not contain valid ORVO List Data."};
     }
-    return imported;
+    return {"", ""};
+}
+
+// "The regulation <description> (RegID <n>) is already stored; ...", the
+// description being the file's, else its organisation.
+QString StoredRegulationText(const TableDataImporter::Row& owner)
+{
+    QString name;
+    for (const char* column : {"Description", "Organization"}) {
+        if (const TableDataImporter::FieldValue* value = FieldOf(owner, column); value && name.isEmpty())
+            name = KeyText(*value).trimmed();
+    }
+    const QString id = KeyText(*FieldOf(owner, "RegID"));
+    if (name.isEmpty())
+        return QStringLiteral("The regulation with RegID %1 is already stored; nothing was imported.").arg(id);
+    return QStringLiteral("The regulation %1 (RegID %2) is already stored; nothing was imported.").arg(name, id);
+}
+
+}  // namespace
+
+bool ImportXMLDataWithMessage(Database& db, const QString& fileName, ImportKind kind,
+                              const std::function<bool()>& afterImport)
+{
+    TableDataImporter importer(db, kind);
+    const KindTexts texts = TextsOf(kind);
+    if (!importer.ImportXMLData(fileName)) {
+        if (kind == ImportKind::Regulation && importer.refusal() == ImportRefusal::AlreadyStored)
+            ShowMessage(StoredRegulationText(*importer.storedOwner()),
+                        QStringLiteral("Can not Import ORVO Regulation Data"), PromptIcon::Error);
+        else
+            ShowMessage(QString::fromLatin1(texts.invalid), QStringLiteral("Invalid File"));
+        return false;
+    }
+    if (afterImport && !afterImport())
+        return false;
+    ShowMessage(QString::fromLatin1(texts.success), QStringLiteral("Success"));
+    return true;
 }
 
 }  // namespace orvo

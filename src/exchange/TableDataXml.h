@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -37,12 +38,23 @@ QString ExpectedRoot(ImportKind kind);
 // The tables a file of that kind may fill; tables of other names are skipped.
 const std::vector<const char*>& ImportTableNames(ImportKind kind);
 
+// Why a file was not imported.
+enum class ImportRefusal {
+    None,
+    NotValid,       // not a good file of its kind
+    AlreadyStored,  // a lab analysis or regulation that the database holds already
+};
+
 // Reads an XML file of table data and inserts its rows into the tables of its
 // kind in one transaction. Nothing is stored unless the whole file is good:
 // the wrong root, a document without rows for the kind, a table without a name, an
+// entry without a column, a "name" attribute in another letter case, an
 // unknown column, a value that does not read as its column's type, a row the
-// database refuses, a lab analysis whose key is already stored, or a malformed
-// file all give false with the database as it was. The predefined-list kind
+// database refuses, or a malformed file all give false with the database as it
+// was. A lab-analysis or regulation file brings whole ones only: every row
+// carries the key (LabSampleID, RegID) of an LX_Lab or LKP_Regulations row of
+// the same file, and a key that the database already holds refuses the file,
+// so that an import never merges into what is stored. The predefined-list kind
 // empties its tables inside the same transaction, after the file was read.
 class TableDataImporter {
 public:
@@ -74,22 +86,34 @@ public:
     // The rows collected so far, in document order.
     const std::vector<Row>& rows() const { return m_rows; }
 
+    // Why the last ImportXMLData gave false, and for AlreadyStored the row of
+    // the file (LX_Lab or LKP_Regulations) whose key the database holds.
+    ImportRefusal refusal() const { return m_refusal; }
+    const Row* storedOwner() const { return m_storedOwner; }
+
 private:
     bool importDocument(const QString& fileName);
     bool allowed(const TableDef& table) const;
-    bool keysAreNew() const;
+    ImportRefusal checkOwners();
     void store();
 
     Database& m_db;
     ImportKind m_kind;
     QLocale m_locale;
     std::vector<Row> m_rows;
+    ImportRefusal m_refusal = ImportRefusal::None;
+    const Row* m_storedOwner = nullptr;
 };
 
 // TableDataImporter(db, kind, locale).ImportXMLData(fileName).
 bool ImportXMLData(Database& db, const QString& fileName, ImportKind kind, const QLocale& locale = QLocale());
 
-// ImportXMLData followed by the kind's "Success" or "Invalid File" message.
-bool ImportXMLDataWithMessage(Database& db, const QString& fileName, ImportKind kind);
+// ImportXMLData, then the work that makes the import visible (reloading the
+// lists or the catalogue), then the kind's "Success" message; the message only
+// comes when afterImport returned true (a failing reload shows its own error).
+// A refused file gets the kind's "Invalid File" message, a regulation that is
+// stored already a message naming it.
+bool ImportXMLDataWithMessage(Database& db, const QString& fileName, ImportKind kind,
+                              const std::function<bool()>& afterImport = {});
 
 }  // namespace orvo

@@ -1,23 +1,30 @@
 #include "lab/CellRanges.h"
 
+#include "platform/Sheet.h"
+
 namespace orvo {
 
 QString ColumnNumberToLetters(int column)
 {
-    if (column >= 1 && column <= 26)
-        return QString(QChar(u'A' + column - 1));
-    if (column >= 27 && column <= 702)
-        return QString(QChar(u'A' + (column - 1) / 26 - 1)) + QChar(u'A' + (column - 1) % 26);
-    return QString();
+    QString letters;
+    for (int n = column; n > 0; n = (n - 1) / 26)
+        letters.prepend(QChar(u'A' + (n - 1) % 26));
+    return letters;
 }
 
 int ColumnLettersToNumber(const QString& letters)
 {
-    if (letters.size() == 1)
-        return letters[0].unicode() - 64;
-    if (letters.size() == 2)
-        return (letters[0].unicode() - 64) * 26 + (letters[1].unicode() - 64);
-    return 0;
+    int number = 0;
+    for (const QChar c : letters) {
+        if (c == u'$')
+            continue;
+        const char16_t upper = c.toUpper().unicode();
+        if (upper < u'A' || upper > u'Z')
+            return 0;
+        if (number <= kMaxSheetColumns)
+            number = number * 26 + (upper - u'A' + 1);
+    }
+    return number;
 }
 
 QString FormatCellRange(int firstColumn, int firstRow, int lastColumn, int lastRow)
@@ -34,8 +41,7 @@ SCellRangeText SplitCellRangeText(const QString& text)
     if (close >= 0) {
         bool ok = false;
         const int sheet = text.mid(1, close - 1).toInt(&ok);
-        if (ok)
-            split.Sheet = sheet;
+        split.Sheet = ok ? sheet : 0;
         rest = text.mid(close + 1);
     }
     split.Range = rest;
@@ -60,6 +66,8 @@ SCellReference ParseCellReference(const QString& range)
     enum { FirstColumn, FirstRow, LastColumn, LastRow, Done } state = FirstColumn;
     QString firstColumn, firstRow, lastColumn, lastRow;
     for (const QChar c : range) {
+        if (c == u'$')
+            continue;
         const bool digit = c >= u'0' && c <= u'9';
         switch (state) {
         case FirstColumn:
@@ -103,9 +111,25 @@ SCellReference ParseCellReference(const QString& range)
     reference.LastColumn = ColumnLettersToNumber(lastColumn);
     reference.FirstRow = firstRow.toInt(&firstOk);
     reference.LastRow = lastRow.toInt(&lastOk);
-    if (!firstOk || !lastOk)
+    auto inSheet = [](int column, int row) {
+        return column >= 1 && column <= kMaxSheetColumns && row >= 1 && row <= kMaxSheetRows;
+    };
+    if (!firstOk || !lastOk || !inSheet(reference.FirstColumn, reference.FirstRow)
+        || !inSheet(reference.LastColumn, reference.LastRow))
         throw CellRangeError(range);
     return reference;
+}
+
+SCellRange ParseCellRangeText(const QString& text)
+{
+    const SCellRangeText split = SplitCellRangeText(text);
+    if (split.Sheet < 1 || split.Sheet > kMaxRangeSheet)
+        throw CellRangeError(text);
+    try {
+        return {split.Sheet, ParseCellReference(split.Range)};
+    } catch (const CellRangeError&) {
+        throw CellRangeError(text);
+    }
 }
 
 }  // namespace orvo

@@ -8,24 +8,26 @@
 
 namespace orvo {
 
-// 1 to 26 are A to Z, 27 to 702 are AA to ZZ; empty for anything else.
+// Column letters in base 26: 1 to 26 are A to Z, 27 is AA, 702 ZZ, 703 AAA;
+// empty below 1.
 QString ColumnNumberToLetters(int column);
-// One or two letters back to their number, taken as they stand (a lower-case
-// letter reads above 26); 0 for any other length.
+// Letters back to their number, any length: lower case reads as upper case
+// and "$" is ignored. 0 when there are no letters or anything else is there;
+// a number past the sheet's last column stops growing just beyond it.
 int ColumnLettersToNumber(const QString& letters);
 
 // letters + row + ":" + letters + row
 QString FormatCellRange(int firstColumn, int firstRow, int lastColumn, int lastRow);
 
 struct SCellRangeText {
-    int Sheet = 1;  // from 1
+    int Sheet = 1;  // from 1; 0 when the bracketed sheet number cannot be read
     QString Range;  // the range part, operator suffix removed
 };
 
 // Splits a range text into its sheet number and its range part. The range
 // part runs up to and including the first operator (+ - / *) found before the
 // last character; the rest (a number or another range) takes no part in the
-// values. A missing or unreadable sheet number means sheet 1.
+// values. A text without "]" means sheet 1.
 SCellRangeText SplitCellRangeText(const QString& text);
 
 struct SCellReference {
@@ -35,6 +37,7 @@ struct SCellReference {
     int LastRow = 0;
 };
 
+// "The cell range "<text>" cannot be read."
 class CellRangeError : public std::runtime_error {
 public:
     explicit CellRangeError(const QString& range);
@@ -42,8 +45,22 @@ public:
 };
 
 // Reads "B7:B9" character by character: first column letters, first row,
-// last column letters, last row. A range without a row number (a first cell
-// alone, say) cannot be read and throws CellRangeError.
+// last column letters, last row ("$" ignored). Throws CellRangeError when a
+// row number is missing or a column or row lies outside a sheet (below A1,
+// past column XFD or row 1,048,576): a range is never read as the
+// row-number column.
 SCellReference ParseCellReference(const QString& range);
+
+// The highest sheet number a range text may name.
+constexpr int kMaxRangeSheet = 255;
+
+struct SCellRange {
+    int Sheet = 1;  // from 1
+    SCellReference Cells;
+};
+
+// Splits and reads a whole range text; throws CellRangeError naming the text
+// when its range part cannot be read or its sheet number is not 1 to 255.
+SCellRange ParseCellRangeText(const QString& text);
 
 }  // namespace orvo

@@ -11,4 +11,11 @@ namespace orvo {
 QString CertificateFilePath(const QString& datastoreSetting, const QString& labReferenceID,
                             const QString& labSampleID);
 
+// Copies a chosen file to the certificate's place, replacing an earlier
+// certificate only once the whole copy is written, and creating the COAs
+// folder when it is missing. Choosing the certificate's own file changes
+// nothing. False, with the reason in *error, when the copy failed; an
+// earlier certificate is then kept.
+bool ImportCertificate(const QString& source, const QString& target, QString* error);
+
 }  // namespace orvo

@@ -5,59 +5,86 @@
 
 namespace orvo {
 
-bool IsPHParameter(const QString& name)
-{
-    return name == QLatin1String("pH") || name.contains(QLatin1String("pH "));
-}
+namespace {
 
-bool CriteriaLimitMatches(const SParameterCriteriaLimits& limit, int regID, int limitID,
-                          const QString& casNumber, const QString& parameter)
+bool SameParameter(const SParameterCriteriaLimits& limit, const QString& casNumber, const QString& parameter)
 {
-    if (limit.RegID != regID || limit.LimitID != limitID)
-        return false;
     // Two parameters without CAS numbers are not the same parameter.
     const bool sameCas = !casNumber.isEmpty() && limit.CASRegistryNumber == casNumber;
     return sameCas || limit.Parameter == parameter;
 }
 
-std::vector<const SParameterCriteriaLimits*> MatchingCriteriaLimits(const TParameterCriteriaLimits& limits,
-                                                                    int regID, int limitID,
-                                                                    const QString& casNumber,
-                                                                    const QString& parameter)
+}  // namespace
+
+bool CriteriaLimitMatches(const SParameterCriteriaLimits& limit, int regID, int limitID,
+                          const QString& casNumber, const QString& parameter)
 {
-    std::vector<const SParameterCriteriaLimits*> matches;
-    for (const SParameterCriteriaLimits& limit : limits) {
-        if (CriteriaLimitMatches(limit, regID, limitID, casNumber, parameter))
-            matches.push_back(&limit);
-    }
-    return matches;
+    return limit.RegID == regID && limit.LimitID == limitID && SameParameter(limit, casNumber, parameter);
 }
 
-void LookupLimit(ResultRow& row, const SParameterResult* result, const TParameterCriteriaLimits& limits,
-                 int regID, int limitID, const QString& casNumber, const QString& parameter,
-                 const QLocale& locale)
+std::vector<const SParameterCriteriaLimits*> LimitSetCriteria(const TParameterCriteriaLimits& limits, int regID,
+                                                              int limitID)
 {
-    row.Limit.clear();
-    for (const SParameterCriteriaLimits* limit :
-         MatchingCriteriaLimits(limits, regID, limitID, casNumber, parameter)) {
-        const bool noValue = row.Concentration.isEmpty() || result == nullptr || !result->Detectable;
-        if (IsPHParameter(limit->Parameter) || IsPHParameter(parameter)) {
+    std::vector<const SParameterCriteriaLimits*> set;
+    for (const SParameterCriteriaLimits& limit : limits) {
+        if (limit.RegID == regID && limit.LimitID == limitID)
+            set.push_back(&limit);
+    }
+    return set;
+}
+
+void LookupLimit(ResultRow& row, const std::vector<const SParameterCriteriaLimits*>& criteria)
+{
+    row.HasLimit = false;
+    row.Limit = 0;
+    row.LimitText.clear();
+    row.LimitUnits.clear();
+    // Each match converts from the row's own value, not from the one before.
+    const double value = row.Concentration;
+    const QString units = row.Units;
+    for (const SParameterCriteriaLimits* limit : criteria) {
+        if (!SameParameter(*limit, row.CASRegistryNumber, row.Parameter))
+            continue;
+        if (IsPHParameter(limit->Parameter) || IsPHParameter(row.Parameter)) {
             // The pH limit is a text, not a unit: there is nothing to convert.
-            row.Limit = limit->LimitUnits;
-            if (noValue)
-                row.Units = QString::fromLatin1(kPHUnits);
+            if (limit->LimitUnits.trimmed().isEmpty())
+                continue;
+            row.HasLimit = true;
+            row.Limit = 0;
+            row.LimitText = limit->LimitUnits;
+            row.LimitUnits = QString::fromLatin1(kPHUnits);
+            if (row.Kind == ConcentrationKind::Empty)
+                row.Units = row.LimitUnits;
             continue;
         }
-        row.Limit = ScreenNumberText(limit->CriteriaLimit, locale);
-        if (noValue) {
+        if (limit->CriteriaLimit == 0)
+            continue;  // no limit set for the parameter
+        row.HasLimit = true;
+        row.Limit = limit->CriteriaLimit;
+        row.LimitText.clear();
+        row.LimitUnits = limit->LimitUnits;
+        if (row.Kind == ConcentrationKind::Empty) {
             row.Units = limit->LimitUnits;
             continue;
         }
-        if (const auto converted = TryConvertUnits(result->Concentration, result->Units, limit->LimitUnits)) {
-            row.Concentration = ScreenNumberText(*converted, locale);
+        // A value (also a non-detect's detection limit) moves into the
+        // limit's units only together with its number, so that units and
+        // number always belong together.
+        if (const auto converted = TryConvertUnits(value, units, limit->LimitUnits)) {
+            row.Concentration = *converted;
             row.Units = limit->LimitUnits;
+        } else if (row.Kind == ConcentrationKind::NonDetect && value == 0) {
+            row.Units = limit->LimitUnits;
+        } else {
+            row.Concentration = value;
+            row.Units = units;
         }
     }
+}
+
+void LookupLimit(ResultRow& row, const TParameterCriteriaLimits& limits, int regID, int limitID)
+{
+    LookupLimit(row, LimitSetCriteria(limits, regID, limitID));
 }
 
 bool LimitFails(double concentration, const QString& limitText, const QLocale& locale)
@@ -91,14 +118,13 @@ bool LimitFails(double concentration, const QString& limitText, const QLocale& l
     return false;
 }
 
-bool ConcentrationHighlighted(const QString& concentration, const QString& limit, const QString& nonDetect,
-                              const QLocale& locale)
+bool RowHighlighted(const ResultRow& row, const QLocale& locale)
 {
-    if (concentration.isEmpty() || concentration == nonDetect || limit.isEmpty())
+    if (row.Kind != ConcentrationKind::Detected || !row.HasLimit)
         return false;
-    bool ok = false;
-    const double value = ReadNumber(concentration, &ok, locale);
-    return ok && LimitFails(value, limit, locale);
+    if (!row.LimitText.isEmpty())
+        return LimitFails(row.Concentration, row.LimitText, locale);
+    return row.Units == row.LimitUnits && row.Limit != 0 && row.Concentration > row.Limit;
 }
 
 }  // namespace orvo

@@ -1,11 +1,14 @@
 // Comparing results with the criteria limits of a regulation's limit set:
-// finding a parameter's limits, writing them into a results row (converting
+// finding a parameter's limits, putting them on a results row (converting
 // the concentration into the limit's units), and deciding the highlight.
+// The comparison never flags what it cannot compare: a limit of 0 is no
+// limit, and a value in other units than its limit is not compared.
 #pragma once
 
 #include "data/LabData.h"
 #include "data/ListRecords.h"
 #include "lab/ResultCells.h"
+#include "lists/CriteriaLimitRows.h"
 
 #include <QLocale>
 #include <QString>
@@ -14,10 +17,9 @@
 
 namespace orvo {
 
-// A pH parameter's name contains "pH " or is exactly "pH" (letter case
-// counts). Its criteria limit is a text kept in LimitUnits: "7", "6.5 - 8.5",
-// "< 9" or "> 4", with CriteriaLimit 0.
-bool IsPHParameter(const QString& name);
+// A pH parameter (IsPHParameter) has a criteria limit that is a text kept in
+// LimitUnits: "7", "6.5 - 8.5", "< 9" or "> 4", with CriteriaLimit 0. Its
+// row's units read:
 inline constexpr const char* kPHUnits = "pH units";
 
 // Whether a criteria limit belongs to the limit set and the parameter: same
@@ -26,31 +28,27 @@ inline constexpr const char* kPHUnits = "pH units";
 bool CriteriaLimitMatches(const SParameterCriteriaLimits& limit, int regID, int limitID,
                           const QString& casNumber, const QString& parameter);
 
-// The matching limits in list order; the last one is the one a row shows.
-std::vector<const SParameterCriteriaLimits*> MatchingCriteriaLimits(const TParameterCriteriaLimits& limits,
-                                                                    int regID, int limitID,
-                                                                    const QString& casNumber,
-                                                                    const QString& parameter);
+// The criteria limits of one limit set, in list order.
+std::vector<const SParameterCriteriaLimits*> LimitSetCriteria(const TParameterCriteriaLimits& limits, int regID,
+                                                              int limitID);
 
-// Fills the row's limit from the limit set. `result` is the row's result or
-// null. Each matching limit in turn writes the limit; the limit's units go to
-// a row without a concentration or with a non-detected result; a detected
-// result's stored concentration is converted into the limit's units when the
-// pair converts, else the row keeps its concentration and units. A pH limit
-// shows its text as the limit and, on a row without a value, "pH units".
-void LookupLimit(ResultRow& row, const SParameterResult* result, const TParameterCriteriaLimits& limits,
-                 int regID, int limitID, const QString& casNumber, const QString& parameter,
-                 const QLocale& locale = QLocale());
+// Puts the row's limit on it from the limit set's criteria (LimitSetCriteria).
+// Each matching limit in turn decides, so the last one counts. A limit of 0
+// is no limit. A numeric limit's units go to a row without a value; a row's
+// value is converted from its own units into the limit's when the pair
+// converts, else it keeps both. A pH limit shows its text and, on a row
+// without a value, "pH units".
+void LookupLimit(ResultRow& row, const std::vector<const SParameterCriteriaLimits*>& criteria);
+// The same over the whole list, for one limit set.
+void LookupLimit(ResultRow& row, const TParameterCriteriaLimits& limits, int regID, int limitID);
 
 // Whether a concentration fails a limit text: a range "a - b" fails outside
 // [a, b]; "> n" fails below n; "< n" fails above n; a plain number is a
 // maximum. A limit text of none of these forms fails nothing.
 bool LimitFails(double concentration, const QString& limitText, const QLocale& locale = QLocale());
 
-// Whether a concentration cell gets the highlight: only a number (not the
-// non-detect text, not empty, not a "<" entry) against a non-empty limit that
-// it fails.
-bool ConcentrationHighlighted(const QString& concentration, const QString& limit, const QString& nonDetect,
-                              const QLocale& locale = QLocale());
+// Whether the row's concentration gets the highlight: only a detected value
+// against a limit it fails, in the limit's own units (a pH limit has none).
+bool RowHighlighted(const ResultRow& row, const QLocale& locale = QLocale());
 
 }  // namespace orvo

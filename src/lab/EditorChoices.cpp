@@ -18,9 +18,7 @@ int ComboIndexOf(const QStringList& items, const QString& text)
 
 int ClientIndexFor(const TCompanies& clients, int clientID)
 {
-    if (clients.empty())
-        return -1;
-    int found = 0;
+    int found = -1;
     for (size_t i = 0; i < clients.size(); ++i) {
         if (clients[i].CompanyID == clientID)
             found = static_cast<int>(i);

@@ -21,8 +21,8 @@ QStringList ParameterSelectionItems(const TParameterGroups& groups);
 // selects nothing) when none is.
 int ComboIndexOf(const QStringList& items, const QString& text);
 
-// The client row an opened analysis shows: the last client with that ID, else
-// row 0; -1 when the list is empty.
+// The client row an opened analysis shows: the last client with that ID; -1
+// (no client) when none has it, so that a save never stores another client.
 int ClientIndexFor(const TCompanies& clients, int clientID);
 // The client grid's values, rows 0 to 8: account number, both phones,
 // contact, e-mail, both streets, city, state.

@@ -1,6 +1,7 @@
 #include "lab/ExcelScriptsForm.h"
 
 #include "lab/ImportScripts.h"
+#include "platform/Folders.h"
 #include "platform/Guarded.h"
 #include "platform/Prompt.h"
 
@@ -57,8 +58,11 @@ void TExcelScriptsForm::OkBtnClick()
             ShowMessage(QStringLiteral("No script name has been entered."), QStringLiteral("Invalid Script Name"));
             return;
         }
+        // The script is stored under the file name made from the typed name,
+        // so two names that make the same file are the same script.
+        const QString fileName = SafePathComponent(name);
         for (int i = 0; i < ScriptListBox->count(); ++i) {
-            if (ScriptListBox->item(i)->text() == name) {
+            if (ScriptListBox->item(i)->text() == fileName) {
                 ShowMessage(QStringLiteral("The script name must be unique."), QStringLiteral("Invalid Script Name"));
                 return;
             }

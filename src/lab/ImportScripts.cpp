@@ -77,6 +77,11 @@ SImportScript ReadScript(const QString& datastore, const QString& name)
     return script;
 }
 
+QString CellRangeOfRow(const std::vector<SScriptRow>& rows, int row)
+{
+    return row >= 1 && size_t(row) <= rows.size() ? rows[size_t(row) - 1].CellRange : QString();
+}
+
 QStringList ListScripts(const QString& folder)
 {
     QStringList names;

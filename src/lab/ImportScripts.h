@@ -36,6 +36,11 @@ void WriteScript(const QString& datastore, const QString& name, const SImportScr
 // reads as "". Throws IniError when the file cannot be read.
 SImportScript ReadScript(const QString& datastore, const QString& name);
 
+// The range text of row `row` (from 1) of a script's rows; "" for a row the
+// script does not hold, so that an import asking for more rows than a script
+// gave reads the missing ones as empty ranges.
+QString CellRangeOfRow(const std::vector<SScriptRow>& rows, int row);
+
 // The names of the scripts in a folder (file names less ".ini"), in name
 // order; none when the folder does not exist.
 QStringList ListScripts(const QString& folder);

@@ -17,6 +17,7 @@ QStringList ValidateLabEntries(const LabEntries& entries, const SSettings& setti
     rule(entries.SampleNumber.isEmpty(), "No Sample Number has been specified.");
     rule(entries.Matrix.isEmpty(), "No Matrix has been specified.");
     rule(entries.Parameters.isEmpty(), "No Parameters have been specified.");
+    rule(entries.RestrictedToNobody, kRestrictedToNobodyText);
     if (sendMode) {
         rule(entries.DateAnalysed.isEmpty(), "The Date Analysed has not been specified.");
         rule(entries.ClientEmail.isEmpty(), "The Client Email Address has not been specified.");
@@ -25,6 +26,11 @@ QStringList ValidateLabEntries(const LabEntries& entries, const SSettings& setti
         rule(settings.LabID == 0, "The Laboratory ID has not been entered in Preferences.");
     }
     return failed;
+}
+
+bool RestrictedToNobody(const SLabAccessRights& rights)
+{
+    return rights.Restricted && rights.RestrictionType == QLatin1String("Personnel") && rights.Personnel.empty();
 }
 
 LabEntries LabEntriesOf(const TLabData& data, const TCompanies& clients, const QLocale& locale)
@@ -43,6 +49,7 @@ LabEntries LabEntriesOf(const TLabData& data, const TCompanies& clients, const Q
     entries.Parameters = data.Parameters;
     if (data.DateAnalysed > 0)
         entries.DateAnalysed = ShortDateText(data.DateAnalysed, locale);
+    entries.RestrictedToNobody = RestrictedToNobody(data.AccessRights);
     return entries;
 }
 

@@ -29,16 +29,22 @@ struct LabEntries {
     QString Parameters;    // the parameter selection's text
     QString DateAnalysed;  // the tracking grid's text
     QString ClientEmail;   // the client grid's "Email:" value
+    // Restricted to personnel, with nobody listed: nobody could open it.
+    bool RestrictedToNobody = false;
 };
 
+inline constexpr const char* kRestrictedToNobodyText = "No Personnel have been specified for the restriction.";
+
 // The messages of the failed rules, in rule order; empty when all pass.
-// "Empty" means no characters: a blank passes. The last five rules apply
-// only when `sendMode` is set.
+// "Empty" means no characters: a blank passes. The six saving rules and the
+// restriction rule always apply, the five sending rules only when `sendMode`
+// is set.
 QStringList ValidateLabEntries(const LabEntries& entries, const SSettings& settings, bool sendMode);
 
 // The entries a stored record shows: the client is the last one with the
 // record's ClientID (none: no client, no e-mail); a DateAnalysed of 0 or less
 // is no date.
+bool RestrictedToNobody(const SLabAccessRights& rights);
 LabEntries LabEntriesOf(const TLabData& data, const TCompanies& clients, const QLocale& locale = QLocale());
 
 QStringList ValidateLabData(const TLabData& data, const ORVOLists& lists, const SSettings& settings,

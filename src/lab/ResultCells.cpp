@@ -4,13 +4,31 @@
 
 namespace orvo {
 
-QString ConcentrationText(const SParameterResult& result, const QString& nonDetect, const QLocale& locale)
+ConcentrationKind ConcentrationKindOf(const SParameterResult& result)
 {
     if (!result.Detectable)
+        return ConcentrationKind::NonDetect;
+    return result.Concentration == -1.0 ? ConcentrationKind::Empty : ConcentrationKind::Detected;
+}
+
+QString ConcentrationCellText(const ResultRow& row, const QString& nonDetect, const QLocale& locale)
+{
+    switch (row.Kind) {
+    case ConcentrationKind::Detected:
+        return ScreenNumberText(row.Concentration, locale);
+    case ConcentrationKind::NonDetect:
         return nonDetect;
-    if (result.Concentration == -1.0)
+    case ConcentrationKind::Empty:
+        break;
+    }
+    return QString();
+}
+
+QString LimitCellText(const ResultRow& row, const QLocale& locale)
+{
+    if (!row.HasLimit)
         return QString();
-    return ScreenNumberText(result.Concentration, locale);
+    return row.LimitText.isEmpty() ? ScreenNumberText(row.Limit, locale) : row.LimitText;
 }
 
 QString DefaultUnits(const QString& matrix)
@@ -19,13 +37,30 @@ QString DefaultUnits(const QString& matrix)
                                                                                 : QStringLiteral("mg/kg");
 }
 
+std::optional<ConcentrationEntry> ReadConcentrationEntry(const QString& entry, const QString& nonDetect,
+                                                         const QLocale& locale)
+{
+    if (entry.isEmpty())
+        return ConcentrationEntry{};
+    if (entry == nonDetect)
+        return ConcentrationEntry{ConcentrationKind::NonDetect, std::nullopt};
+    bool ok = false;
+    const QString trimmed = entry.trimmed();
+    if (trimmed.startsWith(QLatin1Char('<'))) {
+        const double limit = ReadNumber(trimmed.mid(1), &ok, locale);
+        if (!ok)
+            return std::nullopt;
+        return ConcentrationEntry{ConcentrationKind::NonDetect, limit};
+    }
+    const double value = ReadNumber(entry, &ok, locale);
+    if (!ok)
+        return std::nullopt;
+    return ConcentrationEntry{ConcentrationKind::Detected, value};
+}
+
 bool ConcentrationEntryAccepted(const QString& entry, const QString& nonDetect, const QLocale& locale)
 {
-    if (entry == nonDetect || entry.isEmpty() || entry.contains(QLatin1Char('<')))
-        return true;
-    bool ok = false;
-    ReadNumber(entry, &ok, locale);
-    return ok;
+    return ReadConcentrationEntry(entry, nonDetect, locale).has_value();
 }
 
 }  // namespace orvo

@@ -1,5 +1,6 @@
-// The cells of one row of the lab editor's results grid and the texts they
-// show: a concentration, the non-detect text, the default units.
+// The cells of one row of the lab editor's results grid: the values a row
+// holds, the texts they show, what a typed concentration means, and the
+// default units.
 #pragma once
 
 #include "data/LabData.h"
@@ -7,31 +8,77 @@
 #include <QLocale>
 #include <QString>
 
+#include <optional>
+
 namespace orvo {
 
-// One data row of the results grid, as text.
+// What a concentration cell holds: nothing, a detected value, or a result
+// below detection (shown as the non-detect text).
+enum class ConcentrationKind { Empty, Detected, NonDetect };
+
+// The QA/QC values of one result, as the QA/QC grid edits them.
+struct QAQCValues {
+    QString AnalyticMethod;
+    QString PrepMethod;
+    double EQL = 0;
+    double MDL = 0;
+    TDescriptors Descriptors;
+
+    bool operator==(const QAQCValues&) const = default;
+};
+
+// One data row of the results grid. Values, not texts: the grid formats
+// them when it paints, so nothing is rounded by being shown.
 struct ResultRow {
     QString Parameter;
-    QString Concentration;  // a number, the non-detect text, or empty
-    QString Limit;
+    QString CASRegistryNumber;
+    int ParameterID = 0;
+
+    ConcentrationKind Kind = ConcentrationKind::Empty;
+    // Detected: the value; NonDetect: the detection limit kept with it (0
+    // when none was given). Always in Units.
+    double Concentration = 0;
     QString Units;
-    QString ParameterID;
+
+    // The criteria limit the row is compared with: a number in LimitUnits,
+    // or the text of a pH limit (LimitText), or none.
+    bool HasLimit = false;
+    double Limit = 0;
+    QString LimitText;
+    QString LimitUnits;
+
+    // The analysis had a result for the row when the row was built.
+    bool HasResult = false;
+    // The QA/QC values that go with the row's result, and whether somebody
+    // changed them.
+    QAQCValues QAQC;
+    bool QAQCEdited = false;
 
     bool operator==(const ResultRow&) const = default;
 };
 
-// What a result shows as concentration: the non-detect text when it was not
-// detected, empty for the -1.0 that marks an empty imported result, else the
-// number in the user's locale.
-QString ConcentrationText(const SParameterResult& result, const QString& nonDetect,
-                          const QLocale& locale = QLocale());
+// The row's concentration as a result holds it: the non-detect text for a
+// result below detection, empty for the -1.0 that marks an empty imported
+// result.
+ConcentrationKind ConcentrationKindOf(const SParameterResult& result);
+
+// The texts of the Concentration and Limit cells.
+QString ConcentrationCellText(const ResultRow& row, const QString& nonDetect, const QLocale& locale = QLocale());
+QString LimitCellText(const ResultRow& row, const QLocale& locale = QLocale());
 
 // Units of a row without a result: "mg/L" for a "Water" or "Fluid" sample,
 // "mg/kg" for any other matrix.
 QString DefaultUnits(const QString& matrix);
 
-// Whether a typed concentration is taken: the non-detect text, empty text,
-// a text holding "<" (a below-detection entry) or a number.
+// A typed concentration, read: the non-detect text (no value of its own),
+// "<x" (below detection, x kept as the detection limit), a number, or empty.
+struct ConcentrationEntry {
+    ConcentrationKind Kind = ConcentrationKind::Empty;
+    std::optional<double> Value;
+};
+// Nothing when the text is none of those ("<" without a number, words).
+std::optional<ConcentrationEntry> ReadConcentrationEntry(const QString& entry, const QString& nonDetect,
+                                                         const QLocale& locale = QLocale());
 bool ConcentrationEntryAccepted(const QString& entry, const QString& nonDetect, const QLocale& locale = QLocale());
 
 }  // namespace orvo

@@ -2,6 +2,7 @@
 
 #include "lab/CriteriaLimits.h"
 #include "lab/EditorChoices.h"
+#include "lab/QAQCRows.h"
 #include "platform/NumberText.h"
 
 #include <algorithm>
@@ -11,7 +12,9 @@ namespace orvo {
 int FindResult(const TParameterResults& results, int parameterID, const QString& parameter)
 {
     for (size_t i = 0; i < results.size(); ++i) {
-        if (results[i].ParameterID == parameterID || results[i].Parameter == parameter)
+        const SParameterResult& result = results[i];
+        if ((parameterID != 0 && result.ParameterID == parameterID)
+            || (!parameter.isEmpty() && result.Parameter == parameter))
             return static_cast<int>(i);
     }
     return -1;
@@ -19,45 +22,49 @@ int FindResult(const TParameterResults& results, int parameterID, const QString&
 
 int FindResultForRow(const TParameterResults& results, const ResultRow& row)
 {
-    bool ok = false;
-    const int id = ReadInteger(row.ParameterID, &ok);
-    return FindResult(results, id, row.Parameter);
+    return FindResult(results, row.ParameterID, row.Parameter);
 }
 
 std::vector<ResultRow> BuildResultRows(const ORVOLists& lists, const TLabData& data,
-                                       const ResultGridOptions& options, const QLocale& locale)
+                                       const ResultGridOptions& options)
 {
     std::vector<ResultRow> rows;
     const QString& selection = options.Selection;
     const bool all = selection == QLatin1String(kAllParameters);
     const bool group = std::find(lists.ParameterGroups.begin(), lists.ParameterGroups.end(), selection)
                        != lists.ParameterGroups.end();
+    // The limit set is read once, not once per row.
+    const std::vector<const SParameterCriteriaLimits*> criteria =
+        options.DisplayLimits ? LimitSetCriteria(lists.ParameterCriteriaLimits, options.RegID, options.LimitID)
+                              : std::vector<const SParameterCriteriaLimits*>{};
 
-    auto addRow = [&](const QString& name, const QString& casNumber, int parameterID) {
+    auto addRow = [&](const QString& name, const QString& casNumber, int parameterID, int k) {
         ResultRow row;
         row.Parameter = name;
-        const int k = FindResult(data.Results, parameterID, name);
-        const SParameterResult* result = k >= 0 ? &data.Results[k] : nullptr;
+        row.CASRegistryNumber = casNumber;
+        row.ParameterID = parameterID;
+        const SParameterResult* result = k >= 0 ? &data.Results[static_cast<size_t>(k)] : nullptr;
         if (result) {
-            row.Concentration = ConcentrationText(*result, options.NonDetect, locale);
+            row.HasResult = true;
+            row.Kind = ConcentrationKindOf(*result);
+            row.Concentration = row.Kind == ConcentrationKind::Empty ? 0 : result->Concentration;
             row.Units = result->Units;
         } else {
             row.Units = DefaultUnits(options.Matrix);
         }
+        row.QAQC = QAQCOf(result, lists.LabResultDescriptors);
         if (options.DisplayLimits)
-            LookupLimit(row, result, lists.ParameterCriteriaLimits, options.RegID, options.LimitID, casNumber,
-                        name, locale);
-        row.ParameterID = QString::number(parameterID);
-        rows.push_back(row);
+            LookupLimit(row, criteria);
+        rows.push_back(std::move(row));
     };
 
     if (all || group) {
         for (const SParameters& parameter : lists.Parameters) {
             if (!all && parameter.Group != selection)
                 continue;
-            const bool hasResult = FindResult(data.Results, parameter.ParameterID, parameter.Parameter) >= 0;
-            if (hasResult || !options.ShowAnalysed)
-                addRow(parameter.Parameter, parameter.CASRegistryNumber, parameter.ParameterID);
+            const int k = FindResult(data.Results, parameter.ParameterID, parameter.Parameter);
+            if (k >= 0 || !options.ShowAnalysed)
+                addRow(parameter.Parameter, parameter.CASRegistryNumber, parameter.ParameterID, k);
         }
         return rows;
     }
@@ -74,7 +81,11 @@ std::vector<ResultRow> BuildResultRows(const ORVOLists& lists, const TLabData& d
             }
         }
     }
-    addRow(single.Parameter, single.CASRegistryNumber, single.ParameterID);
+    // No parameter chosen, or the pick was cancelled: nothing to show.
+    if (single.Parameter.isEmpty())
+        return rows;
+    addRow(single.Parameter, single.CASRegistryNumber, single.ParameterID,
+           FindResult(data.Results, single.ParameterID, single.Parameter));
     return rows;
 }
 
@@ -82,44 +93,38 @@ ResultRow PlaceholderRow(const QString& matrix)
 {
     ResultRow row;
     row.Units = DefaultUnits(matrix);
-    row.ParameterID = QStringLiteral("0");
     return row;
 }
 
 void StoreResultRows(const std::vector<ResultRow>& rows, bool gridEnabled, const QString& selection,
-                     const QString& nonDetect, TLabData& data, const QLocale& locale)
+                     TLabData& data)
 {
     data.Parameters = selection;
     if (!gridEnabled)
         return;
     for (const ResultRow& row : rows) {
-        if (row.Concentration.isEmpty())
-            continue;
         int k = FindResultForRow(data.Results, row);
-        if (k < 0) {
+        if (row.Kind == ConcentrationKind::Empty) {
+            if (k >= 0 && row.QAQCEdited)
+                ApplyQAQC(row.QAQC, data.Results[static_cast<size_t>(k)]);
+            continue;
+        }
+        const bool added = k < 0;
+        if (added) {
             data.Results.emplace_back();
             k = static_cast<int>(data.Results.size()) - 1;
         }
-        SParameterResult& result = data.Results[k];
+        SParameterResult& result = data.Results[static_cast<size_t>(k)];
         result.Parameter = row.Parameter;
-        bool ok = false;
-        if (!row.Limit.isEmpty()) {
-            const double limit = ReadNumber(row.Limit, &ok, locale);
-            if (ok)
-                result.Limit = limit;
-        }
+        // A pH limit is a text; the result keeps its numeric Limit then.
+        if (row.HasLimit && row.LimitText.isEmpty())
+            result.Limit = row.Limit;
         result.Units = row.Units;
-        result.ParameterID = ReadInteger(row.ParameterID, &ok);
-        if (row.Concentration == nonDetect || row.Concentration.contains(QLatin1Char('<'))) {
-            result.Detectable = false;
-            result.Concentration = 0.0;
-            continue;
-        }
-        const double concentration = ReadNumber(row.Concentration, &ok, locale);
-        if (ok) {
-            result.Detectable = true;
-            result.Concentration = concentration;
-        }
+        result.ParameterID = row.ParameterID;
+        result.Detectable = row.Kind == ConcentrationKind::Detected;
+        result.Concentration = row.Concentration;
+        if (added || row.QAQCEdited)
+            ApplyQAQC(row.QAQC, result);
     }
 }
 

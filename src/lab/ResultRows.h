@@ -1,13 +1,12 @@
 // The rows of the lab editor's results grid: built from the parameter
-// selection, the analysis's results and the chosen limit set, and copied back
-// into the analysis's results.
+// selection, the analysis's results and the chosen limit set, and stored
+// back into the analysis's results.
 #pragma once
 
 #include "data/LabData.h"
 #include "data/ORVOLists.h"
 #include "lab/ResultCells.h"
 
-#include <QLocale>
 #include <QString>
 
 #include <vector>
@@ -15,9 +14,9 @@
 namespace orvo {
 
 // Index of the first result with the parameter ID or (tested second, for each
-// result) the parameter name; -1 when none.
+// result) the parameter name; -1 when none. ID 0 and an empty name identify
+// no parameter, so they match nothing.
 int FindResult(const TParameterResults& results, int parameterID, const QString& parameter);
-// The same for a grid row: its ParameterID cell as a whole number and its name.
 int FindResultForRow(const TParameterResults& results, const ResultRow& row);
 
 // A parameter picked through "Individual Parameter"; a cancelled pick leaves
@@ -35,28 +34,26 @@ struct ResultGridOptions {
     int RegID = 0;
     int LimitID = 0;
     QString Matrix;          // the sample's matrix, for the default units
-    QString NonDetect;
     PickedParameter Picked;  // used when Selection is "Individual Parameter"
 };
 
 // The data rows for the selection: for a group or "All Parameters" one row per
 // parameter of the list (in list order) that has a result, and also those
-// without one unless ShowAnalysed is set; for anything else one row for the
-// single parameter. Empty when no row was made (the grid is then disabled
-// and shows PlaceholderRow).
+// without one unless ShowAnalysed is set; for a parameter's name or a picked
+// parameter one row. Empty when no row was made, also for an empty selection
+// and a cancelled pick: the grid is then disabled and shows PlaceholderRow.
 std::vector<ResultRow> BuildResultRows(const ORVOLists& lists, const TLabData& data,
-                                       const ResultGridOptions& options, const QLocale& locale = QLocale());
+                                       const ResultGridOptions& options);
 
 // The one row of a disabled grid.
 ResultRow PlaceholderRow(const QString& matrix);
 
 // Copies the rows back into the analysis: Parameters takes the selection's
-// text; each row with a concentration updates its result (or appends one).
-// Rows without a concentration change nothing and no result is ever removed;
-// a disabled grid leaves the results as they are. The non-detect text and a
-// "<" entry store a non-detected result; a limit that is not a number (a pH
-// limit text) leaves the result's Limit.
+// text; each row with a concentration updates its result (or appends one,
+// which takes the row's QA/QC values too); a row without a concentration
+// only gives changed QA/QC values to an existing result. No result is ever
+// removed, and a disabled grid leaves the results as they are.
 void StoreResultRows(const std::vector<ResultRow>& rows, bool gridEnabled, const QString& selection,
-                     const QString& nonDetect, TLabData& data, const QLocale& locale = QLocale());
+                     TLabData& data);
 
 }  // namespace orvo

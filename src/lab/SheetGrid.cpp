@@ -4,6 +4,7 @@
 #include "platform/DateText.h"
 #include "platform/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvo {
@@ -16,23 +17,38 @@ constexpr int kLastRowLimit = 10000;
 
 }  // namespace
 
-QString SheetCellText(const SheetCell& cell, bool* written, const QLocale& locale)
+namespace {
+
+// The cell's text with the date format worked out once by the caller.
+QString cellText(const SheetCell& cell, bool* written, const QLocale& locale, const QString& dateFormat)
 {
     *written = true;
     switch (cell.Type) {
     case CellType::String:
+    case CellType::StringFormula:
         return cell.Text;
     case CellType::Float:
-        if (cell.Number > 40000 && cell.Number < 50000)
-            return ShortDateText(std::floor(cell.Number), locale);
+    case CellType::FloatFormula:
+        if (cell.Date) {
+            const QDate date = DateFromDayNumber(std::floor(cell.Number));
+            return date.isValid() ? locale.toString(date, dateFormat) : QString();
+        }
         return ScreenNumberText(cell.Number, locale);
     case CellType::Boolean:
+    case CellType::BooleanFormula:
         return cell.Boolean ? QStringLiteral("Yes") : QStringLiteral("No");
     default:
         break;
     }
     *written = false;
     return QString();
+}
+
+}  // namespace
+
+QString SheetCellText(const SheetCell& cell, bool* written, const QLocale& locale)
+{
+    return cellText(cell, written, locale, ShortDateFormat(locale));
 }
 
 QString SheetGrid::Text(int column, int row) const
@@ -43,50 +59,61 @@ QString SheetGrid::Text(int column, int row) const
         return row == 0 ? QString() : QString::number(row);
     if (row == 0)
         return ColumnNumberToLetters(column);
-    return m_texts.value(key(column, row));
-}
-
-void SheetGrid::ClearCells()
-{
-    m_texts.clear();
-}
-
-void SheetGrid::ReadCell(const SheetCell& cell)
-{
-    if (cell.Sheet != Page - 1)
-        return;
-    const int column = cell.Column + 1;
-    const int row = cell.Row + 1;
-    if (row >= m_rows)
-        m_rows = row + 1;
-    if (column >= m_columns)
-        m_columns = column + 1;
+    if (!m_sheet)
+        return QString();
+    const auto cell = m_sheet->cell(column - 1, row - 1);
     bool written = false;
-    const QString text = SheetCellText(cell, &written);
-    if (written)
-        m_texts.insert(key(column, row), text);
+    return cell ? cellText(*cell, &written, m_locale, m_dateFormat) : QString();
+}
+
+void SheetGrid::show()
+{
+    m_sheet = nullptr;
+    if (!m_book)
+        return;
+    m_sheet = &m_book->sheet(m_page - 1);
+    m_columns = std::max(m_columns, m_sheet->columnCount() + 1);
+    m_rows = std::max(m_rows, m_sheet->rowCount() + 1);
+}
+
+void SheetGrid::SetPage(int page)
+{
+    m_page = page;
+    try {
+        show();
+    } catch (const WorkbookError&) {
+        m_sheet = nullptr;
+        throw;
+    }
 }
 
 void SheetGrid::LoadWorkbook(const QString& fileName)
 {
-    const auto reader = [this](const SheetCell& cell) { ReadCell(cell); };
-    if (fileName.toLower().contains(QLatin1String(".xls")))
-        ReadWorkbookFile(fileName, reader);
-    else
-        ReadCsvFile(fileName, reader);
+    ClearCells();
+    m_book = fileName.toLower().contains(QLatin1String(".xls")) ? Workbook::openExcel(fileName)
+                                                                : Workbook::openCsv(fileName);
+    SetPage(m_page);
 }
 
-QStringList SheetGrid::EvaluateCellRange(const QString& rangeText, const QString& fileName)
+QStringList SheetGrid::SheetNames() const
+{
+    return m_book ? m_book->sheetNames() : QStringList();
+}
+
+void SheetGrid::ClearCells()
+{
+    m_book.reset();
+    m_sheet = nullptr;
+}
+
+QStringList SheetGrid::EvaluateCellRange(const QString& rangeText)
 {
     if (rangeText.isEmpty())
         return {};
-    const SCellRangeText split = SplitCellRangeText(rangeText);
-    SCellReference range = ParseCellReference(split.Range);
-    if (split.Sheet != Page) {
-        Page = split.Sheet;
-        ClearCells();
-    }
-    LoadWorkbook(fileName);
+    const SCellRange parsed = ParseCellRangeText(rangeText);
+    SCellReference range = parsed.Cells;
+    if (parsed.Sheet != m_page || (m_book && !m_sheet))
+        SetPage(parsed.Sheet);
     if (range.LastRow > kLastRowLimit)
         range.LastRow = range.FirstRow;
     QStringList values;

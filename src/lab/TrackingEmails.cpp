@@ -2,6 +2,7 @@
 
 #include "lab/MailTexts.h"
 #include "lab/SendEmail.h"
+#include "lab/TrackingRows.h"
 
 namespace orvo {
 
@@ -27,7 +28,7 @@ QString StoragePeriodText(const TStoragePeriods& StoragePeriods, int PeriodID)
     QString text;
     for (const SStoragePeriods& period : StoragePeriods)
         if (period.PeriodID == PeriodID)
-            text = MailDecimalText(period.StoragePeriod) + QLatin1Char(' ') + period.Units;
+            text = StoragePeriodCellText(period);
     return text;
 }
 
@@ -98,18 +99,34 @@ void NotifySampleAnalysed(const TLabData& LabData, const SCompanies& Client, con
     Send(SampleAnalysedEmail(LabData, Settings), LabData, Client, Settings, Transport);
 }
 
-void SendTrackingEmails(const STrackingChanges& Changes, const TLabData& LabData, const SCompanies& Client,
-                        const SSettings& Settings, const TStoragePeriods& StoragePeriods,
-                        const MailTransport& Transport)
+std::vector<STrackingEmailFailure> SendTrackingEmails(const STrackingChanges& Changes, const TLabData& LabData,
+                                                      const SCompanies& Client, const SSettings& Settings,
+                                                      const TStoragePeriods& StoragePeriods,
+                                                      const MailTransport& Transport)
 {
-    if (Changes.StoredChanged)
-        NotifySampleStored(LabData, Client, Settings, StoragePeriods, Transport);
-    if (Changes.DisposedChanged)
-        NotifySampleDisposed(LabData, Client, Settings, Transport);
-    if (Changes.ReceivedChanged)
-        NotifySampleReceived(LabData, Client, Settings, Transport);
-    if (Changes.AnalysedChanged)
-        NotifySampleAnalysed(LabData, Client, Settings, Transport);
+    std::vector<STrackingEmailFailure> failures;
+    auto send = [&](bool flagged, const STrackingEmail& email) {
+        if (!flagged)
+            return;
+        try {
+            Send(email, LabData, Client, Settings, Transport);
+        } catch (const std::exception& e) {
+            failures.push_back({email.Subject, QString::fromUtf8(e.what())});
+        }
+    };
+    send(Changes.StoredChanged, SampleStoredEmail(LabData, Settings, StoragePeriods));
+    send(Changes.DisposedChanged, SampleDisposedEmail(LabData, Settings));
+    send(Changes.ReceivedChanged, SampleReceivedEmail(LabData, Settings));
+    send(Changes.AnalysedChanged, SampleAnalysedEmail(LabData, Settings));
+    return failures;
+}
+
+QString TrackingEmailsNotSentText(const std::vector<STrackingEmailFailure>& Failures)
+{
+    QString text = QStringLiteral("The lab analysis has been saved, but these tracking e-mails could not be sent:");
+    for (const STrackingEmailFailure& failure : Failures)
+        text += QStringLiteral("\n") + failure.Subject + QStringLiteral(": ") + failure.Reason;
+    return text;
 }
 
 }  // namespace orvo

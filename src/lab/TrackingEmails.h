@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace orvo {
 
 struct STrackingEmail {
@@ -48,11 +50,23 @@ struct STrackingChanges {
     bool AnalysedChanged = false;
 };
 
+// A tracking e-mail that did not go, and why.
+struct STrackingEmailFailure {
+    QString Subject;
+    QString Reason;
+};
+
 // Sends the e-mails of the set flags in the fixed order stored, disposed,
-// received, analysed. The first failure is thrown and the later ones are not
-// sent.
-void SendTrackingEmails(const STrackingChanges& Changes, const TLabData& LabData, const SCompanies& Client,
-                        const SSettings& Settings, const TStoragePeriods& StoragePeriods,
-                        const MailTransport& Transport);
+// received, analysed. The analysis is stored by then, so one message that
+// cannot be sent does not keep the others back: each is tried, and the ones
+// that failed are returned in that order.
+std::vector<STrackingEmailFailure> SendTrackingEmails(const STrackingChanges& Changes, const TLabData& LabData,
+                                                      const SCompanies& Client, const SSettings& Settings,
+                                                      const TStoragePeriods& StoragePeriods,
+                                                      const MailTransport& Transport);
+
+inline constexpr const char* kTrackingEmailsNotSentCaption = "Tracking E-mails Not Sent";
+// The one message that names the e-mails that did not go, each with its reason.
+QString TrackingEmailsNotSentText(const std::vector<STrackingEmailFailure>& Failures);
 
 }  // namespace orvo

@@ -103,9 +103,10 @@ void TORVOContainerForm::StoreContainers()
 void TORVOContainerForm::OkBtnClick()
 {
     if (!SelectMode) {
-        StoreContainers();
-        if (ORVOLists* target = lists())
-            target->SaveContainers();
+        if (!StoreGridCells(*ContainerGrid, [this] { StoreContainers(); }))
+            return;
+        if (ORVOLists* target = lists(); target && !target->SaveContainers())
+            return;
     }
     accept();
 }

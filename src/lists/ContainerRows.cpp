@@ -27,11 +27,12 @@ TContainers ContainersFromRows(const std::vector<QStringList>& rows, const QLoca
 {
     TContainers containers;
     containers.reserve(rows.size());
-    for (const QStringList& row : rows) {
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const QStringList& row = rows[index];
         SContainers c;
         c.Parameter = row.value(kContainerParameterColumn);
         c.Container = row.value(kContainerContainerColumn);
-        c.Volume = StrictFloat(row.value(kContainerSizeColumn), locale);
+        c.Volume = StrictFloatCell(row, static_cast<int>(index), kContainerSizeColumn, locale);
         c.VolumeUnits = row.value(kContainerUnitsColumn);
         c.Preservative = row.value(kContainerPreservativeColumn);
         c.HoldingTime = row.value(kContainerHoldingTimeColumn);

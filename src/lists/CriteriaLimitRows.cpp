@@ -44,7 +44,9 @@ std::vector<QStringList> CriteriaLimitRows(const TParameterCriteriaLimits& limit
 TParameterCriteriaLimits CriteriaLimitsFromRows(const std::vector<QStringList>& rows, int regID, int limitID)
 {
     TParameterCriteriaLimits group;
-    for (const QStringList& row : rows) {
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const QStringList& row = rows[index];
+        const int at = static_cast<int>(index);
         const QString parameter = row.value(kLimitParameterColumn);
         const QString cas = row.value(kLimitCASColumn);
         if (parameter.isEmpty() && cas.isEmpty())
@@ -58,10 +60,10 @@ TParameterCriteriaLimits CriteriaLimitsFromRows(const std::vector<QStringList>& 
             limit.CriteriaLimit = 0;
             limit.LimitUnits = row.value(kLimitValueColumn);
         } else {
-            limit.CriteriaLimit = StrictFloat(row.value(kLimitValueColumn));
+            limit.CriteriaLimit = StrictFloatCell(row, at, kLimitValueColumn);
             limit.LimitUnits = row.value(kLimitUnitsColumn);
         }
-        limit.ParameterID = StrictInteger(row.value(kLimitParameterIDColumn));
+        limit.ParameterID = StrictIntegerCell(row, at, kLimitParameterIDColumn);
         group.push_back(limit);
     }
     return group;

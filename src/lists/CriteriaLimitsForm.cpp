@@ -7,6 +7,7 @@
 #include "lists/ListGrid.h"
 #include "lists/pHEntryForm.h"
 #include "platform/Guarded.h"
+#include "platform/ui/ColumnFit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -104,6 +105,8 @@ TORVOCriteriaLimitsForm::TORVOCriteriaLimitsForm(QWidget* parent)
     LimitGrid->setColumnHidden(kLimitParameterIDColumn, true);
     LimitGrid->setColumnWidth(kLimitParameterColumn, 220);
     LimitGrid->setColumnWidth(kLimitCASColumn, 140);
+    for (int column = 0; column < kLimitParameterIDColumn; ++column)
+        FitColumnToHeading(*LimitGrid, column);
     SetGridRow(*LimitGrid, 0, CriteriaLimitPlaceholder());
     LimitGrid->setEnabled(false);
     connect(LimitGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
@@ -188,6 +191,7 @@ void TORVOCriteriaLimitsForm::FillLimitSets()
     const QSignalBlocker blocker(LimitComboBox);
     LimitComboBox->clear();
     LimitID = -1;
+    AddBtn->setEnabled(false);
     const ORVOLists* source = lists();
     if (!source)
         return;
@@ -200,6 +204,8 @@ void TORVOCriteriaLimitsForm::FillLimitSets()
             LimitID = set.LimitID;
     }
     LimitComboBox->setCurrentIndex(LimitComboBox->count() > 0 ? 0 : -1);
+    // Criteria limits belong to a limit set: without one there is nowhere to add them.
+    AddBtn->setEnabled(LimitID != -1);
 }
 
 void TORVOCriteriaLimitsForm::FillLimitGrid()
@@ -227,7 +233,8 @@ void TORVOCriteriaLimitsForm::updateRowFlags(int row)
 void TORVOCriteriaLimitsForm::StoreGrid()
 {
     ORVOLists* target = lists();
-    if (!target)
+    // A regulation without limit sets shows no group: nothing is stored for it.
+    if (!target || LimitID == -1)
         return;
     const TParameterCriteriaLimits group = CriteriaLimitsFromRows(StoredListGridRows(*LimitGrid), RegID, LimitID);
     ReplaceCriteriaLimitGroup(target->ParameterCriteriaLimits, RegID, LimitID, group);
@@ -248,14 +255,11 @@ void TORVOCriteriaLimitsForm::RegComboBoxChange()
     const int row = RegComboBox->currentIndex();
     if (row < 0)
         return;
-    if (Activated) {
-        try {
-            StoreGrid();
-        } catch (...) {
-            // The grid still shows the old regulation's limits: so must the drop-down.
-            selectRowOf(RegComboBox, kRegIDColumn, RegID);
-            throw;
-        }
+    // A limit that cannot be read keeps the grid on the old regulation's
+    // limits: so must the drop-down.
+    if (Activated && !StoreGridCells(*LimitGrid, [this] { StoreGrid(); })) {
+        selectRowOf(RegComboBox, kRegIDColumn, RegID);
+        return;
     }
     RegID = StrictInteger(CellText(*RegComboBox, row, kRegIDColumn));
     Activated = false;
@@ -269,13 +273,9 @@ void TORVOCriteriaLimitsForm::LimitComboBoxChange()
     const int row = LimitComboBox->currentIndex();
     if (row < 0)
         return;
-    if (Activated) {
-        try {
-            StoreGrid();
-        } catch (...) {
-            selectRowOf(LimitComboBox, kLimitIDColumn, LimitID);
-            throw;
-        }
+    if (Activated && !StoreGridCells(*LimitGrid, [this] { StoreGrid(); })) {
+        selectRowOf(LimitComboBox, kLimitIDColumn, LimitID);
+        return;
     }
     LimitID = StrictInteger(CellText(*LimitComboBox, row, kLimitIDColumn));
     FillLimitGrid();
@@ -329,6 +329,8 @@ void TORVOCriteriaLimitsForm::limitGridCurrentChanged(int row, int column, int p
 
 void TORVOCriteriaLimitsForm::AddBtnClick()
 {
+    if (LimitID == -1)
+        return;
     AddListGridRow(*LimitGrid, CriteriaLimitPlaceholder());
     updateRowFlags(LimitGrid->currentRow());
 }
@@ -341,8 +343,10 @@ void TORVOCriteriaLimitsForm::RemoveBtnClick()
 void TORVOCriteriaLimitsForm::OkBtnClick()
 {
     if (ORVOLists* target = lists()) {
-        StoreGrid();
-        target->SaveParameterCriteriaLimits();
+        if (!StoreGridCells(*LimitGrid, [this] { StoreGrid(); }))
+            return;
+        if (!target->SaveParameterCriteriaLimits())
+            return;
     }
     accept();
 }

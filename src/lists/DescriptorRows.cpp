@@ -1,5 +1,7 @@
 #include "lists/DescriptorRows.h"
 
+#include <QSet>
+
 namespace orvo {
 
 QStringList DescriptorTypeNames()
@@ -66,13 +68,44 @@ std::vector<SValues> DescriptorRowValues(const TLabResultDescriptors& descriptor
     return values;
 }
 
+namespace {
+
+// A row as Add or an empty list gives it, with nothing typed or chosen since:
+// it holds nothing to store.
+bool IsUntouchedRow(const std::vector<QStringList>& rows, const std::vector<SValues>& values, std::size_t r)
+{
+    return rows[r].value(kDescriptorNameColumn).trimmed().isEmpty()
+        && rows[r].value(kDescriptorTypeColumn) == QLatin1String("Normal")
+        && (r >= values.size() || values[r].Values.isEmpty());
+}
+
+}  // namespace
+
+std::optional<DescriptorProblem> FindDescriptorProblem(const std::vector<QStringList>& rows,
+                                                       const std::vector<SValues>& values)
+{
+    QSet<QString> names;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r].value(kDescriptorTypeColumn).isEmpty() || IsUntouchedRow(rows, values, r))
+            continue;
+        const QString name = rows[r].value(kDescriptorNameColumn).trimmed();
+        const int row = static_cast<int>(r);
+        if (name.isEmpty())
+            return DescriptorProblem{row, QStringLiteral("Enter a name for the descriptor in row %1.").arg(row + 1)};
+        if (names.contains(name))
+            return DescriptorProblem{row, QStringLiteral("The descriptor %1 is listed twice.").arg(name)};
+        names.insert(name);
+    }
+    return std::nullopt;
+}
+
 TLabResultDescriptors DescriptorsFromRows(const std::vector<QStringList>& rows, const std::vector<SValues>& values)
 {
     TLabResultDescriptors descriptors;
     descriptors.reserve(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const QString typeName = rows[r].value(kDescriptorTypeColumn);
-        if (typeName.isEmpty())
+        if (typeName.isEmpty() || IsUntouchedRow(rows, values, r))
             continue;
         SLabResultDescriptors d;
         d.Descriptor = rows[r].value(kDescriptorNameColumn);

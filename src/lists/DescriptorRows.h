@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace orvo {
@@ -42,7 +43,19 @@ std::vector<SValues> DescriptorRowValues(const TLabResultDescriptors& descriptor
 
 // One definition per row whose type cell is not empty, in row order; a
 // "Lookup" row takes its row's values (none when the row has no entry),
-// any other row none.
+// any other row none. A row as Add leaves it (empty name, "Normal", no
+// values) holds nothing and is skipped, so the one such row of an empty
+// list stands for the empty list.
 TLabResultDescriptors DescriptorsFromRows(const std::vector<QStringList>& rows, const std::vector<SValues>& values);
+
+// What keeps OK from storing the rows: the first stored row with an empty
+// name, or the second of two with the same name (results name their
+// descriptors by it). Its row and the message to show.
+struct DescriptorProblem {
+    int row = -1;
+    QString message;
+};
+std::optional<DescriptorProblem> FindDescriptorProblem(const std::vector<QStringList>& rows,
+                                                       const std::vector<SValues>& values);
 
 }  // namespace orvo

@@ -4,6 +4,7 @@
 #include "lists/ChoiceDelegate.h"
 #include "lists/ListGrid.h"
 #include "platform/Guarded.h"
+#include "platform/Prompt.h"
 #include "platform/ui/DialogRunner.h"
 
 #include <QAbstractItemDelegate>
@@ -187,6 +188,7 @@ void TORVOLabResultDescriptorsForm::AddBtnClick()
     RowValues.resize(static_cast<std::size_t>(row) + 1);
     RowValues[static_cast<std::size_t>(row)] = SValues();
     selectRow(row);
+    EditGridRow(*DescriptorGrid, row);
 }
 
 void TORVOLabResultDescriptorsForm::RemoveBtnClick()
@@ -282,9 +284,15 @@ void TORVOLabResultDescriptorsForm::StoreDescriptors()
 
 void TORVOLabResultDescriptorsForm::OkBtnClick()
 {
+    if (const auto problem = FindDescriptorProblem(GridRows(*DescriptorGrid), RowValues)) {
+        ShowMessage(problem->message, windowTitle());
+        DescriptorGrid->setFocus(Qt::OtherFocusReason);
+        DescriptorGrid->setCurrentCell(problem->row, kDescriptorNameColumn);
+        return;
+    }
     StoreDescriptors();
-    if (ORVOLists* target = lists())
-        target->SaveLabResultDescriptors();
+    if (ORVOLists* target = lists(); target && !target->SaveLabResultDescriptors())
+        return;
     accept();
 }
 

@@ -15,6 +15,13 @@ namespace {
 
 }  // namespace
 
+CellConversionError::CellConversionError(const ConversionError& error, int row, int column)
+    : ConversionError(error)
+    , row(row)
+    , column(column)
+{
+}
+
 int StrictInteger(const QString& text)
 {
     bool ok = false;
@@ -31,6 +38,24 @@ double StrictFloat(const QString& text, const QLocale& locale)
     if (!ok)
         Refuse(text, "floating point");
     return value;
+}
+
+int StrictIntegerCell(const QStringList& texts, int row, int column)
+{
+    try {
+        return StrictInteger(texts.value(column));
+    } catch (const ConversionError& e) {
+        throw CellConversionError(e, row, column);
+    }
+}
+
+double StrictFloatCell(const QStringList& texts, int row, int column, const QLocale& locale)
+{
+    try {
+        return StrictFloat(texts.value(column), locale);
+    } catch (const ConversionError& e) {
+        throw CellConversionError(e, row, column);
+    }
 }
 
 QString IntegerText(int value)

@@ -6,6 +6,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -18,6 +19,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A grid cell that does not hold the number it must hold: its row (0 for
+// the first data row) and column, with the conversion's error text.
+class CellConversionError : public ConversionError {
+public:
+    CellConversionError(const ConversionError& error, int row, int column);
+    int row = 0;
+    int column = 0;
+};
+
 // Reads a whole number (optional sign, decimal digits, surrounding blanks)
 // that fits 32 bits; throws ConversionError otherwise, also for empty text.
 int StrictInteger(const QString& text);
@@ -26,6 +36,11 @@ int StrictInteger(const QString& text);
 // separator, with an optional exponent. Group separators, empty text, words,
 // infinities and NaN are refused with ConversionError.
 double StrictFloat(const QString& text, const QLocale& locale = QLocale());
+
+// The same conversions of cell `column` of grid row `row` (texts of that
+// row): a failure throws CellConversionError naming the cell.
+int StrictIntegerCell(const QStringList& texts, int row, int column);
+double StrictFloatCell(const QStringList& texts, int row, int column, const QLocale& locale = QLocale());
 
 // Decimal text of an integer ("%i").
 QString IntegerText(int value);

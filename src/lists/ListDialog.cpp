@@ -1,5 +1,10 @@
 #include "lists/ListDialog.h"
 
+#include "data/ORVOLists.h"
+#include "lists/ListGrid.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace orvo {
@@ -11,6 +16,31 @@ TORVOListDialog::TORVOListDialog(QWidget* parent)
     OkBtn->setToolTip(QStringLiteral("Press to save changes and exit"));
     CancelBtn->setToolTip(QStringLiteral("Press to exit without saving changes"));
     HelpBtn->setToolTip(QStringLiteral("Press for more information on using this form"));
+}
+
+Database* TORVOListDialog::database() const
+{
+    const DataContext* context = Lists ? Lists->context() : nullptr;
+    return context ? context->db : nullptr;
+}
+
+void TORVOListDialog::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        // The grid, or the cell editor inside it, that had the key.
+        for (QWidget* widget = focusWidget(); widget && widget != this; widget = widget->parentWidget()) {
+            auto* view = qobject_cast<QAbstractItemView*>(widget);
+            if (!view)
+                continue;
+            if (EnterInGrid(*view)) {
+                event->accept();
+                return;
+            }
+            break;
+        }
+    }
+    DialogFrame::keyPressEvent(event);
 }
 
 }  // namespace orvo

@@ -8,6 +8,7 @@
 
 namespace orvo {
 
+class Database;
 class ORVOLists;
 class TMainForm;
 
@@ -26,6 +27,9 @@ public:
 
     // The lists the dialog shows (`Lists`); nullptr when the creator set none.
     ORVOLists* lists() const { return Lists; }
+    // The database under the lists, for the IDs that stored rows still use;
+    // nullptr when there is none.
+    Database* database() const;
 
     // Every list dialog has a help page.
     int helpContext() const override = 0;
@@ -33,6 +37,9 @@ public:
 protected:
     // Writes the lists into the controls (first activation).
     void fill() override = 0;
+    // Enter in an editable grid commits or moves its cell (EnterInGrid) and
+    // never reaches the default button; everywhere else it presses it.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Runs a list editor over the lists (through RunDialog), after `setUp` has set

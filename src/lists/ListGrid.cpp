@@ -1,6 +1,7 @@
 #include "lists/ListGrid.h"
 
 #include "lists/ListConversions.h"
+#include "platform/Guarded.h"
 
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -89,6 +90,44 @@ void AddListGridRow(QTableWidget& grid, const QStringList& texts)
     SetGridRow(grid, row, texts);
     grid.setCurrentCell(row, std::max(grid.currentColumn(), 0));
     grid.setEnabled(true);
+    EditGridRow(grid, row);
+}
+
+void EditGridRow(QTableWidget& grid, int row)
+{
+    if (row < 0 || row >= grid.rowCount())
+        return;
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        QTableWidgetItem* item = grid.item(row, column);
+        if (grid.isColumnHidden(column) || !item || !(item->flags() & Qt::ItemIsEditable))
+            continue;
+        grid.setFocus(Qt::OtherFocusReason);
+        grid.setCurrentCell(row, column);
+        grid.editItem(item);
+        return;
+    }
+    grid.setCurrentCell(row, std::max(grid.currentColumn(), 0));
+}
+
+bool EnterInGrid(QAbstractItemView& view)
+{
+    const QModelIndex current = view.currentIndex();
+    if (!current.isValid() || view.editTriggers() == QAbstractItemView::NoEditTriggers)
+        return false;
+    const QAbstractItemModel* model = current.model();
+    bool editable = false;
+    for (int column = 0; column < model->columnCount(current.parent()) && !editable; ++column)
+        editable = model->flags(current.siblingAtColumn(column)) & Qt::ItemIsEditable;
+    if (!editable)
+        return false;
+    // An editor with the focus has committed its cell already; Enter on the
+    // grid itself moves down.
+    if (view.hasFocus()) {
+        const QModelIndex below = current.sibling(current.row() + 1, current.column());
+        if (below.isValid())
+            view.setCurrentIndex(below);
+    }
+    return true;
 }
 
 void RemoveListGridRow(QTableWidget& grid, const QStringList& placeholder)
@@ -107,6 +146,24 @@ void RemoveListGridRow(QTableWidget& grid, const QStringList& placeholder)
 std::vector<QStringList> StoredListGridRows(const QTableWidget& grid)
 {
     return grid.isEnabled() ? GridRows(grid) : std::vector<QStringList>();
+}
+
+bool StoreGridCells(QTableWidget& grid, const std::function<void()>& store)
+{
+    try {
+        store();
+        return true;
+    } catch (const CellConversionError& e) {
+        const QTableWidgetItem* header = grid.horizontalHeaderItem(e.column);
+        ShowGeneralError(QStringLiteral("%1 (row %2, column \"%3\").")
+                             .arg(QString::fromUtf8(e.what()), QString::number(e.row + 1),
+                                  header ? header->text() : QString::number(e.column + 1)));
+        if (e.row >= 0 && e.row < grid.rowCount() && !grid.isColumnHidden(e.column)) {
+            grid.setFocus(Qt::OtherFocusReason);
+            grid.setCurrentCell(e.row, e.column);
+        }
+        return false;
+    }
 }
 
 int NextIDInColumn(const std::vector<QStringList>& rows, int column, int floor)

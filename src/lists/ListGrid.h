@@ -7,8 +7,10 @@
 #include <QColor>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
+class QAbstractItemView;
 class QTableWidget;
 
 namespace orvo {
@@ -26,12 +28,27 @@ std::vector<QStringList> GridRows(const QTableWidget& grid);
 // and disabled.
 void FillListGrid(QTableWidget& grid, const std::vector<QStringList>& rows, const QStringList& placeholder);
 // Add: a disabled grid reuses its placeholder row, an enabled one gets a new
-// last row; the row becomes current with the given texts and the grid is enabled.
+// last row; the row gets the given texts, the grid is enabled, and the row's
+// first editable cell is open for typing (EditGridRow).
 void AddListGridRow(QTableWidget& grid, const QStringList& texts);
+// Makes the row current and opens the editor of its first visible, editable
+// cell, with the keyboard focus in it: after Add or Insert the user types at once.
+void EditGridRow(QTableWidget& grid, int row);
+// Enter in a grid whose current row can be edited: an open cell has already
+// been committed by its editor, and on the grid itself (no editor open) the
+// current cell moves to the one below. True when Enter was taken so; false for a read-only grid (a
+// picker), where Enter chooses as a double-click does.
+bool EnterInGrid(QAbstractItemView& view);
 // Remove: deletes the current row; the only row gives the placeholder state.
 void RemoveListGridRow(QTableWidget& grid, const QStringList& placeholder);
 // The rows that OK stores: all rows of an enabled grid, none of a disabled one.
 std::vector<QStringList> StoredListGridRows(const QTableWidget& grid);
+
+// Runs a store that converts the grid's cells. A cell that cannot be read is
+// named in the error box by its row (the first data row is 1) and column
+// header, and becomes the current cell; false then, and the store has
+// changed nothing.
+bool StoreGridCells(QTableWidget& grid, const std::function<void()>& store);
 
 // One more than the largest integer in a column of the rows, but at least
 // `floor` + 1 (companies and personnel count from 1, regulations from 10000).

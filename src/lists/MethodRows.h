@@ -27,7 +27,7 @@ struct MethodKind {
     int type;
     const char* caption;
     TAnalysisMethods ORVOLists::*list;
-    void (ORVOLists::*save)();
+    bool (ORVOLists::*save)();
     int helpContext;
 };
 

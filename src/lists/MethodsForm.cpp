@@ -78,7 +78,7 @@ void TORVOMethodsForm::AddBtnClick()
         TypeGrid->setEnabled(true);
     }
     SetGridRow(*TypeGrid, row, {});
-    TypeGrid->setCurrentCell(row, kMethodCodeColumn);
+    EditGridRow(*TypeGrid, row);
 }
 
 void TORVOMethodsForm::RemoveBtnClick()
@@ -116,8 +116,14 @@ void TORVOMethodsForm::OkBtnClick()
     const MethodKind* kind = MethodKindFor(MethodType);
     ORVOLists* target = lists();
     if (kind && target) {
+        // Only OK writes the list, so a failed save puts it back: Cancel then
+        // leaves list and table alike.
+        TAnalysisMethods before = target->*(kind->list);
         target->*(kind->list) = MethodsFromRows(StoredListGridRows(*TypeGrid));
-        (target->*(kind->save))();
+        if (!(target->*(kind->save))()) {
+            target->*(kind->list) = std::move(before);
+            return;
+        }
     }
     accept();
 }

@@ -1,5 +1,7 @@
 #include "lists/ParameterRows.h"
 
+#include "data/NewIds.h"
+#include "data/Schema.h"
 #include "lists/ListConversions.h"
 
 #include <algorithm>
@@ -50,14 +52,17 @@ std::vector<QStringList> ParameterRows(const TParameters& parameters, const QStr
     return rows;
 }
 
-int NextParameterID(const TParameters& parameters, const std::vector<QStringList>& rows)
+int NextParameterID(const TParameters& parameters, const std::vector<QStringList>& rows, Database* db)
 {
     int largest = 0;
     for (const SParameters& p : parameters)
         largest = std::max(largest, p.ParameterID);
     for (const QStringList& row : rows)
         largest = std::max(largest, StrictInteger(row.value(kParamIDColumn)));
-    return largest + 1;
+    return NextFreeID(db, largest,
+                      {{Tables::Parameters, "ParameterID"},
+                       {Tables::LabResults, "ParameterID"},
+                       {Tables::ParameterCriteriaLimits, "ParameterID"}});
 }
 
 TParameters StoreGroupParameters(const TParameters& parameters, const QString& group,

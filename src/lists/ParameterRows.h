@@ -11,6 +11,8 @@
 
 namespace orvo {
 
+class Database;
+
 enum ParameterColumn {
     kParamNameColumn = 0,
     kParamCASColumn = 1,
@@ -35,9 +37,11 @@ QStringList EmptyParameterRow();
 std::vector<QStringList> ParameterRows(const TParameters& parameters, const QString& group);
 
 // One more than the largest ParameterID of the whole list and of the rows'
-// ID cells; 1 when there are none. Throws ConversionError for an ID cell
-// that is not a number.
-int NextParameterID(const TParameters& parameters, const std::vector<QStringList>& rows);
+// ID cells; 1 when there are none. With a database, also past every stored
+// parameter ID: of the parameter table, the analyses' results and the
+// criteria limits, so that old analyses never show a new parameter. Throws
+// ConversionError for an ID cell that is not a number.
+int NextParameterID(const TParameters& parameters, const std::vector<QStringList>& rows, Database* db = nullptr);
 
 // The list with the group's parameters replaced by one parameter per row (in
 // row order, GroupIndex from 1), after every parameter of other groups in its

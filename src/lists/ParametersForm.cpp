@@ -162,7 +162,9 @@ void TORVOParametersForm::SortByColumn(int column)
 
 void TORVOParametersForm::GroupComboBoxChange()
 {
-    StoreGroup();
+    // The picker only shows: its grid is never written back.
+    if (!SelectMode)
+        StoreGroup();
     CurrentGroup = GroupComboBox->currentText();
     FillGroupGrid();
     SortGrid();
@@ -172,7 +174,8 @@ void TORVOParametersForm::AddBtnClick()
 {
     const ORVOLists* source = lists();
     QStringList row = EmptyParameterRow();
-    row[kParamIDColumn] = IntegerText(NextParameterID(source ? source->Parameters : TParameters(), GridRows(*ParameterGrid)));
+    row[kParamIDColumn] = IntegerText(
+        NextParameterID(source ? source->Parameters : TParameters(), GridRows(*ParameterGrid), database()));
     AddListGridRow(*ParameterGrid, row);
 }
 
@@ -236,8 +239,8 @@ void TORVOParametersForm::OkBtnClick()
 {
     if (!SelectMode) {
         StoreGroup();
-        if (ORVOLists* target = lists())
-            target->SaveParameters();
+        if (ORVOLists* target = lists(); target && !target->SaveParameters())
+            return;
     }
     accept();
 }

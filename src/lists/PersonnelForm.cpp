@@ -21,6 +21,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orvo {
 
 TORVOPersonnelForm* ORVOPersonnelForm = nullptr;
@@ -68,6 +70,7 @@ TORVOPersonnelForm::TORVOPersonnelForm(QWidget* parent)
         auto* edit = new QLineEdit(PersonnelPanel);
         edit->setObjectName(QLatin1String(name));
         auto* caption = new QLabel(label, PersonnelPanel);
+        caption->setObjectName(QLatin1String(name) + QStringLiteral("Label"));
         caption->setBuddy(edit);
         grid->addWidget(caption, row, column * 2);
         grid->addWidget(edit, row, column * 2 + 1);
@@ -100,6 +103,7 @@ TORVOPersonnelForm::TORVOPersonnelForm(QWidget* parent)
     TypeCombo->addItems(PersonnelTypeTexts());
     TypeCombo->setCurrentIndex(kLimitedUser);
     auto* typeLabel = new QLabel(QStringLiteral("User Type:"), PersonnelPanel);
+    typeLabel->setObjectName(QStringLiteral("TypeComboLabel"));
     typeLabel->setBuddy(TypeCombo);
     grid->addWidget(typeLabel, 6, 2);
     grid->addWidget(TypeCombo, 6, 3);
@@ -110,6 +114,14 @@ TORVOPersonnelForm::TORVOPersonnelForm(QWidget* parent)
     NotesMemo->setObjectName(QStringLiteral("NotesMemo"));
     notesLayout->addWidget(NotesMemo);
     grid->addWidget(notesBox, 7, 0, 1, 5);
+    // Every edit shows a usual entry in full, in the font and scale in use;
+    // the two edit columns share the width that is left.
+    const int editWidth = fontMetrics().averageCharWidth() * 24;
+    for (QLineEdit* edit : PersonnelPanel->findChildren<QLineEdit*>())
+        edit->setMinimumWidth(editWidth);
+    TypeCombo->setMinimumWidth(editWidth);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
 
     PhoneEdit->installEventFilter(this);
     CellEdit->installEventFilter(this);
@@ -127,6 +139,11 @@ TORVOPersonnelForm::TORVOPersonnelForm(QWidget* parent)
     bodyLayout->addLayout(top);
     bodyLayout->addWidget(PersonnelPanel, 1);
     layOut({}, body);
+    // The dialog keeps the panel's room while no person is shown, so that it
+    // opens at the size the panel needs and does not jump when it appears.
+    QSizePolicy panelPolicy = PersonnelPanel->sizePolicy();
+    panelPolicy.setRetainSizeWhenHidden(true);
+    PersonnelPanel->setSizePolicy(panelPolicy);
     PersonnelPanel->hide();
 }
 
@@ -152,8 +169,16 @@ void TORVOPersonnelForm::fill()
     if (!EditMode)
         SetInfoBackground(*NotesMemo);
     TypeCombo->setEnabled(EditMode);
-    if (!EditMode)
+    if (!EditMode) {
         OkBtn->setText(QStringLiteral("Select"));
+        // The picker chooses a person for an access list: it stores nothing, so
+        // it neither shows login data nor offers to change a country code.
+        for (const char* name : {"UsernameEdit", "PasswordEdit", "TypeCombo"}) {
+            findChild<QWidget*>(QLatin1String(name))->hide();
+            findChild<QLabel*>(QLatin1String(name) + QStringLiteral("Label"))->hide();
+        }
+        SelectCodeBtn->hide();
+    }
 }
 
 void TORVOPersonnelForm::fillComboBox()
@@ -179,7 +204,7 @@ int TORVOPersonnelForm::chosenIndex() const
 
 void TORVOPersonnelForm::PersonnelComboBoxChange()
 {
-    if (!PersonnelPanel->isHidden())
+    if (EditMode && !PersonnelPanel->isHidden())
         StorePerson();
     if (PersonnelComboBox->currentText() == kSelectText) {
         PersonnelPanel->hide();
@@ -216,14 +241,27 @@ void TORVOPersonnelForm::showPerson(int index)
 
 void TORVOPersonnelForm::AddBtnClick()
 {
+    // The person shown so far, a new one included, is kept before the panel
+    // is emptied for the next.
+    if (!PersonnelPanel->isHidden())
+        StorePerson();
+    static const TPersonnel kNone;
+    const ORVOLists* source = lists();
+    PersonnelID = NextFreePersonnelID(database(), source ? source->Personnel : kNone);
     PersonnelPanel->show();
     for (QLineEdit* edit : {UsernameEdit, PasswordEdit, FirstNameEdit, LastNameEdit, TitleEdit, PhoneEdit, CellEdit,
                             CountryCodeEdit, EmailEdit, DepartmentEdit, OfficeEdit, AccreditationEdit})
         edit->clear();
+    NotesMemo->clear();
     TypeCombo->setCurrentIndex(kLimitedUser);
-    static const TPersonnel kNone;
-    const ORVOLists* source = lists();
-    PersonnelID = NextPersonnelID(source ? source->Personnel : kNone);
+    {
+        // The new person is nobody of the drop-down yet; choosing any entry
+        // afterwards, the one shown before included, stores it and shows that one.
+        const QSignalBlocker blocker(PersonnelComboBox);
+        PersonnelComboBox->setCurrentIndex(-1);
+        PersonnelComboBox->setEditText(QString());
+    }
+    FirstNameEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void TORVOPersonnelForm::RemoveBtnClick()
@@ -254,7 +292,17 @@ void TORVOPersonnelForm::StorePerson()
     entry.Username = UsernameEdit->text();
     entry.NewPassword = PasswordEdit->text();
     entry.Type = TypeCombo->currentIndex();
-    StorePersonEntry(target->Personnel, PersonnelID, entry);
+    if (!StorePersonEntry(target->Personnel, PersonnelID, entry))
+        return;
+    // The drop-down lists the stored person under its present name, a new
+    // person as its last entry.
+    const int index = FindLastPerson(target->Personnel, PersonnelID);
+    const QString text = PersonDisplayText(target->Personnel[static_cast<std::size_t>(index)]);
+    const QSignalBlocker blocker(PersonnelComboBox);
+    if (index < PersonnelComboBox->count())
+        PersonnelComboBox->setItemText(index, text);
+    else
+        PersonnelComboBox->addItem(text);
     // The typed password is now a hash in the list; storing again must not
     // hash it anew, and it must not stay on screen.
     PasswordEdit->clear();
@@ -268,15 +316,18 @@ void TORVOPersonnelForm::OkBtnClick()
                 StorePerson();
             if (const auto problem = FindPersonnelProblem(target->Personnel)) {
                 ShowMessage(problem->message, QStringLiteral("Personnel"));
-                {
-                    const QSignalBlocker blocker(PersonnelComboBox);
-                    PersonnelComboBox->setCurrentIndex(problem->index < PersonnelComboBox->count() ? problem->index
-                                                                                                   : -1);
+                if (problem->index >= 0) {
+                    {
+                        const QSignalBlocker blocker(PersonnelComboBox);
+                        PersonnelComboBox->setCurrentIndex(
+                            problem->index < PersonnelComboBox->count() ? problem->index : -1);
+                    }
+                    showPerson(problem->index);
                 }
-                showPerson(problem->index);
                 return;
             }
-            target->SavePersonnel();
+            if (!target->SavePersonnel())
+                return;
         }
     }
     accept();
@@ -303,16 +354,18 @@ void TORVOPersonnelForm::SelectCodeBtnClick()
 
 bool TORVOPersonnelForm::PhoneEditKeyPress(const QKeyEvent& event) const
 {
-    // Backspace is refused like any other character; Delete and the keys that
-    // type nothing (arrows, Home, End) pass.
+    // Only typed characters are filtered: Tab, Enter, Escape, shortcuts and
+    // the keys that type nothing (arrows, Home, End, Delete) keep their use.
+    // Backspace is refused like any other character that is not a digit,
+    // "-" or a blank.
     if (event.key() == Qt::Key_Backspace)
         return true;
-    if (event.key() == Qt::Key_Delete || event.text().isEmpty())
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
-    for (const QChar c : event.text())
-        if (!IsPhoneCharacter(c))
-            return true;
-    return false;
+    const QString text = event.text();
+    if (text.isEmpty() || std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isPrint(); }))
+        return false;
+    return !std::all_of(text.begin(), text.end(), IsPhoneCharacter);
 }
 
 bool TORVOPersonnelForm::CellEditKeyPress(const QKeyEvent& event) const

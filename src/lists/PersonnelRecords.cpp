@@ -1,6 +1,8 @@
 #include "lists/PersonnelRecords.h"
 
+#include "data/NewIds.h"
 #include "data/PrivilegeLevel.h"
+#include "data/Schema.h"
 #include "platform/PasswordHash.h"
 
 #include <algorithm>
@@ -21,6 +23,12 @@ int NextPersonnelID(const TPersonnel& personnel)
     return largest + 1;
 }
 
+int NextFreePersonnelID(Database* db, const TPersonnel& personnel)
+{
+    return NextFreeID(db, NextPersonnelID(personnel) - 1,
+                      {{Tables::Personnel, "PersonnelID"}, {Tables::LabAccessPersonnel, "ID"}});
+}
+
 int FindLastPerson(const TPersonnel& personnel, int personnelID)
 {
     for (int i = static_cast<int>(personnel.size()) - 1; i >= 0; --i)
@@ -29,11 +37,21 @@ int FindLastPerson(const TPersonnel& personnel, int personnelID)
     return -1;
 }
 
+bool HasPersonText(const PersonEntry& entry)
+{
+    for (const QString* text : {&entry.FirstName, &entry.LastName, &entry.Title, &entry.Department, &entry.Office,
+                                &entry.PhoneNumber, &entry.CellNumber, &entry.CountryCode, &entry.Email,
+                                &entry.Accreditation, &entry.Notes, &entry.Username, &entry.NewPassword})
+        if (!text->isEmpty())
+            return true;
+    return false;
+}
+
 bool StorePersonEntry(TPersonnel& personnel, int personnelID, const PersonEntry& entry)
 {
-    if (entry.FirstName.isEmpty() && entry.LastName.isEmpty())
-        return false;
     int index = FindLastPerson(personnel, personnelID);
+    if (index < 0 && !HasPersonText(entry))
+        return false;
     if (index < 0) {
         personnel.emplace_back();
         index = static_cast<int>(personnel.size()) - 1;
@@ -87,6 +105,19 @@ std::optional<PersonnelProblem> FindPersonnelProblem(const TPersonnel& personnel
         if (!IsPersonLevel(person.Type))
             return PersonnelProblem{static_cast<int>(i), QStringLiteral("Select a user type for %1.").arg(name)};
     }
+    // Login takes a user name as typed, so two people whose names differ only
+    // in letter case are two accounts; equal ones would share a login.
+    for (std::size_t i = 1; i < personnel.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (personnel[i].Username == personnel[j].Username)
+                return PersonnelProblem{static_cast<int>(i),
+                                        QStringLiteral("The username %1 is already used by %2.")
+                                            .arg(personnel[i].Username, PersonDisplayText(personnel[j]).trimmed())};
+    const bool administrator = std::any_of(personnel.begin(), personnel.end(), [](const SPersonnel& person) {
+        return person.Type == kAdministrator && !person.Username.trimmed().isEmpty() && !person.Password.isEmpty();
+    });
+    if (!administrator)
+        return PersonnelProblem{-1, QStringLiteral("At least one Administrator must have a username and a password.")};
     return std::nullopt;
 }
 

@@ -11,6 +11,8 @@
 
 namespace orvo {
 
+class Database;
+
 // The user types of the editor, in level order (0 to 3).
 QStringList PersonnelTypeTexts();
 
@@ -36,13 +38,23 @@ struct PersonEntry {
 
 // The ID of a new person: the largest PersonnelID, but at least 1, plus 1.
 int NextPersonnelID(const TPersonnel& personnel);
+// The same, and also past every ID stored in the personnel table and in the
+// analyses' access lists, so that a removed person's ID is never given to a
+// new one (who would then get into the analyses restricted to the removed
+// person). Without a database, NextPersonnelID.
+int NextFreePersonnelID(Database* db, const TPersonnel& personnel);
 
 // Index of the last person with that ID, or -1.
 int FindLastPerson(const TPersonnel& personnel, int personnelID);
 
+// Whether anything was typed for the person: a text in any edit or the notes.
+bool HasPersonText(const PersonEntry& entry);
+
 // Writes the entry into the last person with that ID, appending a new one
-// when there is none. Without a first and a last name nothing is stored
-// (false). A typed password is stored as a new hash; none keeps the old one.
+// when there is none. A person already in the list is always written, also
+// with empty names; a new one only when something was typed for it
+// (HasPersonText); false when nothing was stored. A typed password is stored
+// as a new hash; none keeps the old one.
 bool StorePersonEntry(TPersonnel& personnel, int personnelID, const PersonEntry& entry);
 
 // Removes the last person with that ID; the list's last person takes its
@@ -55,8 +67,11 @@ QString PersonDisplayText(const SPersonnel& person);
 // A telephone edit takes digits, "-" and blanks only.
 bool IsPhoneCharacter(QChar c);
 
-// The first person that could not log in: an empty user name, or a level
-// outside 0 to 3. Its index and the message to show.
+// What keeps the list from being saved, so that nobody is locked out: the
+// first person that could not log in (an empty user name, or a level outside
+// 0 to 3), the second of two people with the same user name, or a list
+// without an administrator who has a user name and a password (index -1).
+// Its index and the message to show.
 struct PersonnelProblem {
     int index = -1;
     QString message;

@@ -1,9 +1,13 @@
 #include "lists/RegLimitRows.h"
 
+#include "data/NewIds.h"
+#include "data/Schema.h"
 #include "lists/ListConversions.h"
 #include "lists/ListGrid.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 namespace orvo {
 
@@ -22,14 +26,30 @@ std::vector<QStringList> RegLimitRows(const TRegLimits& limits, int regID)
     return rows;
 }
 
-int NextLimitID(const std::vector<QStringList>& rows, const TParameterCriteriaLimits& criteria, int regID)
+int NextLimitID(const std::vector<QStringList>& rows, const TParameterCriteriaLimits& criteria, int regID,
+                Database* db)
 {
     int next = NextIDInColumn(rows, kLimitIDColumn);
     for (const SParameterCriteriaLimits& c : criteria) {
         if (c.RegID == regID)
             next = std::max(next, c.LimitID + 1);
     }
-    return next;
+    return NextFreeIDWithin(db, next - 1, "RegID", regID,
+                            {{Tables::RegLimits, "LimitID"},
+                             {Tables::ParameterCriteriaLimits, "LimitID"},
+                             {Tables::Lab, "LimitID"}});
+}
+
+void RemoveCriteriaOfRemovedSets(TParameterCriteriaLimits& criteria, const TRegLimits& before, const TRegLimits& after)
+{
+    std::set<std::pair<int, int>> kept;
+    for (const SRegLimits& set : after)
+        kept.insert({set.RegID, set.LimitID});
+    std::set<std::pair<int, int>> removed;
+    for (const SRegLimits& set : before)
+        if (!kept.contains({set.RegID, set.LimitID}))
+            removed.insert({set.RegID, set.LimitID});
+    std::erase_if(criteria, [&](const SParameterCriteriaLimits& c) { return removed.contains({c.RegID, c.LimitID}); });
 }
 
 TRegLimits StoreRegLimitRows(const TRegLimits& limits, int regID, const std::vector<QStringList>& rows)

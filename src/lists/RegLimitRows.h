@@ -10,6 +10,8 @@
 
 namespace orvo {
 
+class Database;
+
 enum RegLimitColumn {
     kLimitDescriptionColumn = 0,
     kLimitMatrixColumn = 1,
@@ -29,7 +31,14 @@ std::vector<QStringList> RegLimitRows(const TRegLimits& limits, int regID);
 // The LimitID of a new set of the regulation: one more than the largest
 // LimitID of the rows and of the regulation's criteria limits, so that a new
 // set never takes over the criteria limits that a removed set left behind.
-int NextLimitID(const std::vector<QStringList>& rows, const TParameterCriteriaLimits& criteria, int regID);
+// With a database, also past the regulation's stored sets, criteria limits
+// and analyses, so that old analyses never name a new set.
+int NextLimitID(const std::vector<QStringList>& rows, const TParameterCriteriaLimits& criteria, int regID,
+                Database* db = nullptr);
+
+// Deletes the criteria limits of every limit set that `before` held and
+// `after` no longer holds: they leave with their set.
+void RemoveCriteriaOfRemovedSets(TParameterCriteriaLimits& criteria, const TRegLimits& before, const TRegLimits& after);
 
 // The whole list after storing the rows of the regulation: every other set in
 // its order, then one set per row. Throws ConversionError for a LimitID that

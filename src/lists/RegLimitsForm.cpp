@@ -107,6 +107,8 @@ void TORVORegLimitsForm::InitializeForm()
             model->appendRow(row);
         }
     }
+    if (source)
+        m_limitsAtStart = source->RegLimits;
     const bool any = source && !source->Regulations.empty();
     RegID = any ? source->Regulations.front().RegID : 0;
     RegComboBox->setCurrentIndex(any ? 0 : -1);
@@ -146,8 +148,8 @@ void TORVORegLimitsForm::AddBtnClick()
     static const TParameterCriteriaLimits kNone;
     const ORVOLists* source = lists();
     QStringList row = EmptyRegLimitRow();
-    row[kLimitIDColumn] =
-        IntegerText(NextLimitID(GridRows(*LimitGrid), source ? source->ParameterCriteriaLimits : kNone, RegID));
+    row[kLimitIDColumn] = IntegerText(
+        NextLimitID(GridRows(*LimitGrid), source ? source->ParameterCriteriaLimits : kNone, RegID, database()));
     AddListGridRow(*LimitGrid, row);
 }
 
@@ -160,9 +162,15 @@ void TORVORegLimitsForm::OkBtnClick()
 {
     StoreLimits();
     if (ORVOLists* target = lists()) {
-        // Each save reports its own failure; the second still runs.
-        target->SaveRegLimits();
-        target->SaveParameterCriteriaLimits();
+        // A removed set's criteria limits leave with it, in the same
+        // transaction; a failed save puts them back in memory, so that
+        // Cancel leaves the lists as the tables are.
+        TParameterCriteriaLimits criteria = target->ParameterCriteriaLimits;
+        RemoveCriteriaOfRemovedSets(target->ParameterCriteriaLimits, m_limitsAtStart, target->RegLimits);
+        if (!target->SaveTogether({&ORVOLists::SaveRegLimits, &ORVOLists::SaveParameterCriteriaLimits})) {
+            target->ParameterCriteriaLimits = std::move(criteria);
+            return;
+        }
     }
     accept();
 }

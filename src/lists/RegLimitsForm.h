@@ -3,6 +3,7 @@
 // regulation stores the shown sets into the list; Cancel reloads it.
 #pragma once
 
+#include "data/ListRecords.h"
 #include "lists/ListDialog.h"
 
 class QComboBox;
@@ -47,6 +48,10 @@ public:
 
 protected:
     void fill() override;
+
+private:
+    // The limit sets at the first fill: those missing at OK were removed.
+    TRegLimits m_limitsAtStart;
 };
 
 // The dialog while it exists.

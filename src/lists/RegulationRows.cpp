@@ -1,5 +1,7 @@
 #include "lists/RegulationRows.h"
 
+#include "data/NewIds.h"
+#include "data/Schema.h"
 #include "lists/ListConversions.h"
 #include "lists/ListGrid.h"
 
@@ -44,9 +46,13 @@ std::vector<QStringList> RegulationRows(const TRegulations& regulations)
     return rows;
 }
 
-int NextRegID(const std::vector<QStringList>& rows)
+int NextRegID(const std::vector<QStringList>& rows, Database* db)
 {
-    return NextIDInColumn(rows, kRegIDColumn, 9999);
+    return NextFreeID(db, NextIDInColumn(rows, kRegIDColumn, 9999) - 1,
+                      {{Tables::Regulations, "RegID"},
+                       {Tables::Lab, "RegID"},
+                       {Tables::RegLimits, "RegID"},
+                       {Tables::ParameterCriteriaLimits, "RegID"}});
 }
 
 TRegulations RegulationsFromRows(const std::vector<QStringList>& rows)

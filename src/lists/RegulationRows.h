@@ -11,6 +11,8 @@
 
 namespace orvo {
 
+class Database;
+
 enum RegulationColumn {
     kRegOrganizationColumn = 0,
     kRegDescriptionColumn = 1,
@@ -30,8 +32,11 @@ QStringList EmptyRegulationRow();
 // One row per regulation in list order.
 std::vector<QStringList> RegulationRows(const TRegulations& regulations);
 
-// One more than the largest RegID of the rows, but at least 10000.
-int NextRegID(const std::vector<QStringList>& rows);
+// One more than the largest RegID of the rows, but at least 10000. With a
+// database, also past every stored RegID: of the regulation table, the
+// analyses, the limit sets and the criteria limits, so that old analyses
+// never name a new regulation.
+int NextRegID(const std::vector<QStringList>& rows, Database* db = nullptr);
 
 // One regulation per row, each of the environmental type. Throws
 // ConversionError for a RegID that is not a number; nothing is returned then.

@@ -57,6 +57,7 @@ void TORVORegulationsForm::fill()
 {
     const ORVOLists* source = lists();
     if (source) {
+        m_regulationsBefore = source->Regulations;
         m_limitsBefore = source->RegLimits;
         m_criteriaBefore = source->ParameterCriteriaLimits;
     }
@@ -69,14 +70,15 @@ void TORVORegulationsForm::fill()
 void TORVORegulationsForm::AddBtnClick()
 {
     QStringList row = EmptyRegulationRow();
-    row[kRegIDColumn] = IntegerText(NextRegID(GridRows(*RegGrid)));
+    row[kRegIDColumn] = IntegerText(NextRegID(GridRows(*RegGrid), database()));
     AddListGridRow(*RegGrid, row);
 }
 
 void TORVORegulationsForm::RemoveBtnClick()
 {
     const int row = RegGrid->currentRow();
-    if (row < 0 || row >= RegGrid->rowCount())
+    // The placeholder row of an empty list is no regulation: nothing to remove.
+    if (!RegGrid->isEnabled() || row < 0 || row >= RegGrid->rowCount())
         return;
     const int regID = StrictInteger(GridRowTexts(*RegGrid, row).value(kRegIDColumn));
     if (ORVOLists* target = lists())
@@ -88,10 +90,11 @@ void TORVORegulationsForm::OkBtnClick()
 {
     if (ORVOLists* target = lists()) {
         target->Regulations = RegulationsFromRows(StoredListGridRows(*RegGrid));
-        // Each save reports its own failure; the next still runs.
-        target->SaveRegulations();
-        target->SaveRegLimits();
-        target->SaveParameterCriteriaLimits();
+        // The regulations and what Remove took with them go together or not
+        // at all; a failure keeps the dialog open with the edits.
+        if (!target->SaveTogether({&ORVOLists::SaveRegulations, &ORVOLists::SaveRegLimits,
+                                   &ORVOLists::SaveParameterCriteriaLimits}))
+            return;
     }
     accept();
 }
@@ -99,6 +102,7 @@ void TORVORegulationsForm::OkBtnClick()
 void TORVORegulationsForm::CancelBtnClick()
 {
     if (ORVOLists* target = lists(); target && Activated) {
+        target->Regulations = m_regulationsBefore;
         target->RegLimits = m_limitsBefore;
         target->ParameterCriteriaLimits = m_criteriaBefore;
     }

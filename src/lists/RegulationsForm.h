@@ -24,8 +24,9 @@ public:
     void AddBtnClick();
     void RemoveBtnClick();
     void OkBtnClick() override;
-    // Restores the limit sets and criteria limits as they were when the
-    // dialog opened, then closes; the regulations were never touched.
+    // Restores the regulations, limit sets and criteria limits as they were
+    // when the dialog opened (an OK whose save failed has stored the
+    // regulations), then closes.
     void CancelBtnClick();
     int helpContext() const override { return 7435; }
 
@@ -36,7 +37,8 @@ protected:
     void fill() override;
 
 private:
-    // The two lists that Remove changes, as they were at the first fill.
+    // The lists that Remove and a failed OK change, as they were at the first fill.
+    TRegulations m_regulationsBefore;
     TRegLimits m_limitsBefore;
     TParameterCriteriaLimits m_criteriaBefore;
 };

@@ -1,5 +1,7 @@
 #include "lists/StoragePeriodRows.h"
 
+#include "data/NewIds.h"
+#include "data/Schema.h"
 #include "lists/ListConversions.h"
 #include "lists/ListGrid.h"
 
@@ -11,9 +13,9 @@ QStringList StoragePeriodUnits()
             QStringLiteral("years")};
 }
 
-QStringList EmptyStoragePeriodRow()
+QStringList EmptyStoragePeriodRow(int id)
 {
-    return {QString(), QString(), QStringLiteral("1")};
+    return {QString(), QString(), IntegerText(id)};
 }
 
 std::vector<QStringList> StoragePeriodRows(const TStoragePeriods& periods, const QLocale& locale)
@@ -27,22 +29,24 @@ std::vector<QStringList> StoragePeriodRows(const TStoragePeriods& periods, const
     return rows;
 }
 
-int NextStoragePeriodID(const std::vector<QStringList>& rows)
+int NextStoragePeriodID(const std::vector<QStringList>& rows, Database* db)
 {
-    return NextIDInColumn(rows, kStorageIDColumn);
+    return NextFreeID(db, NextIDInColumn(rows, kStorageIDColumn) - 1,
+                      {{Tables::StoragePeriods, "PeriodID"}, {Tables::LabTracking, "StoragePeriodID"}});
 }
 
 TStoragePeriods StoragePeriodsFromRows(const std::vector<QStringList>& rows, const QLocale& locale)
 {
     TStoragePeriods periods;
-    for (const QStringList& row : rows) {
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const QStringList& row = rows[index];
         const QString period = row.value(kStoragePeriodColumn);
         if (period.trimmed().isEmpty())
             continue;
         SStoragePeriods stored;
-        stored.StoragePeriod = StrictFloat(period, locale);
+        stored.StoragePeriod = StrictFloatCell(row, static_cast<int>(index), kStoragePeriodColumn, locale);
         stored.Units = row.value(kStorageUnitsColumn);
-        stored.PeriodID = StrictInteger(row.value(kStorageIDColumn));
+        stored.PeriodID = StrictIntegerCell(row, static_cast<int>(index), kStorageIDColumn);
         periods.push_back(stored);
     }
     return periods;

@@ -12,6 +12,8 @@
 
 namespace orvo {
 
+class Database;
+
 enum StoragePeriodColumn {
     kStoragePeriodColumn = 0,
     kStorageUnitsColumn = 1,
@@ -22,14 +24,17 @@ enum StoragePeriodColumn {
 // The units offered by the Units column, in their order.
 QStringList StoragePeriodUnits();
 
-// The row of an empty list and of a removed last row: no period, no units, ID 1.
-QStringList EmptyStoragePeriodRow();
+// The row of an empty list and of a removed last row: no period, no units,
+// and the given ID (1 in a new database).
+QStringList EmptyStoragePeriodRow(int id = 1);
 
 // One row per period in list order; an empty list gives the empty row.
 std::vector<QStringList> StoragePeriodRows(const TStoragePeriods& periods, const QLocale& locale = QLocale());
 
-// One more than the largest ID of the rows (the empty row's 1 counts).
-int NextStoragePeriodID(const std::vector<QStringList>& rows);
+// One more than the largest ID of the rows (the empty row's ID counts). With a
+// database, also past every stored period ID: of the period table and of
+// the analyses' tracking, so that old analyses never name a new period.
+int NextStoragePeriodID(const std::vector<QStringList>& rows, Database* db = nullptr);
 
 // The list that OK stores: every row with a period, in row order. Throws
 // ConversionError for a period or ID that is not a number; nothing is

@@ -55,7 +55,10 @@ void TORVOStoragePeriodsForm::fill()
 {
     static const TStoragePeriods kNone;
     const ORVOLists* source = lists();
-    const std::vector<QStringList> rows = StoragePeriodRows(source ? source->StoragePeriods : kNone);
+    std::vector<QStringList> rows = StoragePeriodRows(source ? source->StoragePeriods : kNone);
+    // The empty row of an empty list takes an ID that no stored row uses.
+    if (source && source->StoragePeriods.empty())
+        rows = {EmptyStoragePeriodRow(NextStoragePeriodID({}, database()))};
     StorageGrid->setRowCount(static_cast<int>(rows.size()));
     for (int row = 0; row < StorageGrid->rowCount(); ++row)
         SetGridRow(*StorageGrid, row, rows[static_cast<std::size_t>(row)]);
@@ -64,19 +67,20 @@ void TORVOStoragePeriodsForm::fill()
 
 void TORVOStoragePeriodsForm::AddBtnClick()
 {
-    const int id = NextStoragePeriodID(GridRows(*StorageGrid));
+    const int id = NextStoragePeriodID(GridRows(*StorageGrid), database());
     const int row = StorageGrid->rowCount();
     StorageGrid->setRowCount(row + 1);
     SetGridRow(*StorageGrid, row, {QString(), QString(), QString::number(id)});
-    StorageGrid->setCurrentCell(row, kStoragePeriodColumn);
+    EditGridRow(*StorageGrid, row);
 }
 
 void TORVOStoragePeriodsForm::RemoveBtnClick()
 {
     const int row = StorageGrid->currentRow();
     if (StorageGrid->rowCount() <= 1) {
+        const int id = NextStoragePeriodID(GridRows(*StorageGrid), database());
         StorageGrid->setRowCount(1);
-        SetGridRow(*StorageGrid, 0, EmptyStoragePeriodRow());
+        SetGridRow(*StorageGrid, 0, EmptyStoragePeriodRow(id));
         StorageGrid->setCurrentCell(0, kStoragePeriodColumn);
         return;
     }
@@ -92,8 +96,11 @@ void TORVOStoragePeriodsForm::OkBtnClick()
         // The whole list is read before anything is stored, so that a period
         // that is not a number leaves the list, the table and the dialog as
         // they are.
-        target->StoragePeriods = StoragePeriodsFromRows(GridRows(*StorageGrid));
-        target->SaveStoragePeriods();
+        if (!StoreGridCells(*StorageGrid,
+                            [&] { target->StoragePeriods = StoragePeriodsFromRows(GridRows(*StorageGrid)); }))
+            return;
+        if (!target->SaveStoragePeriods())
+            return;
     }
     accept();
 }

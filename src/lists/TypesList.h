@@ -21,7 +21,7 @@ struct TypesListKind {
     int listType;
     const char* caption;
     std::vector<QString> ORVOLists::*list;
-    void (ORVOLists::*save)();
+    bool (ORVOLists::*save)();
     int helpContext;
 };
 

@@ -114,8 +114,14 @@ void TORVOTypesListForm::OkBtnClick()
         // its place may still be pending.
         const QStringList shown = lines();
         const QStringList sorted = SortedTypeNames(std::vector<QString>(shown.begin(), shown.end()));
+        // Only OK writes the list, so a failed save puts it back: Cancel then
+        // leaves list and table alike.
+        std::vector<QString> before = target->*(kind->list);
         target->*(kind->list) = std::vector<QString>(sorted.begin(), sorted.end());
-        (target->*(kind->save))();
+        if (!(target->*(kind->save))()) {
+            target->*(kind->list) = std::move(before);
+            return;
+        }
     }
     accept();
 }

@@ -1,11 +1,85 @@
 #include "platform/CurlSupport.h"
 
 #include <QByteArray>
+#include <QList>
 
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <new>
 
 namespace orvo {
+
+namespace {
+
+// Commands that never carry a secret, by protocol: a reply to one of them
+// may be shown as the server wrote it.
+bool IsHarmlessCommand(ServerReplies::Protocol protocol, const QByteArray& line)
+{
+    static const char* const smtp[] = {"EHLO", "HELO", "STARTTLS", "MAIL", "RCPT", "DATA", "RSET", "NOOP", "QUIT"};
+    static const char* const pop3[] = {"CAPA", "STLS", "USER", "LIST", "RETR", "DELE", "STAT",
+                                       "UIDL", "TOP",  "NOOP", "RSET", "QUIT"};
+    static const char* const ftp[] = {"USER", "AUTH TLS", "AUTH SSL", "PBSZ", "PROT", "PWD",  "CWD",  "CDUP",
+                                      "MKD",  "TYPE",     "PASV",     "EPSV", "EPRT", "PORT", "STOR", "SIZE",
+                                      "MDTM", "REST",     "SYST",     "FEAT", "OPTS", "QUIT", "LIST", "NLST"};
+    const QByteArray upper = line.trimmed().toUpper();
+    auto matches = [&upper](const char* command) {
+        const qsizetype length = qstrlen(command);
+        return upper.startsWith(command) && (upper.size() == length || upper[length] == ' ');
+    };
+    switch (protocol) {
+    case ServerReplies::Protocol::Smtp: return std::any_of(std::begin(smtp), std::end(smtp), matches);
+    case ServerReplies::Protocol::Pop3: return std::any_of(std::begin(pop3), std::end(pop3), matches);
+    case ServerReplies::Protocol::Ftp: return std::any_of(std::begin(ftp), std::end(ftp), matches);
+    }
+    return false;
+}
+
+int OnProtocolLog(CURL*, curl_infotype type, char* data, size_t size, void* user)
+{
+    auto* replies = static_cast<ServerReplies*>(user);
+    const QByteArray text(data, static_cast<qsizetype>(size));
+    if (type == CURLINFO_HEADER_OUT) {
+        replies->sent(text);
+    } else if (type == CURLINFO_HEADER_IN) {
+        for (const QByteArray& line : text.split('\n')) {
+            if (!line.trimmed().isEmpty())
+                replies->received(line.trimmed());
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+void ServerReplies::watch(CURL* handle)
+{
+    curl_easy_setopt(handle, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(handle, CURLOPT_DEBUGFUNCTION, OnProtocolLog);
+    curl_easy_setopt(handle, CURLOPT_DEBUGDATA, this);
+}
+
+void ServerReplies::sent(const QByteArray& line)
+{
+    // Only the first line counts: a command goes out alone.
+    const qsizetype end = line.indexOf('\n');
+    m_lastCommandHarmless = IsHarmlessCommand(m_protocol, end < 0 ? line : line.left(end));
+}
+
+void ServerReplies::received(const QByteArray& line)
+{
+    QByteArray status;
+    if (m_protocol == Protocol::Pop3) {
+        if (!line.startsWith("-ERR"))
+            return;
+        status = "-ERR";
+    } else {
+        if (!line.startsWith('4') && !line.startsWith('5'))
+            return;
+        status = line.left(3);
+    }
+    m_refusal = m_lastCommandHarmless ? line : status;
+}
 
 void InitCurl()
 {

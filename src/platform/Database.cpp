@@ -5,6 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace orvo {
 
 namespace {
@@ -80,9 +87,16 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& p
 {
     if (QFileInfo::exists(path))
         throw DatabaseError(QStringLiteral("The database file %1 already exists.").arg(path));
+    // The file is made here, readable by its owner alone, before anything goes
+    // into it; SQLite gives its journals the same mode.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        throw DatabaseError(QString::fromLocal8Bit(std::strerror(errno)));
+    ::close(fd);
     std::unique_ptr<Database> result;
     try {
-        sqlite3* db = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, password);
+        sqlite3* db = openHandle(path, SQLITE_OPEN_READWRITE, password);
         result.reset(new Database(db, path));
         Transaction tx(*result);
         for (const QString& sql : schema)

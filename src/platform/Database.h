@@ -1,5 +1,5 @@
-// The program's database: one SQLCipher file reached through bound statements.
-// Stands where the original had a Jet file behind ADO datasets; a failure of any
+// The program's database: one SQLCipher file. Values go into statements as
+// bound parameters, never spliced into the SQL text; a failure of any
 // operation is raised as DatabaseError carrying the engine's message.
 #pragma once
 

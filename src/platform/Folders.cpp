@@ -1,5 +1,6 @@
 #include "platform/Folders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -132,6 +133,40 @@ QString RegulationsFolder(const QString& datastoreSetting)
     return Sub(datastoreSetting, QStringLiteral("Regulations"));
 }
 
+namespace {
+QString g_shippedData;
+}  // namespace
+
+QString FolderBesideProgram(const QString& name)
+{
+    if (!QCoreApplication::instance())
+        return QString();
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
+
+QString ShippedDataFolder()
+{
+    return g_shippedData.isEmpty() ? FolderBesideProgram(QStringLiteral("data")) : g_shippedData;
+}
+
+void SetShippedDataFolder(const QString& folder)
+{
+    g_shippedData = folder;
+}
+
+bool ProvideRegulationsFolder(const QString& datastoreSetting, QString* error)
+{
+    const QString folder = RegulationsFolder(datastoreSetting);
+    if (QFileInfo::exists(folder))
+        return true;
+    if (!EnsureFolder(folder, error))
+        return false;
+    const QDir shipped(QDir(ShippedDataFolder()).filePath(QStringLiteral("Regulations")));
+    for (const QString& name : shipped.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+        QFile::copy(shipped.filePath(name), QDir(folder).filePath(name));
+    return true;
+}
+
 QString CredentialFilePath(const QString& datastoreSetting)
 {
     return Sub(datastoreSetting, QStringLiteral("AutoLogin.dat"));
@@ -220,6 +255,11 @@ bool MoveFileIntoPlace(const QString& tempPath, const QString& path, ExistingFil
     }
     SyncFolder(QFileInfo(path).absolutePath());
     return true;
+}
+
+void SyncFolderEntries(const QString& folder)
+{
+    SyncFolder(folder);
 }
 
 bool WritePrivateFile(const QString& path, const QByteArray& bytes, ExistingFile existing, QString* error)

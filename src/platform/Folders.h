@@ -34,6 +34,22 @@ QString TempFolder(const QString& datastoreSetting);
 QString COAsFolder(const QString& datastoreSetting);
 QString RegulationsFolder(const QString& datastoreSetting);
 
+// A folder beside the program (help pages, shipped data); empty when there is
+// no application object to say where the program is.
+QString FolderBesideProgram(const QString& name);
+
+// The files that ship with the program: the "data" folder beside it, unless
+// replaced (tests). Its Regulations folder holds the example regulations.
+QString ShippedDataFolder();
+void SetShippedDataFolder(const QString& folder);
+
+// Makes the data folder's Regulations folder when there is none yet and puts
+// the shipped regulations into it, so that a new laboratory has one to import.
+// A folder that exists is the laboratory's and is left alone. False (with the
+// reason in *error) when the folder cannot be made; a shipped file that cannot
+// be copied is skipped.
+bool ProvideRegulationsFolder(const QString& datastoreSetting, QString* error = nullptr);
+
 // The remembered-login file AutoLogin.dat in the data folder.
 QString CredentialFilePath(const QString& datastoreSetting);
 
@@ -72,5 +88,8 @@ QString CreatePrivateTempFile(const QString& path, QString* error = nullptr);
 // disk first). On failure the temporary file is removed.
 bool MoveFileIntoPlace(const QString& tempPath, const QString& path, ExistingFile existing,
                        QString* error = nullptr);
+
+// Makes the creation, renaming or removal of files in the folder durable.
+void SyncFolderEntries(const QString& folder);
 
 }  // namespace orvo

@@ -29,18 +29,6 @@ bool IsPlainName(const QString& name)
     return !name.isEmpty() && SafePathComponent(name) == name;
 }
 
-// Keeps the server's last refusal (a 4xx or 5xx reply); what the client sends
-// is never looked at, so the login cannot end up in a message.
-int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user)
-{
-    if (type == CURLINFO_HEADER_IN) {
-        const QByteArray line = QByteArray(data, static_cast<qsizetype>(size)).trimmed();
-        if (line.startsWith('4') || line.startsWith('5'))
-            *static_cast<QByteArray*>(user) = line;
-    }
-    return 0;
-}
-
 size_t OnRead(char* buffer, size_t size, size_t count, void* user)
 {
     const qint64 read = static_cast<QFile*>(user)->read(buffer, static_cast<qint64>(size * count));
@@ -97,7 +85,7 @@ struct FtpTransfer::Handle {
     QByteArray caFile;
     QByteArray url;
     char errorText[CURL_ERROR_SIZE] = {};
-    QByteArray refusal;
+    ServerReplies replies{ServerReplies::Protocol::Ftp};
 
     ~Handle()
     {
@@ -150,9 +138,7 @@ void FtpTransfer::Open()
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, handle->errorText);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, OnDebug);
-    curl_easy_setopt(h, CURLOPT_DEBUGDATA, &handle->refusal);
+    handle->replies.watch(h);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnDiscard);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_options.ConnectTimeoutMs));
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(m_options.LowSpeedLimit));
@@ -183,14 +169,14 @@ void FtpTransfer::Open()
 
     m_handle = std::move(handle);
     // The login folder itself, nothing fetched: connect, log in, PWD.
-    perform("/", false, QStringLiteral("log in on"));
+    perform("/", false, false, QStringLiteral("log in on"));
 }
 
 void FtpTransfer::CreateFolder(const FtpFolder& folder)
 {
     const QByteArray path = folderPath(folder);
     Open();
-    perform(path, false, QStringLiteral("create the folder \"%1\" on").arg(Shown(folder.join(QLatin1Char('/')))));
+    perform(path, false, true, QStringLiteral("create the folder \"%1\" on").arg(Shown(folder.join(QLatin1Char('/')))));
 }
 
 void FtpTransfer::Upload(const QString& localFile, const FtpFolder& folder, const QString& remoteName)
@@ -209,7 +195,8 @@ void FtpTransfer::Upload(const QString& localFile, const FtpFolder& folder, cons
     curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size()));
     const QString target = folder.isEmpty() ? remoteName : folder.join(QLatin1Char('/')) + QLatin1Char('/') + remoteName;
     // A failed upload drops the handle and the connection with it.
-    perform(path + QUrl::toPercentEncoding(remoteName), true, QStringLiteral("upload \"%1\" to").arg(Shown(target)));
+    perform(path + QUrl::toPercentEncoding(remoteName), true, m_options.CreateMissingFolders,
+            QStringLiteral("upload \"%1\" to").arg(Shown(target)));
     curl_easy_setopt(h, CURLOPT_READDATA, static_cast<void*>(nullptr));
 }
 
@@ -229,27 +216,25 @@ QByteArray FtpTransfer::folderPath(const FtpFolder& folder) const
     return path;
 }
 
-void FtpTransfer::perform(const QByteArray& path, bool upload, const QString& what)
+void FtpTransfer::perform(const QByteArray& path, bool upload, bool createFolders, const QString& what)
 {
     CURL* h = m_handle->curl;
     m_handle->url = m_baseUrl + path;
     m_handle->errorText[0] = '\0';
-    m_handle->refusal.clear();
+    m_handle->replies.clear();
     curl_easy_setopt(h, CURLOPT_URL, m_handle->url.constData());
     curl_easy_setopt(h, CURLOPT_UPLOAD, upload ? 1L : 0L);
     // Without a transfer the request walks the folders only (creating the
     // missing ones when asked) and fetches nothing.
     curl_easy_setopt(h, CURLOPT_NOBODY, upload ? 0L : 1L);
     curl_easy_setopt(h, CURLOPT_FTP_CREATE_MISSING_DIRS,
-                     static_cast<long>(path == "/" ? CURLFTP_CREATE_DIR_NONE : CURLFTP_CREATE_DIR_RETRY));
+                     static_cast<long>(createFolders ? CURLFTP_CREATE_DIR_RETRY : CURLFTP_CREATE_DIR_NONE));
 
     const CURLcode result = curl_easy_perform(h);
     if (result == CURLE_OK)
         return;
 
-    QString refusal = Shown(QString::fromUtf8(m_handle->refusal));
-    if (!m_server.Password.isEmpty())
-        refusal.replace(m_server.Password, QStringLiteral("****"));
+    const QString refusal = Shown(QString::fromUtf8(m_handle->replies.refusal()));
     const QString detail = QString::fromUtf8(m_handle->errorText[0] ? m_handle->errorText : curl_easy_strerror(result)).trimmed();
     QString why = QStringLiteral("Could not %1 the FTP server %2: %3 (%4).").arg(what, m_where, Reason(result), detail);
     if (!refusal.isEmpty())

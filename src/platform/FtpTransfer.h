@@ -40,6 +40,9 @@ struct FtpOptions {
     int LowSpeedTime = 30;
     int ImplicitTlsPort = 990;
     QString CaFile;  // empty: the system's certificate authorities
+    // Whether Upload creates the folders on the way that are missing; without
+    // it a missing folder fails the upload with the server's refusal.
+    bool CreateMissingFolders = true;
 };
 
 // A remote folder as seen from the login folder: one folder name a part,
@@ -62,14 +65,15 @@ public:
     void Open();
     // Creates the folder and the missing folders on the way to it.
     void CreateFolder(const FtpFolder& folder);
-    // Puts the local file into the folder (created when missing) under
-    // remoteName, which must be one plain name; an existing file is replaced.
+    // Puts the local file into the folder (created when missing, if the
+    // options say so) under remoteName, which must be one plain name; an
+    // existing file is replaced.
     void Upload(const QString& localFile, const FtpFolder& folder, const QString& remoteName);
     // Logs out. The destructor does the same.
     void Close();
 
 private:
-    void perform(const QByteArray& path, bool upload, const QString& what);
+    void perform(const QByteArray& path, bool upload, bool createFolders, const QString& what);
     QByteArray folderPath(const FtpFolder& folder) const;
 
     struct Handle;

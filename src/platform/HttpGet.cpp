@@ -30,10 +30,19 @@ size_t collect(char* ptr, size_t size, size_t count, void* user)
     return bytes;
 }
 
+// True once the server's first reply byte arrived: a time-out before it is a
+// server that could not be reached, one after it a transfer that failed.
+bool Answered(CURL* h)
+{
+    curl_off_t firstByte = 0;
+    return curl_easy_getinfo(h, CURLINFO_STARTTRANSFER_TIME_T, &firstByte) == CURLE_OK && firstByte > 0;
+}
+
 }  // namespace
 
-TransferError::TransferError(const QString& message)
+TransferError::TransferError(const QString& message, TransferFailure kind)
     : std::runtime_error(message.toStdString())
+    , m_kind(kind)
 {
 }
 
@@ -41,7 +50,9 @@ QByteArray HttpsGet(const QString& url, const HttpGetOptions& options)
 {
     const QUrl parsed(url, QUrl::StrictMode);
     if (!parsed.isValid() || parsed.scheme() != QLatin1String("https") || parsed.host().isEmpty())
-        throw TransferError(QStringLiteral("Not an https address: %1").arg(url));
+        throw TransferError(QStringLiteral("Not an https address: %1").arg(parsed.host().isEmpty()
+                                                                             ? QStringLiteral("(no server)")
+                                                                             : parsed.host()));
 
     InitCurl();
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
@@ -66,6 +77,7 @@ QByteArray HttpsGet(const QString& url, const HttpGetOptions& options)
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(options.ConnectTimeoutMs));
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, long(options.LowSpeedLimit));
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(options.LowSpeedTime));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(options.TimeoutMs));
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
@@ -76,12 +88,16 @@ QByteArray HttpsGet(const QString& url, const HttpGetOptions& options)
         throw TransferError(QStringLiteral("The reply from %1 is too large.").arg(parsed.host()));
     if (rc != CURLE_OK) {
         const QString reason = errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(rc));
-        throw TransferError(QStringLiteral("%1: %2").arg(parsed.host(), reason));
+        const bool noConnection = rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_CONNECT
+            || (rc == CURLE_OPERATION_TIMEDOUT && !Answered(h));
+        throw TransferError(QStringLiteral("%1: %2").arg(parsed.host(), reason),
+                            noConnection ? TransferFailure::Connect : TransferFailure::Other);
     }
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299)
-        throw TransferError(QStringLiteral("%1 answered with status %2.").arg(parsed.host()).arg(status));
+        throw TransferError(QStringLiteral("%1 answered with status %2.").arg(parsed.host()).arg(status),
+                            status == 404 ? TransferFailure::NotFound : TransferFailure::Other);
     return sink.data;
 }
 

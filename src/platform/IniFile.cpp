@@ -103,6 +103,7 @@ IniFile IniFile::fromText(const QString& text)
 
 void IniFile::parse(const QByteArray& raw)
 {
+    m_index.reset();
     QByteArray bytes = raw;
     m_bom = bytes.startsWith("\xEF\xBB\xBF");
     if (m_bom)
@@ -117,6 +118,37 @@ void IniFile::parse(const QByteArray& raw)
         if (line.endsWith(u'\r'))
             line.chop(1);
     }
+}
+
+const IniFile::Index& IniFile::index() const
+{
+    if (m_index)
+        return *m_index;
+    Index index;
+    QString current;  // folded name of the section the lines are in
+    bool first = false;  // that section is the first of its name, its end still to be found
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const Line line = ParseLine(m_lines[i]);
+        if (line.kind == LineKind::Section) {
+            if (first)
+                index.sections[current].end = i;
+            current = line.name.toCaseFolded();
+            first = !index.sections.contains(current);
+            if (first)
+                index.sections.insert(current, Range{i, int(m_lines.size())});
+        } else if (line.kind == LineKind::Key && first) {
+            const QString key = current + u'\n' + line.name.toCaseFolded();
+            if (!index.keys.contains(key))
+                index.keys.insert(key, i);
+        }
+    }
+    m_index = std::move(index);
+    return *m_index;
+}
+
+int IniFile::keyLine(const QString& section, const QString& key) const
+{
+    return index().keys.value(section.toCaseFolded() + u'\n' + key.toCaseFolded(), -1);
 }
 
 IniFile::Range IniFile::findSection(const QString& section) const
@@ -183,17 +215,17 @@ QStringList IniFile::keys(const QString& section) const
 
 bool IniFile::hasSection(const QString& section) const
 {
-    return findSection(section).header >= 0;
+    return index().sections.contains(section.toCaseFolded());
 }
 
 bool IniFile::hasKey(const QString& section, const QString& key) const
 {
-    return findKey(findSection(section), key) >= 0;
+    return keyLine(section, key) >= 0;
 }
 
 std::optional<QString> IniFile::value(const QString& section, const QString& key) const
 {
-    const int i = findKey(findSection(section), key);
+    const int i = keyLine(section, key);
     if (i < 0)
         return std::nullopt;
     return Unquote(ParseLine(m_lines[i]).value);
@@ -213,6 +245,7 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
         throw IniError(QStringLiteral("Invalid key name \"%1\"").arg(key));
     if (HasLineBreak(value))
         throw IniError(QStringLiteral("The value of %1 in section %2 must be a single line").arg(key, section));
+    m_index.reset();
 
     const Range range = findSection(section);
     if (range.header < 0) {
@@ -237,6 +270,7 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
 
 bool IniFile::removeKey(const QString& section, const QString& key)
 {
+    m_index.reset();
     Range range = findSection(section);
     bool removed = false;
     for (int i = findKey(range, key); i >= 0; i = findKey(range, key)) {
@@ -249,6 +283,7 @@ bool IniFile::removeKey(const QString& section, const QString& key)
 
 bool IniFile::removeSection(const QString& section)
 {
+    m_index.reset();
     bool removed = false;
     for (Range range = findSection(section); range.header >= 0; range = findSection(section)) {
         m_lines.erase(m_lines.begin() + range.header, m_lines.begin() + range.end);

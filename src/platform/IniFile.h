@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -71,10 +72,20 @@ private:
         int end = 0;      // one past the section's last line
     };
 
+    // Where each section and key is, built in one pass at the first look-up
+    // and dropped by every edit, so that reading n keys costs O(n) in all.
+    struct Index {
+        QHash<QString, Range> sections;  // case-folded name -> the first such section
+        QHash<QString, int> keys;        // folded section + '\n' + folded key -> its line
+    };
+
     void parse(const QByteArray& bytes);
     Range findSection(const QString& section) const;
     int findKey(const Range& range, const QString& key) const;
+    const Index& index() const;
+    int keyLine(const QString& section, const QString& key) const;
 
+    mutable std::optional<Index> m_index;
     QStringList m_lines;
     QString m_path;
     bool m_crlf = false;

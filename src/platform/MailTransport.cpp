@@ -175,18 +175,6 @@ void Append(CurlList& list, const QByteArray& line)
     list.reset(grown);
 }
 
-// Keeps the server's last refusal (a 4xx or 5xx reply line); what the client
-// sends is never looked at, so the login cannot end up in a message.
-int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user)
-{
-    if (type == CURLINFO_HEADER_IN) {
-        const QByteArray line = QByteArray(data, static_cast<qsizetype>(size)).trimmed();
-        if (line.startsWith('4') || line.startsWith('5'))
-            *static_cast<QByteArray*>(user) = line;
-    }
-    return 0;
-}
-
 QString Explain(CURLcode code, const char* detail, const QByteArray& refusal, const QString& where)
 {
     return ExplainMailServerFailure(code, detail, refusal.isEmpty() ? QString() : QString::fromUtf8(refusal), where, QStringLiteral("did not accept the message"));
@@ -289,14 +277,12 @@ void MailTransport::Send(const MailServer& server, const MailMessage& message) c
         Refuse(QStringLiteral("the mail server name \"%1\" is not valid.").arg(Shown(host)));
 
     char errorText[CURL_ERROR_SIZE] = {};
-    QByteArray refusal;
+    ServerReplies replies(ServerReplies::Protocol::Smtp);
     curl_easy_setopt(h, CURLOPT_CURLU, url.get());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, OnDebug);
-    curl_easy_setopt(h, CURLOPT_DEBUGDATA, &refusal);
+    replies.watch(h);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_options.ConnectTimeoutMs));
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(m_options.LowSpeedLimit));
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(m_options.LowSpeedTime));
@@ -363,10 +349,7 @@ void MailTransport::Send(const MailServer& server, const MailMessage& message) c
 
     const CURLcode result = curl_easy_perform(h);
     if (result != CURLE_OK) {
-        QString why = Explain(result, errorText, refusal, where);
-        if (!server.Password.isEmpty())
-            why.replace(server.Password, QStringLiteral("****"));
-        Refuse(why);
+        Refuse(Explain(result, errorText, replies.refusal(), where));
     }
 }
 

@@ -33,18 +33,6 @@ size_t OnData(char* data, size_t size, size_t count, void* user)
     return size * count;
 }
 
-// Keeps the server's last refusal ("-ERR ..."); what the client sends is
-// never looked at, so the login cannot end up in a message.
-int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user)
-{
-    if (type == CURLINFO_HEADER_IN) {
-        const QByteArray line = QByteArray(data, static_cast<qsizetype>(size)).trimmed();
-        if (line.startsWith("-ERR"))
-            *static_cast<QByteArray*>(user) = line;
-    }
-    return 0;
-}
-
 QString Explain(CURLcode code, const char* detail, const QByteArray& refusal, const QString& where)
 {
     return ExplainMailServerFailure(code, detail, refusal.isEmpty() ? QString() : Shown(QString::fromUtf8(refusal)), where, QStringLiteral("refused a request"));
@@ -58,7 +46,7 @@ struct Pop3Session::Handle {
     QByteArray password;
     QByteArray caFile;
     char errorText[CURL_ERROR_SIZE] = {};
-    QByteArray refusal;
+    ServerReplies replies{ServerReplies::Protocol::Pop3};
     bool used = false;
 
     ~Handle()
@@ -108,9 +96,7 @@ void Pop3Session::Open()
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "pop3,pop3s");
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, m_handle->errorText);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, OnDebug);
-    curl_easy_setopt(h, CURLOPT_DEBUGDATA, &m_handle->refusal);
+    m_handle->replies.watch(h);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnData);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_options.ConnectTimeoutMs));
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(m_options.LowSpeedLimit));
@@ -146,6 +132,28 @@ void Pop3Session::Open()
         if (numberOk && sizeOk && info.Number > 0)
             m_messages.push_back(info);
     }
+
+    // The lasting names let a reader pass over messages it has seen in an
+    // earlier session. They are optional in POP3: without them every message
+    // is simply new each time.
+    QByteArray names;
+    try {
+        names = perform(QByteArray(), "UIDL", true);
+    } catch (const Pop3Error&) {
+        if (!m_handle)
+            throw;  // the connection is gone, not just the command refused
+    }
+    for (const QByteArray& line : names.split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split(' ');
+        bool numberOk = false;
+        const int number = fields.size() == 2 ? fields[0].toInt(&numberOk) : 0;
+        if (!numberOk)
+            continue;
+        for (Pop3MessageInfo& info : m_messages) {
+            if (info.Number == number)
+                info.Uid = QString::fromLatin1(fields[1]);
+        }
+    }
 }
 
 QByteArray Pop3Session::Retrieve(int number)
@@ -171,7 +179,7 @@ QByteArray Pop3Session::perform(const QByteArray& path, const char* command, boo
     const QByteArray url = m_baseUrl + path;
     QByteArray body;
     m_handle->errorText[0] = '\0';
-    m_handle->refusal.clear();
+    m_handle->replies.clear();
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, command);
     curl_easy_setopt(h, CURLOPT_NOBODY, wantBody ? 0L : 1L);
@@ -181,10 +189,7 @@ QByteArray Pop3Session::perform(const QByteArray& path, const char* command, boo
     curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, static_cast<const char*>(nullptr));
     curl_easy_setopt(h, CURLOPT_WRITEDATA, static_cast<void*>(nullptr));
     if (result != CURLE_OK) {
-        QString why = Explain(result, m_handle->errorText, m_handle->refusal, m_where);
-        if (!m_server.Password.isEmpty())
-            why.replace(m_server.Password, QStringLiteral("****"));
-        Refuse(why);
+        Refuse(Explain(result, m_handle->errorText, m_handle->replies.refusal(), m_where));
     }
 
     // Message numbers and deletions belong to one session: a request that

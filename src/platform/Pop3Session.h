@@ -45,6 +45,9 @@ struct Pop3Options {
 struct Pop3MessageInfo {
     int Number = 0;  // 1-based, fixed for the session
     qint64 Size = 0;
+    // The name the server keeps for the message across sessions (UIDL);
+    // empty when the server gives none.
+    QString Uid;
 };
 
 // One session with the server. Deletions take effect when the session ends
@@ -57,7 +60,8 @@ public:
     Pop3Session(const Pop3Session&) = delete;
     Pop3Session& operator=(const Pop3Session&) = delete;
 
-    // Connects, logs in and reads the list of waiting messages. Throws
+    // Connects, logs in and reads the list of waiting messages with their
+    // lasting names. Throws
     // Pop3Error; the input is checked before any connection is made.
     void Open();
     const std::vector<Pop3MessageInfo>& Messages() const { return m_messages; }

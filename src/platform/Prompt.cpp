@@ -48,17 +48,22 @@ void SetDefaultPrompter(Prompter* prompter)
 
 void ShowMessage(const QString& text, const QString& caption, PromptIcon icon)
 {
-    CurrentPrompter().ask({text, caption, icon, PromptButtons::Ok});
+    CurrentPrompter().ask({text, caption, icon, PromptButtons::Ok, std::nullopt});
 }
 
 bool AskYesNo(const QString& text, const QString& caption, PromptIcon icon)
 {
-    return CurrentPrompter().ask({text, caption, icon, PromptButtons::YesNo}) == PromptAnswer::Yes;
+    return CurrentPrompter().ask({text, caption, icon, PromptButtons::YesNo, std::nullopt}) == PromptAnswer::Yes;
+}
+
+bool AskYesNo(const QString& text, const QString& caption, PromptIcon icon, PromptAnswer defaultAnswer)
+{
+    return CurrentPrompter().ask({text, caption, icon, PromptButtons::YesNo, defaultAnswer}) == PromptAnswer::Yes;
 }
 
 PromptAnswer Ask(const QString& text, const QString& caption, PromptButtons buttons, PromptIcon icon)
 {
-    return CurrentPrompter().ask({text, caption, icon, buttons});
+    return CurrentPrompter().ask({text, caption, icon, buttons, std::nullopt});
 }
 
 PromptAnswer RecordingPrompter::ask(const PromptRequest& request)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace orvo {
@@ -18,6 +19,9 @@ struct PromptRequest {
     QString caption;
     PromptIcon icon = PromptIcon::None;
     PromptButtons buttons = PromptButtons::Ok;
+    // The answer that Enter gives; none: the box's usual first button. A
+    // question whose Yes destroys data makes No the default.
+    std::optional<PromptAnswer> defaultAnswer;
 };
 
 class Prompter {
@@ -40,6 +44,8 @@ void SetDefaultPrompter(Prompter* prompter);
 void ShowMessage(const QString& text, const QString& caption, PromptIcon icon = PromptIcon::None);
 // A question with Yes and No buttons; true on Yes.
 bool AskYesNo(const QString& text, const QString& caption, PromptIcon icon = PromptIcon::Question);
+// The same with the answer that Enter gives, e.g. No before deleting.
+bool AskYesNo(const QString& text, const QString& caption, PromptIcon icon, PromptAnswer defaultAnswer);
 PromptAnswer Ask(const QString& text, const QString& caption, PromptButtons buttons,
                  PromptIcon icon = PromptIcon::Question);
 

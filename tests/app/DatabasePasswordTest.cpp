@@ -1,4 +1,6 @@
 #include "app/DatabasePassword.h"
+#include "app/Settings.h"
+#include "platform/Folders.h"
 #include "data/Schema.h"
 #include "platform/Database.h"
 #include "support/TestSupport.h"
@@ -9,7 +11,6 @@
 #include <QFileInfo>
 
 using namespace orvo;
-using orvo::test::TempFolder;
 
 namespace {
 
@@ -17,6 +18,10 @@ namespace {
 // given password.
 class DatabasePasswordChange : public ::testing::Test {
 protected:
+    // The change is recorded in the settings file of a private data root.
+    DatabasePasswordChange() { qputenv("ORVO_LAB_HOME", folder.path().toUtf8()); }
+    ~DatabasePasswordChange() override { qunsetenv("ORVO_LAB_HOME"); }
+
     void make(const QString& password, const QString& subfolder = QStringLiteral("db"))
     {
         dir = QDir(folder.path()).filePath(subfolder);
@@ -65,7 +70,7 @@ protected:
         return names;
     }
 
-    TempFolder folder;
+    orvo::test::TempFolder folder;
     QString dir;
     QString path;
     std::unique_ptr<Database> db;
@@ -76,6 +81,11 @@ struct Direction {
     const char* oldPassword;
     const char* newPassword;
 };
+
+void PrintTo(const Direction& d, std::ostream* os)
+{
+    *os << d.name;
+}
 
 class EveryDirection : public DatabasePasswordChange, public ::testing::WithParamInterface<Direction> {};
 
@@ -102,6 +112,9 @@ TEST_P(EveryDirection, KeepsEveryRowAndOnlyTheNewPasswordOpens)
     EXPECT_EQ(rows(*again).size(), 42);
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    // The settings file holds the new password and no change under way.
+    EXPECT_EQ(ReadSettingsFile(orvo::SettingsFilePath()).DatabasePassword, newPassword);
+    EXPECT_FALSE(ReadPendingPasswordChange(orvo::SettingsFilePath()).has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Passwords, EveryDirection,
@@ -160,6 +173,7 @@ TEST_F(DatabasePasswordChange, FailurePartWayLeavesTheOldFileUsable)
         EXPECT_FALSE(opensWith(QStringLiteral("new")));
         EXPECT_EQ(rows(*Database::open(path, QString())).size(), 42);
         EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(ReadPendingPasswordChange(orvo::SettingsFilePath()).has_value());
     }
 }
 

@@ -6,10 +6,12 @@
 #include "app/StartUp.h"
 #include "lab/ExcelScriptsForm.h"
 #include "lab/ImportScripts.h"
+#include "lists/CompanyForm.h"
 #include "lists/TypesListForm.h"
 #include "platform/ui/FileChooser.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QTableWidget>
@@ -85,6 +87,8 @@ TEST_F(MainWindow, DeleteAsksAndOnlyYesDeletes)
     EXPECT_EQ(prompts.requests()[0].text, QStringLiteral("Delete lab analysis REF-3? All data will be lost."));
     EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Delete Lab Analaysis"));
     EXPECT_EQ(prompts.requests()[0].buttons, PromptButtons::YesNo);
+    // Enter must not delete.
+    EXPECT_EQ(prompts.requests()[0].defaultAnswer, PromptAnswer::No);
     EXPECT_EQ(form->LabResults->Count(), 3);
 
     pick(QStringLiteral("7_3"));
@@ -234,6 +238,7 @@ TEST_F(MainWindow, PredefinedListsAskFirstAndKeepEverythingOnABadFile)
     prompts.queue(PromptAnswer::No);
     form->action(QStringLiteral("ImportXMLLists"))->trigger();
     EXPECT_EQ(prompts.requests().back().caption, QStringLiteral("Confirm Predefined List Import"));
+    EXPECT_EQ(prompts.requests().back().defaultAnswer, PromptAnswer::No);
 
     const QString bad = home.file(QStringLiteral("bad.xml"));
     test::WriteFileBytes(bad, "<orvo_lists><tables><table name=\"LKP_StorageLocations\">");
@@ -243,6 +248,76 @@ TEST_F(MainWindow, PredefinedListsAskFirstAndKeepEverythingOnABadFile)
     EXPECT_EQ(prompts.requests().back().text, QStringLiteral("File does not contain valid ORVO List Data."));
     form->Lists->LoadStorageLocations();
     EXPECT_EQ(form->Lists->StorageLocations, (std::vector<QString>{QStringLiteral("Shelf 1")}));
+}
+
+// The success message of an import comes only once what was imported is in
+// the lists the program works with.
+TEST_F(MainWindow, ImportsSaySuccessOnlyAfterTheListsAreReloaded)
+{
+    const QString folder = RegulationsFolder(form->Settings.Datastore);
+    ASSERT_TRUE(EnsureFolder(folder));
+    const QString regulation = QDir(folder).filePath(QStringLiteral("EX_A_B_Rule.xml"));
+    test::WriteFileBytes(regulation, "<r><tables><table name=\"LKP_Regulations\"><entry><column name=\"RegID\">4"
+                                     "</column></entry></table></tables></r>");
+    const QString lists = home.file(QStringLiteral("lists.xml"));
+    test::WriteFileBytes(lists, "<orvo_lists><tables><table name=\"LKP_StorageLocations\"><entry><column "
+                                "name=\"Location\">Fridge</column></entry></table></tables></orvo_lists>");
+    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&) { return lists; });
+    auto importRegulation = [&] {
+        expectDialog([](QDialog& dialog) {
+            auto& picker = dynamic_cast<TORVOImportRegulationForm&>(dialog);
+            picker.SelectedFile = QStringLiteral("EX_A_B_Rule.xml");
+            return int(QDialog::Accepted);
+        });
+        form->action(QStringLiteral("ImportRegulation"))->trigger();
+    };
+    auto importLists = [&] {
+        prompts.queue(PromptAnswer::Yes);
+        form->action(QStringLiteral("ImportXMLLists"))->trigger();
+    };
+
+    // A table without a column that the file does not fill but the list
+    // needs: the rows go in, the reload fails and says so, and no "Success"
+    // follows.
+    const struct {
+        const char* what;
+        const char* breakList;
+        std::function<void()> import;
+        const char* table;
+    } cases[] = {
+        {"regulation",
+         "DROP TABLE \"LKP_Regulations\"; CREATE TABLE \"LKP_Regulations\" (\"RegID\" INTEGER, \"Description\" TEXT);",
+         importRegulation, "LKP_Regulations"},
+        {"predefined lists",
+         "DROP TABLE \"LKP_Clients\"; CREATE TABLE \"LKP_Clients\" (\"CompanyID\" INTEGER, \"CompanyName\" TEXT);",
+         importLists, "LKP_Clients"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.clear();
+        form->database()->exec(QLatin1String(c.breakList));
+        c.import();
+        ASSERT_FALSE(prompts.requests().empty());
+        for (const PromptRequest& r : prompts.requests())
+            EXPECT_NE(r.caption, QStringLiteral("Success")) << r.text.toStdString();
+        EXPECT_TRUE(prompts.requests().back().text.contains(QLatin1String(c.table)))
+            << prompts.requests().back().text.toStdString();
+    }
+    EXPECT_TRUE(form->Lists->Regulations.empty());
+}
+
+TEST_F(MainWindow, AFailedExportSaysSo)
+{
+    const QString target = home.file(QStringLiteral("no such folder/out.xml"));
+    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&) { return target; });
+    pick(QStringLiteral("7_1"));
+    form->action(QStringLiteral("FileExport"))->trigger();
+    EXPECT_FALSE(QFile::exists(target));
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_EQ(prompts.requests()[0].text,
+              QStringLiteral("Lab Analysis could not be exported to %1.").arg(QDir::toNativeSeparators(target)));
+    EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Error"));
+    EXPECT_EQ(prompts.requests()[0].icon, PromptIcon::Error);
 }
 
 TEST(RegulationPicker, ListsFilesByTheirDisplayNames)
@@ -286,6 +361,25 @@ TEST_F(MainWindow, EditCommandsOpenTheirListEditors)
         });
         form->action(QLatin1String(c.action))->trigger();
         EXPECT_EQ(seen, c.listType);
+    }
+    const struct {
+        const char* action;
+        int companyType;
+        bool requireTls;
+    } companies[] = {{"EditClients", kClients, true}, {"EditShipping", kShippingCompanies, false}};
+    for (const auto& c : companies) {
+        SCOPED_TRACE(c.action);
+        form->Settings.FtpRequireTLS = c.requireTls;
+        expectDialog([&](QDialog& dialog) {
+            auto& editor = dynamic_cast<TORVOCompanyForm&>(dialog);
+            EXPECT_EQ(editor.Lists, form->Lists);
+            EXPECT_EQ(editor.CompanyType, c.companyType);
+            EXPECT_TRUE(editor.ShowList);
+            EXPECT_FALSE(editor.AddNew);
+            EXPECT_EQ(editor.FtpRequireTLS, c.requireTls);
+            return int(QDialog::Rejected);
+        });
+        form->action(QLatin1String(c.action))->trigger();
     }
     const struct {
         const char* action;

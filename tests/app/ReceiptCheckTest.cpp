@@ -235,6 +235,49 @@ TEST_F(ReceiptCheckTest, FailedSaveKeepsTheReceiptAndTheStoredAnalysis)
     EXPECT_EQ(left[0], first);
 }
 
+// A message left in the mailbox is read once per run of the program, not
+// fetched again by every check; a new run reads it once more.
+TEST_F(ReceiptCheckTest, KeptMessagesAreReadOncePerRun)
+{
+    store(QStringLiteral("7_1"), QStringLiteral("REF-A"), 1);
+    const QByteArray unknown = Receipt("results@client.test", QStringLiteral("REF-GONE"), QStringLiteral("P-9"),
+                                       QStringLiteral("45999"), QStringLiteral("S-1"));
+    const QByteArray other = "From: someone@else.test\r\nSubject: Hello\r\n\r\nNot a receipt.\r\n";
+    peer.addMessage(unknown);
+    peer.addMessage(other);
+
+    ReceiptMemory run;
+    auto checkInRun = [&](ReceiptMemory& memory) {
+        return CheckClientReceipts(settings, *catalogue, clients, options, &memory);
+    };
+    const ReceiptCheckSummary first = checkInRun(run);
+    EXPECT_EQ(first.Messages, 2);
+    EXPECT_EQ(first.Kept, 2);
+    EXPECT_EQ(first.Skipped, 0);
+
+    // The next minute: nothing is fetched, nothing is deleted.
+    const ReceiptCheckSummary second = checkInRun(run);
+    EXPECT_EQ(second.Messages, 0);
+    EXPECT_EQ(second.Skipped, 2);
+    EXPECT_TRUE(second.Outcomes.empty());
+    EXPECT_TRUE(peer.logShows(QStringLiteral("retr=0/0"))) << peer.log().toStdString();
+    EXPECT_EQ(peer.messages(), (std::vector<QByteArray>{unknown, other}));
+
+    // A receipt that arrives later is read and applied; the others stay unread.
+    peer.addMessage(Receipt("results@client.test", QStringLiteral("REF-A"), QStringLiteral("P-9"),
+                            QStringLiteral("46000"), QStringLiteral("S-1")));
+    const ReceiptCheckSummary third = checkInRun(run);
+    EXPECT_EQ(third.Outcomes, std::vector<ReceiptOutcome>{ReceiptOutcome::Applied});
+    EXPECT_EQ(third.Skipped, 2);
+    EXPECT_EQ(storedReceived(QStringLiteral("7_1")), 46000);
+
+    // The next run of the program reads the kept ones again, once.
+    ReceiptMemory nextRun;
+    EXPECT_EQ(checkInRun(nextRun).Messages, 2);
+    EXPECT_EQ(checkInRun(nextRun).Skipped, 2);
+    EXPECT_EQ(peer.messages(), (std::vector<QByteArray>{unknown, other}));
+}
+
 TEST_F(ReceiptCheckTest, NoMailboxSetMeansNoConnection)
 {
     peer.addMessage(Receipt("results@client.test", QStringLiteral("REF-A"), QStringLiteral("P-9"),

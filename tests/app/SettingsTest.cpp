@@ -32,6 +32,8 @@ QStringList Fields(const SSettings& s)
         QStringLiteral("Username=") + s.Username, QStringLiteral("Password=") + s.Password, QStringLiteral("UseTLS=") + b(s.UseTLS), QStringLiteral("LabHost=") + s.LabHost,
         QStringLiteral("LabPort=") + QString::number(s.LabPort), QStringLiteral("LabUsername=") + s.LabUsername,
         QStringLiteral("LabPassword=") + s.LabPassword, QStringLiteral("LabUseTLS=") + b(s.LabUseTLS), QStringLiteral("CredentialKey=") + s.CredentialKey,
+        QStringLiteral("FtpRequireTLS=") + b(s.FtpRequireTLS), QStringLiteral("SmsHost=") + s.SmsHost,
+        QStringLiteral("SmsKey=") + s.SmsKey, QStringLiteral("SmsSecret=") + s.SmsSecret, QStringLiteral("SmsFrom=") + s.SmsFrom,
     };
 }
 
@@ -69,6 +71,8 @@ TEST_F(SettingsFile, DefaultsFollowTheDataRoot)
     EXPECT_EQ(s.LabPort, 110);
     EXPECT_TRUE(s.ForceUnique && s.ShowBtnText);
     EXPECT_FALSE(s.UseTLS || s.LabUseTLS);
+    EXPECT_TRUE(s.FtpRequireTLS);
+    EXPECT_TRUE(s.SmsHost.isEmpty() && s.SmsKey.isEmpty() && s.SmsSecret.isEmpty() && s.SmsFrom.isEmpty());
     EXPECT_EQ(s.CredentialKey, kDefaultCredentialKey);
     EXPECT_TRUE(ParseCredentialKey(s.CredentialKey).has_value());
 }
@@ -115,6 +119,8 @@ TEST_F(SettingsFile, NumbersAndFlagsReadLikeTheOldIniFunctions)
         {"[Results]\nForceUnique=false", nullptr, &SSettings::ForceUnique, true},
         {"[Internet]\nUseTLS=-1", nullptr, &SSettings::UseTLS, true},
         {"[Internet]\nLabUseTLS=true", nullptr, &SSettings::LabUseTLS, false},
+        {"[Internet]\nFtpRequireTLS=0", nullptr, &SSettings::FtpRequireTLS, false},
+        {"[Internet]\nFtpRequireTLS=no", nullptr, &SSettings::FtpRequireTLS, true},
     };
     for (const auto& c : cases) {
         const SSettings s = readText(c.line);
@@ -182,6 +188,11 @@ TEST_F(SettingsFile, TextsRoundTripWhateverTheyHold)
     s.LabID = -3;
     s.ForceUnique = false;
     s.UseTLS = true;
+    s.FtpRequireTLS = false;
+    s.SmsHost = QStringLiteral("sms.example.test:8443");
+    s.SmsKey = QStringLiteral("a1b2c3d4");
+    s.SmsSecret = QStringLiteral("s=e;c#r&e t");
+    s.SmsFrom = QStringLiteral("4915112345678");
     const QString path = dir.file(QStringLiteral("Settings.ini"));
     WriteSettingsFile(path, s);
     EXPECT_EQ(Fields(ReadSettingsFile(path)), Fields(s));

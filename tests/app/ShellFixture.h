@@ -2,6 +2,7 @@
 // a scripted dialog runner, for tests of the start-up and the main window.
 #pragma once
 
+#include "app/CreateAdministratorForm.h"
 #include "app/MainForm.h"
 #include "app/Settings.h"
 #include "data/Schema.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QLineEdit>
 
 #include <functional>
 #include <vector>
@@ -58,6 +60,16 @@ protected:
             insert.reset();
             insert.bindAll(p.PersonnelID, p.FirstName, p.LastName, p.Username, p.Password, p.Type).run();
         }
+    }
+
+    // Fills the first administrator's dialog with Ada Lovelace, "ada", "s3cret".
+    static void fillAdministrator(TCreateAdministratorForm& form)
+    {
+        form.FirstNameEdit->setText(QStringLiteral("Ada"));
+        form.LastNameEdit->setText(QStringLiteral("Lovelace"));
+        form.UsernameEdit->setText(QStringLiteral("ada"));
+        form.PasswordEdit->setText(QStringLiteral("s3cret"));
+        form.ConfirmPasswordEdit->setText(QStringLiteral("s3cret"));
     }
 
     static SPersonnel person(int id, const QString& username, const QString& password, int type)

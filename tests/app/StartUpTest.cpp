@@ -5,6 +5,7 @@
 #include "app/LoginForm.h"
 #include "app/StartUp.h"
 #include "credentials/CredentialFile.h"
+#include "platform/InstanceLock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,10 +54,7 @@ TEST_F(StartUp, ANewDatabaseStartsWithItsFirstAdministrator)
     prompts.queue(PromptAnswer::Yes);
     expectDialog([](QDialog& dialog) {
         auto& form = dynamic_cast<TCreateAdministratorForm&>(dialog);
-        form.FirstNameEdit->setText(QStringLiteral("Ada"));
-        form.LastNameEdit->setText(QStringLiteral("Lovelace"));
-        form.UsernameEdit->setText(QStringLiteral("ada"));
-        form.PasswordEdit->setText(QStringLiteral("s3cret"));
+        fillAdministrator(form);
         form.ConfirmPasswordEdit->setText(QStringLiteral("s3cre"));
         form.OkBtnClick();  // refused: the passwords differ
         EXPECT_NE(form.result(), QDialog::Accepted);
@@ -80,6 +78,41 @@ TEST_F(StartUp, ANewDatabaseStartsWithItsFirstAdministrator)
     Statement tables = form.database()->prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"));
     tables.step();
     EXPECT_EQ(tables.integer(0), 23);
+    // Readable by its owner alone, whatever the umask.
+    EXPECT_EQ(std::filesystem::status(DatabaseFilePath(QString()).toStdString()).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// A second copy of the program on the same database would lose the saves of
+// the first: it is refused before it opens anything.
+TEST_F(StartUp, ASecondCopyOnTheSameDatabaseIsRefused)
+{
+    makeDatabase({person(1, "ada", "pw", 0)});
+    const QString folder = QFileInfo(DatabaseFilePath(QString())).absolutePath();
+    const QString refusal =
+        QStringLiteral("Another copy of ORVO Lab is already using the database in %1.").arg(folder);
+    {
+        InstanceLock running(folder);
+        ASSERT_TRUE(running.held());
+        TMainForm form;
+        EXPECT_EQ(RunStartUp(form), 1);
+        ASSERT_EQ(prompts.requests().size(), 1u);
+        EXPECT_EQ(prompts.requests()[0].text, refusal);
+        EXPECT_EQ(prompts.requests()[0].icon, PromptIcon::Error);
+        EXPECT_TRUE(dialogsRun.empty());
+        EXPECT_EQ(form.database(), nullptr);
+    }
+
+    // Once that copy has ended, the next one starts, and holds the folder in turn.
+    prompts.clear();
+    TMainForm first;
+    EXPECT_EQ(RunStartUp(first), 0);  // up to the login dialog, which is cancelled
+    EXPECT_EQ(dialogsRun, (std::vector<QString>{"orvo::TLoginForm"}));
+    EXPECT_TRUE(prompts.requests().empty());
+    TMainForm second;
+    EXPECT_EQ(RunStartUp(second), 1);
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_EQ(prompts.requests()[0].text, refusal);
 }
 
 TEST_F(StartUp, CancellingTheFirstAdministratorEndsTheProgram)
@@ -203,3 +236,50 @@ TEST(Login, OnlyKnownLevelsAndNamesMayLogIn)
 }
 
 }  // namespace
+
+// The first administrator is a named person: each missing entry is asked for
+// in turn, and only a complete one closes the dialog.
+TEST(CreateAdministratorForm, NeedsBothNamesAUserNameAndTwoEqualPasswords)
+{
+    RecordingPrompter prompts;
+    ScopedPrompter scope(prompts);
+    struct Case {
+        const char* first;
+        const char* last;
+        const char* user;
+        const char* password;
+        const char* again;
+        const char* message;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"", "Lovelace", "ada", "pw", "pw", "Enter a first name."},
+        {" ", "Lovelace", "ada", "pw", "pw", "Enter a first name."},
+        {"Ada", "", "ada", "pw", "pw", "Enter a last name."},
+        {"Ada", "Lovelace", "", "pw", "pw", "Enter a user name."},
+        {"Ada", "Lovelace", "ada", "", "", "Enter a password."},
+        {"Ada", "Lovelace", "ada", "pw", "pX", "The two passwords are not the same."},
+        {"Ada", "Lovelace", "ada", "pw", "pw", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        prompts.clear();
+        TCreateAdministratorForm form;
+        form.FirstNameEdit->setText(QString::fromUtf8(c.first));
+        form.LastNameEdit->setText(QString::fromUtf8(c.last));
+        form.UsernameEdit->setText(QString::fromUtf8(c.user));
+        form.PasswordEdit->setText(QString::fromUtf8(c.password));
+        form.ConfirmPasswordEdit->setText(QString::fromUtf8(c.again));
+        form.OkBtnClick();
+        if (*c.message == 0) {
+            EXPECT_EQ(form.result(), QDialog::Accepted);
+            EXPECT_TRUE(prompts.requests().empty());
+            EXPECT_EQ(form.Administrator.FirstName, QStringLiteral("Ada"));
+            EXPECT_EQ(form.Administrator.Type, 0);
+            continue;
+        }
+        EXPECT_NE(form.result(), QDialog::Accepted);
+        ASSERT_EQ(prompts.requests().size(), 1u);
+        EXPECT_EQ(prompts.requests()[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Create Administrator"));
+    }
+}

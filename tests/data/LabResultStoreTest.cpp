@@ -88,6 +88,11 @@ struct SaveFailure {
     const char* method;
 };
 
+void PrintTo(const SaveFailure& c, std::ostream* os)
+{
+    *os << c.table;
+}
+
 class SaveFailures : public Storing, public ::testing::WithParamInterface<SaveFailure> {};
 
 TEST_P(SaveFailures, LeaveEveryOldRowAndShowOneBox)

@@ -214,10 +214,10 @@ TEST_F(Lists, AFailedSaveKeepsTableAndListAndShowsOneBox)
 {
     ORVOLists lists(&context);
     Fill(lists);
-    lists.SaveParameterCriteriaLimits();
+    EXPECT_TRUE(lists.SaveParameterCriteriaLimits());
     failOn(Tables::ParameterCriteriaLimits);
     lists.ParameterCriteriaLimits.pop_back();
-    lists.SaveParameterCriteriaLimits();
+    EXPECT_FALSE(lists.SaveParameterCriteriaLimits());  // the caller learns of it
 
     EXPECT_EQ(rows(Tables::ParameterCriteriaLimits), 2);
     EXPECT_EQ(lists.ParameterCriteriaLimits.size(), 1u);
@@ -225,6 +225,50 @@ TEST_F(Lists, AFailedSaveKeepsTableAndListAndShowsOneBox)
     EXPECT_EQ(prompts.requests()[0].text,
               QStringLiteral("Error in method LKP_ParameterCriteriaLimits::LoadMain()\n\n MESSAGE: boom"));
     EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("ZovuvOvodora Class Error"));
+}
+
+// Lists saved together reach their tables all or none: a failure at any of
+// them, also after the others were written, leaves every table as it was and
+// shows one box, after the rollback.
+TEST_F(Lists, SavingTogetherIsAllOrNothing)
+{
+    struct RollbackWatch : Prompter {
+        Database* db = nullptr;
+        std::vector<bool> inTransaction;
+        PromptAnswer ask(const PromptRequest&) override
+        {
+            inTransaction.push_back(db->inTransaction());
+            return PromptAnswer::Ok;
+        }
+    };
+    for (const char* failing : {Tables::Regulations, Tables::RegLimits, Tables::ParameterCriteriaLimits}) {
+        SCOPED_TRACE(failing);
+        ORVOLists lists(&context);
+        Fill(lists);
+        ASSERT_TRUE(lists.SaveTogether(
+            {&ORVOLists::SaveRegulations, &ORVOLists::SaveRegLimits, &ORVOLists::SaveParameterCriteriaLimits}));
+        lists.Regulations.pop_back();
+        lists.RegLimits.pop_back();
+        lists.ParameterCriteriaLimits.pop_back();
+        failOn(failing);
+        RollbackWatch watch;
+        watch.db = db.get();
+        {
+            ScopedPrompter scoped(watch);
+            EXPECT_FALSE(lists.SaveTogether(
+                {&ORVOLists::SaveRegulations, &ORVOLists::SaveRegLimits, &ORVOLists::SaveParameterCriteriaLimits}));
+        }
+        SetPrompter(&prompts);
+        EXPECT_EQ(watch.inTransaction, std::vector<bool>{false});
+        for (const char* table : {Tables::Regulations, Tables::RegLimits, Tables::ParameterCriteriaLimits})
+            EXPECT_EQ(rows(table), 2) << table;
+        EXPECT_FALSE(db->inTransaction());
+        db->exec(QStringLiteral("DROP TRIGGER \"fail_%1\";").arg(QLatin1String(failing)));
+        EXPECT_TRUE(lists.SaveTogether({&ORVOLists::SaveRegulations, &ORVOLists::SaveRegLimits}));
+        EXPECT_EQ(rows(Tables::Regulations), 1);
+        EXPECT_EQ(rows(Tables::RegLimits), 1);
+        db->exec(QStringLiteral("DELETE FROM \"LKP_Regulations\"; DELETE FROM \"LKP_RegLimits\";"));
+    }
 }
 
 TEST_F(Lists, AFailedLoadKeepsTheListAndShowsOneBox)

@@ -181,6 +181,14 @@ TEST_F(TableDataXmlTest, AnyFaultStoresNothingAndSaysSo)
         {"table without a name", labFile(good + "<table>" + entry({{"LabSampleID", "7_20"}}) + "</table>")},
         {"key twice in the file", labFile(good + labRow("7_20"))},
         {"row without a key", labFile(good + table("LX_LabDescriptors", entry({{"Descriptor", "Q"}})))},
+        // Rows of an analysis the file does not bring would join whatever the
+        // database holds under that key.
+        {"rows of another key", labFile(good + table("LX_LabResults", entry({{"LabSampleID", "7_21"}})))},
+        {"rows without their LX_Lab row", labFile(table("LX_LabResults", entry({{"LabSampleID", "7_20"}})))},
+        {"entry without columns", labFile(good + table("LX_LabResults", "<entry/>"))},
+        {"name attribute in another case",
+         labFile(good + table("LX_LabResults", "<entry><column name=\"LabSampleID\">7_20</column>"
+                                               "<column Name=\"Parameter\">Lead</column></entry>"))},
         {"broken XML", labFile(good).left(90)},
         {"unclosed element", labFile(good).replace("</LabResult>", "")},
         {"wrong root case", labFile(good).replace("LabResult>", "labresult>")},
@@ -213,7 +221,7 @@ TEST_F(TableDataXmlTest, ReadsDocumentShapesItAccepts)
         + "<Table name=\"LKP_Regulations\">" + entry({{"RegID", "2"}}) + "</Table>"
         + "<TABLE name=\"LKP_Regulations\">" + entry({{"RegID", "3"}}) + "<row><column name=\"RegID\">9</column></row></TABLE>"
         + "<tbl name=\"LKP_Regulations\">" + entry({{"RegID", "8"}}) + "</tbl>"
-        + "</TABLES><more><tables>" + table("LKP_RegLimits", entry({{"RegID", "4"}})) + "</tables></more>";
+        + "</TABLES><more><tables>" + table("LKP_RegLimits", entry({{"RegID", "3"}})) + "</tables></more>";
     ASSERT_TRUE(import(xml, ImportKind::Regulation));
     EXPECT_EQ(dump(Tables::Regulations),
               (QStringList{QStringLiteral("1|NULL|NULL|NULL|NULL|NULL|NULL"), QStringLiteral("2|NULL|NULL|NULL|NULL|NULL|NULL"),
@@ -224,7 +232,8 @@ TEST_F(TableDataXmlTest, ReadsDocumentShapesItAccepts)
 TEST_F(TableDataXmlTest, ValuesLandInTheirColumnsByName)
 {
     const QByteArray xml = labFile(
-        table("LX_LabResults",
+        labRow("7_3")
+        + table("LX_LabResults",
               "<entry><value name=\"Detectable\">1</value><column name=\"units\">mg/L</column>"
               "<column>no name, passed over</column><column name=\"LabSampleID\">7_3</column>"
               "<column name=\"Parameter\">Caf\xc3\xa9</column><column name=\"Concentration\"> 2.5 </column></entry>"
@@ -277,6 +286,18 @@ TEST_F(TableDataXmlTest, PredefinedListsReplaceTheirTablesOnlyWhenTheFileIsGood)
         "<orvo_lists><tables>" + lists + table("LKP_Containers", entry({{"Volume", "lots"}})) + "</tables></orvo_lists>",
         "<orvo_lists><tables>" + table("LKP_Clients", entry({{"CompanyID", "9"}})) + "</tables></orvo_lists>",
         "<lists><tables>" + lists + "</tables></lists>",
+        // Entries that would be stored as rows of nothing, emptying the lists.
+        "<orvo_lists><tables>" + table("LKP_Parameters", "<entry/>") + "</tables></orvo_lists>",
+        "<orvo_lists><tables>" + table("LKP_Parameters", "<entry><column>Lead</column></entry>")
+            + "</tables></orvo_lists>",
+        "<orvo_lists><tables>"
+            + table("LKP_Parameters", "<entry><column Name=\"ParameterID\">3</column>"
+                                      "<column Name=\"Parameter\">Lead</column></entry>")
+            + "</tables></orvo_lists>",
+        "<orvo_lists><tables>"
+            + table("LKP_Parameters", "<entry><column name=\"ParameterID\">3</column>"
+                                      "<column NAME=\"Parameter\">Lead</column></entry>")
+            + "</tables></orvo_lists>",
     };
     for (const QByteArray& xml : bad) {
         prompts.clear();
@@ -328,6 +349,67 @@ TEST_F(TableDataXmlTest, RegulationMessages)
     EXPECT_EQ(rows(Tables::Regulations), 1);
 }
 
+// A regulation comes whole or not at all: its limit sets and criteria limits
+// never join a regulation that is stored already.
+TEST_F(TableDataXmlTest, ARegulationIsNeverMergedIntoAStoredOne)
+{
+    db->exec(QStringLiteral("INSERT INTO \"LKP_Regulations\" (\"RegID\", \"Description\") VALUES (1, 'Stored');"));
+    db->exec(QStringLiteral("INSERT INTO \"LKP_RegLimits\" (\"RegID\", \"LimitID\") VALUES (1, 1);"));
+    db->exec(QStringLiteral("INSERT INTO \"LKP_ParameterCriteriaLimits\" (\"IDX\", \"RegID\", \"LimitID\", "
+                            "\"ParameterID\", \"CriteriaLimit\") VALUES (1, 1, 1, 7, 0.01);"));
+    db->exec(QStringLiteral("INSERT INTO \"LKP_RegLimits\" (\"RegID\", \"LimitID\") VALUES (6, 1);"));  // orphan
+    const QByteArray limits = table("LKP_ParameterCriteriaLimits",
+                                    entry({{"IDX", "1"}, {"RegID", "1"}, {"LimitID", "1"}, {"ParameterID", "7"},
+                                           {"CriteriaLimit", "99"}}));
+    const struct {
+        const char* what;
+        QByteArray tables;
+        QString text;
+        QString caption;
+    } cases[] = {
+        {"stored RegID",
+         table("LKP_Regulations", entry({{"RegID", "1"}, {"Organization", "Agency"}, {"Description", "Water rules"}}))
+             + limits,
+         QStringLiteral("The regulation Water rules (RegID 1) is already stored; nothing was imported."),
+         QStringLiteral("Can not Import ORVO Regulation Data")},
+        {"stored RegID without a name", table("LKP_Regulations", entry({{"RegID", "1"}})),
+         QStringLiteral("The regulation with RegID 1 is already stored; nothing was imported."),
+         QStringLiteral("Can not Import ORVO Regulation Data")},
+        {"RegID only the stored limit sets use",
+         table("LKP_Regulations", entry({{"RegID", "6"}, {"Organization", "Orphans"}})),
+         QStringLiteral("The regulation Orphans (RegID 6) is already stored; nothing was imported."),
+         QStringLiteral("Can not Import ORVO Regulation Data")},
+        {"limits without their regulation", limits,
+         QStringLiteral("File does not contain a valid environmental regulation."), QStringLiteral("Invalid File")},
+        {"limits of another regulation than the file's", table("LKP_Regulations", entry({{"RegID", "2"}})) + limits,
+         QStringLiteral("File does not contain a valid environmental regulation."), QStringLiteral("Invalid File")},
+        {"one RegID twice", table("LKP_Regulations", entry({{"RegID", "2"}}) + entry({{"RegID", "2"}})),
+         QStringLiteral("File does not contain a valid environmental regulation."), QStringLiteral("Invalid File")},
+    };
+    const QStringList before = dump(Tables::ParameterCriteriaLimits);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.clear();
+        EXPECT_FALSE(ImportXMLDataWithMessage(*db, file("<r><tables>" + c.tables + "</tables></r>"),
+                                              ImportKind::Regulation));
+        expectMessage(c.text, c.caption);
+        EXPECT_EQ(rows(Tables::Regulations), 1);
+        EXPECT_EQ(rows(Tables::RegLimits), 2);
+        EXPECT_EQ(dump(Tables::ParameterCriteriaLimits), before);
+    }
+
+    // A new RegID with its own limits goes in, and the stored limits keep their values.
+    prompts.clear();
+    const QByteArray fresh = QByteArray(limits).replace("RegID\">1", "RegID\">2");
+    EXPECT_TRUE(ImportXMLDataWithMessage(
+        *db, file("<r><tables>" + table("LKP_Regulations", entry({{"RegID", "2"}})) + fresh + "</tables></r>"),
+        ImportKind::Regulation));
+    EXPECT_EQ(rows(Tables::Regulations), 2);
+    EXPECT_EQ(scalar(QStringLiteral(
+                  "SELECT \"CriteriaLimit\" FROM \"LKP_ParameterCriteriaLimits\" WHERE \"RegID\" = 1")),
+              QStringLiteral("0.01"));
+}
+
 TEST_F(TableDataXmlTest, OnlyTheInsertModeExists)
 {
     const TZEMOExceptionBase error("Boom", 7, "F", "G");
@@ -335,6 +417,9 @@ TEST_F(TableDataXmlTest, OnlyTheInsertModeExists)
 
     ZEMOXmlParser document;
     auto* element = document.AddElement("entry");
+    auto* column = element->AddElement("column");
+    column->AddAttribute("name", "LabSampleID");
+    column->SetValue("7_1");
     TableDataImporter importer(*db, ImportKind::LabAnalysis);
     const TableDef& lab = *FindTable(QLatin1String(Tables::Lab));
     EXPECT_TRUE(importer.ImportTableDataEntry(lab, *element, TableDataImporter::InsertMode));

@@ -11,20 +11,29 @@ using namespace orvo;
 
 namespace {
 
+QString Fixture(const char* name)
+{
+    return test::FixturePath(QStringLiteral("sheets/") + QLatin1String(name));
+}
+
 TEST(CellRanges, ColumnLettersBothWays)
 {
     const struct {
         int number;
         const char* letters;
-    } cases[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {52, "AZ"}, {53, "BA"}, {702, "ZZ"}};
+    } cases[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {52, "AZ"}, {53, "BA"}, {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}};
     for (const auto& c : cases) {
         EXPECT_EQ(ColumnNumberToLetters(c.number), QLatin1String(c.letters));
         EXPECT_EQ(ColumnLettersToNumber(QLatin1String(c.letters)), c.number);
     }
-    EXPECT_EQ(ColumnNumberToLetters(703), QString());
-    EXPECT_EQ(ColumnLettersToNumber(QString()), 0);
-    EXPECT_EQ(ColumnLettersToNumber(QStringLiteral("ABC")), 0);
-    EXPECT_EQ(ColumnLettersToNumber(QStringLiteral("a")), 33);  // not folded
+    const struct {
+        const char* letters;
+        int number;
+    } readings[] = {{"a", 1}, {"aa", 27}, {"$A", 1}, {"$x$f$d", 16384}, {"", 0}, {"$", 0}, {"A1", 0}, {"A-", 0}};
+    for (const auto& c : readings)
+        EXPECT_EQ(ColumnLettersToNumber(QLatin1String(c.letters)), c.number) << c.letters;
+    EXPECT_GT(ColumnLettersToNumber(QStringLiteral("ZZZZZZZZZZZZZZ")), 16384);  // past the sheet, no overflow
+    EXPECT_EQ(ColumnNumberToLetters(0), QString());
     EXPECT_EQ(FormatCellRange(2, 7, 2, 7), QStringLiteral("B7:B7"));
 }
 
@@ -35,7 +44,7 @@ TEST(CellRanges, RangeTextsSplitAndParse)
         int sheet;
         const char* range;
     } splits[] = {
-        {"[2]C3:C10", 2, "C3:C10"}, {"A1:A3", 1, "A1:A3"},          {"[x]A1:A3", 1, "A1:A3"},
+        {"[2]C3:C10", 2, "C3:C10"}, {"A1:A3", 1, "A1:A3"},          {"[x]A1:A3", 0, "A1:A3"},
         {"[1]A1:A3*2", 1, "A1:A3*"}, {"[1]A1:A3+[2]B1:B3", 1, "A1:A3+"}, {"[1]A1:A3-", 1, "A1:A3-"},
     };
     for (const auto& c : splits) {
@@ -44,44 +53,83 @@ TEST(CellRanges, RangeTextsSplitAndParse)
         EXPECT_EQ(split.Sheet, c.sheet);
         EXPECT_EQ(split.Range, QLatin1String(c.range));
     }
-    const SCellReference r = ParseCellReference(QStringLiteral("AA3:AB10*"));
+    const SCellReference r = ParseCellReference(QStringLiteral("$aa$3:AB10*"));
     EXPECT_EQ(r.FirstColumn, 27);
     EXPECT_EQ(r.FirstRow, 3);
     EXPECT_EQ(r.LastColumn, 28);
     EXPECT_EQ(r.LastRow, 10);
-    EXPECT_THROW(ParseCellReference(QStringLiteral("B7")), CellRangeError);
-    EXPECT_THROW(ParseCellReference(QString()), CellRangeError);
+}
+
+TEST(CellRanges, RangesThatCannotBeReadAreRefusedByName)
+{
+    const char* refused[] = {
+        "[1]B7",           // no last row
+        "",                // nothing
+        "[1]1:3",          // no letters: the row-number column
+        "[1]$1:$3",        // the same with "$"
+        "[1]A1B2",         // no last column
+        "[1]A-1:A2",       // not letters
+        "[1]XFE1:XFE2",    // past the last column
+        "[1]A0:A2",        // above the first row
+        "[1]A1:A1048577",  // past the last row
+        "[1]A1:A99999999999",
+        "[0]A1:A2",
+        "[256]A1:A2",
+        "[x]A1:A2",
+        "[]A1:A2",
+    };
+    for (const char* text : refused) {
+        SCOPED_TRACE(text);
+        try {
+            ParseCellRangeText(QLatin1String(text));
+            ADD_FAILURE() << "read";
+        } catch (const CellRangeError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("The cell range \"%1\" cannot be read.").arg(QLatin1String(text)));
+        }
+    }
+    const SCellRange last = ParseCellRangeText(QStringLiteral("[255]xfd1048576:XFD1048576"));
+    EXPECT_EQ(last.Sheet, 255);
+    EXPECT_EQ(last.Cells.LastColumn, 16384);
+    EXPECT_EQ(last.Cells.LastRow, 1048576);
 }
 
 TEST(SheetGrid, CellTextsFollowTheirTypes)
 {
     const QLocale locale(QLocale::English, QLocale::UnitedStates);
-    auto text = [&](CellType type, double number, bool boolean = false, const QString& s = QString()) {
+    auto text = [&](CellType type, double number, bool date = false, bool boolean = false, const QString& s = QString()) {
         SheetCell cell;
         cell.Type = type;
         cell.Number = number;
+        cell.Date = date;
         cell.Boolean = boolean;
         cell.Text = s;
         bool written = false;
         const QString result = SheetCellText(cell, &written, locale);
         return written ? result : QStringLiteral("<none>");
     };
-    EXPECT_EQ(text(CellType::Float, 45000), ShortDateText(QDate(2023, 3, 15), locale));
-    EXPECT_EQ(text(CellType::Float, 45000.75), ShortDateText(QDate(2023, 3, 15), locale));
-    EXPECT_EQ(text(CellType::Float, 40000), QStringLiteral("40000"));
+    const QString march15 = ShortDateText(QDate(2023, 3, 15), locale);
+    EXPECT_EQ(text(CellType::Float, 45000), QStringLiteral("45000"));  // a plain number stays one
+    EXPECT_EQ(text(CellType::Float, 45000, true), march15);
+    EXPECT_EQ(text(CellType::Float, 45000.75, true), march15);
     EXPECT_EQ(text(CellType::Float, 50000), QStringLiteral("50000"));
     EXPECT_EQ(text(CellType::Float, 0.125), QStringLiteral("0.125"));
-    EXPECT_EQ(text(CellType::Boolean, 0, true), QStringLiteral("Yes"));
-    EXPECT_EQ(text(CellType::Boolean, 0, false), QStringLiteral("No"));
-    EXPECT_EQ(text(CellType::String, 0, false, QStringLiteral("Lead")), QStringLiteral("Lead"));
-    for (CellType other : {CellType::Blank, CellType::Error, CellType::FloatFormula, CellType::StringFormula})
+    EXPECT_EQ(text(CellType::Boolean, 0, false, true), QStringLiteral("Yes"));
+    EXPECT_EQ(text(CellType::Boolean, 0, false, false), QStringLiteral("No"));
+    EXPECT_EQ(text(CellType::String, 0, false, false, QStringLiteral("Lead")), QStringLiteral("Lead"));
+    // Formulas give their cached values.
+    EXPECT_EQ(text(CellType::FloatFormula, 3), QStringLiteral("3"));
+    EXPECT_EQ(text(CellType::FloatFormula, 45000, true), march15);
+    EXPECT_EQ(text(CellType::StringFormula, 0, false, false, QStringLiteral("ab")), QStringLiteral("ab"));
+    EXPECT_EQ(text(CellType::BooleanFormula, 0, false, true), QStringLiteral("Yes"));
+    for (CellType other : {CellType::Blank, CellType::Error, CellType::ErrorFormula, CellType::None})
         EXPECT_EQ(text(other, 3), QStringLiteral("<none>"));
 }
 
-TEST(SheetGrid, RangesReadTheirSheetOfTheWorkbook)
+TEST(SheetGrid, RangesReadTheirSheetOfTheWorkbookReadOnce)
 {
-    const QString book = test::FixturePath(QStringLiteral("sheets/book.xlsx"));
     SheetGrid grid;
+    grid.LoadWorkbook(Fixture("book.xlsx"));
+    EXPECT_EQ(grid.SheetNames(), QStringList({"Results", "Second"}));
     const struct {
         const char* range;
         QStringList values;
@@ -96,22 +144,59 @@ TEST(SheetGrid, RangesReadTheirSheetOfTheWorkbook)
         {"A1:A2", {"Parameter", "Lead"}},
         {"[1]A1:A2*2", {"Parameter", "Lead"}},
         {"[1]A1:A2+[2]B1:B3", {"Parameter", "Lead"}},
-        {"[1]$A$1:$A$3", {"1", "2", "3"}},  // the row-number column
-        {"[1]a1:a2", {"", ""}},             // column 33 lies outside the sheet
+        {"[1]$A$1:$A$3", {"Parameter", "Lead", "Zinc"}},
+        {"[1]a1:a2", {"Parameter", "Lead"}},
         {"[1]AA7:AA7", {"far"}},
+        {"[1]B4:B5", {"45000", "Yes"}},  // a plain number, and a boolean
+        {"[3]A1:A2", {"", ""}},          // a sheet the file lacks
         {"", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.range);
-        EXPECT_EQ(grid.EvaluateCellRange(QLatin1String(c.range), book), c.values);
+        EXPECT_EQ(grid.EvaluateCellRange(QLatin1String(c.range)), c.values);
     }
+    EXPECT_EQ(grid.Page(), 3);
     EXPECT_EQ(grid.ColumnCount(), 28);  // grew for column AA
     EXPECT_EQ(grid.Text(27, 0), QStringLiteral("AA"));
-    EXPECT_EQ(grid.Text(2, 6), QString());  // the formula cell B6 stays empty
-    EXPECT_THROW(grid.EvaluateCellRange(QStringLiteral("[1]B7"), book), CellRangeError);
+    EXPECT_THROW(grid.EvaluateCellRange(QStringLiteral("[1]B7")), CellRangeError);
+    EXPECT_THROW(grid.EvaluateCellRange(QStringLiteral("[1]$1:$3")), CellRangeError);
 }
 
-TEST(SheetGrid, ASecondFileOnTheSamePageKeepsWhatItLacks)
+TEST(SheetGrid, EveryFormatGivesDatesBooleansAndCachedValuesAsItsFileMeansThem)
+{
+    const QString march15 = ShortDateText(QDate(2023, 3, 15));
+    const struct {
+        const char* file;
+        const char* range;
+        QStringList values;
+    } cases[] = {
+        {"forms.xlsx", "[1]A1:E1", {"45000", march15, march15, "45000", "45000"}},
+        {"forms.xlsx", "[1]A2:E2", {"2", "ab", "Yes", "", march15}},
+        {"forms.xlsx", "[1]A4:B4", {march15, march15}},
+        {"forms.xls", "[1]A1:D1", {"45000", march15, "Yes", "No"}},
+        {"forms.xls", "[1]A2:A2", {"5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.range);
+        SheetGrid grid;
+        grid.LoadWorkbook(Fixture(c.file));
+        EXPECT_EQ(grid.EvaluateCellRange(QLatin1String(c.range)), c.values);
+    }
+}
+
+TEST(SheetGrid, AFarCellGrowsTheGridWithoutACellPerRow)
+{
+    SheetGrid grid;
+    grid.LoadWorkbook(Fixture("corpus/xlsx/far-cell.xlsx"));
+    EXPECT_EQ(grid.RowCount(), kMaxSheetRows + 1);
+    EXPECT_EQ(grid.ColumnCount(), kMaxSheetColumns + 1);
+    EXPECT_EQ(grid.Text(kMaxSheetColumns, kMaxSheetRows), QStringLiteral("1"));
+    EXPECT_EQ(grid.Text(kMaxSheetColumns, 0), QStringLiteral("XFD"));
+    EXPECT_EQ(grid.Text(0, kMaxSheetRows), QStringLiteral("1048576"));
+    EXPECT_EQ(grid.EvaluateCellRange(QStringLiteral("[1]XFD1048576:XFD1048576")), QStringList({"1"}));
+}
+
+TEST(SheetGrid, LoadingAFileEmptiesTheGridOfTheFileBefore)
 {
     test::TempFolder dir;
     const QString first = dir.file(QStringLiteral("first.csv"));
@@ -120,11 +205,18 @@ TEST(SheetGrid, ASecondFileOnTheSamePageKeepsWhatItLacks)
     test::WriteFileBytes(second, "x\n");
     SheetGrid grid;
     grid.LoadWorkbook(first);
+    EXPECT_EQ(grid.Text(2, 2), QStringLiteral("d"));
     grid.LoadWorkbook(second);
     EXPECT_EQ(grid.Text(1, 1), QStringLiteral("x"));
-    EXPECT_EQ(grid.Text(2, 2), QStringLiteral("d"));
-    grid.ClearCells();
     EXPECT_EQ(grid.Text(2, 2), QString());
+
+    // A file that cannot be read leaves nothing of the one before.
+    const QString broken = dir.file(QStringLiteral("broken.csv"));
+    test::WriteFileBytes(broken, "a,\"open\n");
+    EXPECT_THROW(grid.LoadWorkbook(broken), WorkbookError);
+    EXPECT_FALSE(grid.HasWorkbook());
+    EXPECT_EQ(grid.Text(1, 1), QString());
+    EXPECT_EQ(grid.EvaluateCellRange(QStringLiteral("[1]A1:A1")), QStringList({""}));
 
     // A name holding ".xls" is read as a workbook, whatever follows.
     const QString misnamed = dir.file(QStringLiteral("data.xls.csv"));

@@ -60,7 +60,7 @@ TEST(EditorChoices, ClientsAndCombos)
     clients[1].CompanyID = 2;
     clients[2].CompanyID = 2;
     EXPECT_EQ(ClientIndexFor(clients, 2), 2);
-    EXPECT_EQ(ClientIndexFor(clients, 9), 0);
+    EXPECT_EQ(ClientIndexFor(clients, 9), -1);  // no client rather than another one
     EXPECT_EQ(ClientIndexFor({}, 9), -1);
 
     const QStringList items = ParameterSelectionItems({QStringLiteral("Metals"), QStringLiteral("VOCs")});

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -73,6 +75,26 @@ TEST(ImportScripts, ReadingFollowsTheCountsInTheFile)
     const SImportScript partial = ReadScript(data.path(), QStringLiteral("s"));
     EXPECT_EQ(partial.HeaderRows[0], (SScriptRow{"Lab Reference ID", ""}));
     EXPECT_EQ(partial.HeaderRows[1], (SScriptRow{"", "[1]A2:A2"}));
+    // Rows past what the script holds read as empty ranges.
+    EXPECT_EQ(CellRangeOfRow(partial.HeaderRows, 2), QStringLiteral("[1]A2:A2"));
+    for (int missing : {0, 3, 32, -1})
+        EXPECT_EQ(CellRangeOfRow(partial.HeaderRows, missing), QString()) << missing;
+}
+
+TEST(ImportScripts, ReadingTheLongestScriptTakesLinearTime)
+{
+    test::TempFolder data;
+    SImportScript script;
+    for (int i = 0; i < kMaxScriptRows; ++i) {
+        script.HeaderRows.push_back({QStringLiteral("H%1").arg(i), QStringLiteral("[1]A%1:A%1").arg(i + 1)});
+        script.ResultRows.push_back({QStringLiteral("R%1").arg(i), QStringLiteral("[2]B%1:B%1").arg(i + 1)});
+    }
+    WriteScript(data.path(), QStringLiteral("Long"), script);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(ReadScript(data.path(), QStringLiteral("Long")), script);
+    // Quadratic look-ups took seconds here; linear ones take milliseconds.
+    EXPECT_LT(timer.elapsed(), 1500);
 }
 
 class ScriptPicker : public ::testing::Test {
@@ -109,6 +131,31 @@ TEST_F(ScriptPicker, SaveModeNeedsANewName)
     picker.NameEdit->setText(QStringLiteral("soil"));  // letter case counts
     picker.OkBtnClick();
     EXPECT_EQ(picker.result(), QDialog::Accepted);
+}
+
+// A name is stored under the file name made from it, so a name that makes
+// the file of a listed script is that script again.
+TEST_F(ScriptPicker, UniquenessIsOnTheFileNameTheScriptGets)
+{
+    WriteScript(data.path(), QStringLiteral("a_b"), Mapping(1, 1));
+    picker.SaveMode = true;
+    picker.FormActivate();
+    const struct {
+        const char* name;
+        bool unique;
+    } cases[] = {{"a/b", false}, {"a\\b", false}, {"a:b", false}, {"a_b", false}, {"a-b", true}, {"a b", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        picker.setResult(0);
+        picker.NameEdit->setText(QString::fromUtf8(c.name));
+        picker.OkBtnClick();
+        EXPECT_EQ(picker.result() == QDialog::Accepted, c.unique);
+        ASSERT_EQ(prompts.requests().size(), c.unique ? 0u : 1u);
+        if (!c.unique) {
+            EXPECT_EQ(prompts.requests()[0].text, QStringLiteral("The script name must be unique."));
+        }
+    }
 }
 
 TEST_F(ScriptPicker, PickModeNeedsASelection)

@@ -50,6 +50,20 @@ inline TLabData SampleAnalysis()
     return d;
 }
 
+// The analysis lines of SampleAnalysis() and the confidentiality notice, as
+// the messages carry them (en_US dates).
+inline const QString kSampleAnalysisLines = QStringLiteral(
+    "\n   Project ID: Nordsee Ü-7"
+    "\n   Sample Number: S-14"
+    "\n   Lab Reference ID: R-2025-031"
+    "\n   Parameters: All Parameters"
+    "\n   Date Analysed: 7/1/2025");
+inline const QString kConfidentialityNoticeText = QStringLiteral(
+    "\n\n\nThis message contains confidential information intended for a specific individual and "
+    "purpose. If you are not the intended recipient, you should delete this message and are hereby "
+    "notified that any disclosure, copying, or distribution of this message, or the taking of any "
+    "action based on it, is strictly prohibited.");
+
 class LabMailTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -1,4 +1,5 @@
 #include "lab/CriteriaLimits.h"
+#include "lab/QAQCRows.h"
 #include "lab/ResultRows.h"
 #include "platform/NumberText.h"
 
@@ -9,6 +10,7 @@ using namespace orvo;
 namespace {
 
 const QString kMicroL = QStringLiteral("\u00B5g/L");
+const QString kND = QStringLiteral("ND");
 const QLocale kC = QLocale::c();
 
 SParameterResult detected(const char* name, int id, double concentration, const char* units)
@@ -25,6 +27,35 @@ SParameterResult detected(const char* name, int id, double concentration, const 
 SParameterCriteriaLimits limit(int limitID, const char* cas, const char* name, double value, QString units)
 {
     return {1, limitID, 0, QString::fromLatin1(cas), QString::fromLatin1(name), value, units};
+}
+
+// A row as the grid shows it: parameter, concentration, limit, units, ID.
+struct Shown {
+    QString Parameter;
+    QString Concentration;
+    QString Limit;
+    QString Units;
+    QString ParameterID;
+    bool operator==(const Shown&) const = default;
+    friend void PrintTo(const Shown& s, std::ostream* os)
+    {
+        *os << '{' << s.Parameter.toStdString() << ", " << s.Concentration.toStdString() << ", "
+            << s.Limit.toStdString() << ", " << s.Units.toStdString() << ", " << s.ParameterID.toStdString() << '}';
+    }
+};
+
+Shown shown(const ResultRow& row)
+{
+    return {row.Parameter, ConcentrationCellText(row, kND, kC), LimitCellText(row, kC), row.Units,
+            QString::number(row.ParameterID)};
+}
+
+std::vector<Shown> shown(const std::vector<ResultRow>& rows)
+{
+    std::vector<Shown> all;
+    for (const ResultRow& row : rows)
+        all.push_back(shown(row));
+    return all;
 }
 
 class LimitsTest : public ::testing::Test {
@@ -51,22 +82,12 @@ protected:
         options.RegID = 1;
         options.LimitID = 10;
         options.Matrix = data.Matrix;
-        options.NonDetect = QStringLiteral("ND");
     }
 
     std::vector<ResultRow> build(const char* selection)
     {
         options.Selection = QString::fromLatin1(selection);
-        return BuildResultRows(lists, data, options, kC);
-    }
-
-    static const ResultRow* row(const std::vector<ResultRow>& rows, const char* name)
-    {
-        for (const ResultRow& r : rows) {
-            if (r.Parameter == QLatin1String(name))
-                return &r;
-        }
-        return nullptr;
+        return BuildResultRows(lists, data, options);
     }
 
     ORVOLists lists;
@@ -80,12 +101,12 @@ TEST_F(LimitsTest, ConvertsIntoTheLimitsUnitsAndHighlightsAFailure)
     options.ShowAnalysed = true;
     const auto rows = build("Metals");
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0], (ResultRow{"Arsenic", "4", "5", kMicroL, "1"}));  // matched by CAS number
-    EXPECT_EQ(rows[1], (ResultRow{"Lead", "4", "3", kMicroL, "2"}));     // matched by name
-    EXPECT_FALSE(ConcentrationHighlighted(rows[0].Concentration, rows[0].Limit, options.NonDetect, kC));
-    EXPECT_TRUE(ConcentrationHighlighted(rows[1].Concentration, rows[1].Limit, options.NonDetect, kC));
+    EXPECT_EQ(shown(rows[0]), (Shown{"Arsenic", "4", "5", kMicroL, "1"}));  // matched by CAS number
+    EXPECT_EQ(shown(rows[1]), (Shown{"Lead", "4", "3", kMicroL, "2"}));     // matched by name
+    EXPECT_FALSE(RowHighlighted(rows[0], kC));
+    EXPECT_TRUE(RowHighlighted(rows[1], kC));
 
-    StoreResultRows(rows, true, options.Selection, options.NonDetect, data, kC);
+    StoreResultRows(rows, true, options.Selection, data);
     EXPECT_DOUBLE_EQ(data.Results[0].Concentration, 4);
     EXPECT_EQ(data.Results[0].Units, kMicroL);
     EXPECT_EQ(data.Results[0].Limit, 5);
@@ -101,11 +122,49 @@ TEST_F(LimitsTest, RowsWithoutAConvertibleValue)
     const auto rows = build("Metals");
     ASSERT_EQ(rows.size(), 3u);
     // Not detected: the non-detect text with the limit's units, never highlighted.
-    EXPECT_EQ(rows[0], (ResultRow{"Arsenic", "ND", "5", kMicroL, "1"}));
-    EXPECT_FALSE(ConcentrationHighlighted(rows[0].Concentration, rows[0].Limit, options.NonDetect, kC));
-    EXPECT_EQ(rows[1], (ResultRow{"Lead", "", "3", kMicroL, "2"}));
+    EXPECT_EQ(shown(rows[0]), (Shown{"Arsenic", "ND", "5", kMicroL, "1"}));
+    EXPECT_FALSE(RowHighlighted(rows[0], kC));
+    EXPECT_EQ(shown(rows[1]), (Shown{"Lead", "", "3", kMicroL, "2"}));
     // No conversion from mg/L into mg/kg: the row keeps its own value and units.
-    EXPECT_EQ(rows[2], (ResultRow{"Zinc", "0.5", "2", "mg/L", "5"}));
+    EXPECT_EQ(shown(rows[2]), (Shown{"Zinc", "0.5", "2", "mg/L", "5"}));
+}
+
+TEST_F(LimitsTest, NoFalseExceedance)
+{
+    // Each case: a result, the set's criteria limit for it, and whether it is highlighted.
+    struct Case {
+        const char* what;
+        double concentration;
+        const char* units;
+        double limit;
+        QString limitUnits;
+        bool highlighted;
+        const char* shownLimit;
+    };
+    const Case cases[] = {
+        {"a limit of 0 is no limit", 0.3, "mg/L", 0, QStringLiteral("mg/L"), false, ""},
+        {"units that do not convert", 6, "mg/L", 5, QStringLiteral("mg/kg"), false, "5"},
+        {"converted and over", 6, "mg/kg", 5, QStringLiteral("ppm"), true, "5"},
+        {"converted and under", 4000, kMicroL.toLatin1().constData(), 5, QStringLiteral("mg/L"), false, "5"},
+        {"same units, over", 5.5, "mg/L", 5, QStringLiteral("mg/L"), true, "5"},
+        {"same units, at the limit", 5, "mg/L", 5, QStringLiteral("mg/L"), false, "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lists.ParameterCriteriaLimits = {limit(10, "7440-66-6", "Zinc", c.limit, c.limitUnits)};
+        data.Results = {detected("Zinc", 5, c.concentration, c.units)};
+        data.Results[0].Units = QString::fromUtf8(c.units);
+        options.ShowAnalysed = true;
+        const auto rows = build("Metals");
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(RowHighlighted(rows[0], kC), c.highlighted);
+        EXPECT_EQ(LimitCellText(rows[0], kC), QString::fromLatin1(c.shownLimit));
+    }
+    // A limit of 0 after a real one does not take it away.
+    lists.ParameterCriteriaLimits = {limit(10, "", "Zinc", 5, QStringLiteral("mg/L")),
+                                     limit(10, "", "Zinc", 0, QStringLiteral("mg/L"))};
+    data.Results = {detected("Zinc", 5, 6, "mg/L")};
+    EXPECT_TRUE(RowHighlighted(build("Metals")[0], kC));
 }
 
 TEST_F(LimitsTest, AnEmptyCasNumberMatchesByNameOnly)
@@ -114,23 +173,33 @@ TEST_F(LimitsTest, AnEmptyCasNumberMatchesByNameOnly)
     const auto rows = build("General");
     ASSERT_EQ(rows.size(), 2u);
     // Turbidity's limit has no CAS number either; it is not Conductivity's.
-    EXPECT_EQ(rows[0], (ResultRow{"Conductivity", "", "", "mg/L", "3"}));
+    EXPECT_EQ(shown(rows[0]), (Shown{"Conductivity", "", "", "mg/L", "3"}));
     // A pH limit is a text: shown as it stands, in pH units.
-    EXPECT_EQ(rows[1], (ResultRow{"pH", "", "6.5 - 8.5", "pH units", "4"}));
+    EXPECT_EQ(shown(rows[1]), (Shown{"pH", "", "6.5 - 8.5", "pH units", "4"}));
 }
 
 TEST_F(LimitsTest, ThePHLimitTextDecidesTheHighlight)
 {
-    data.Results = {detected("pH", 4, 9, "")};
-    options.ShowAnalysed = true;
-    const auto rows = build("General");
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0], (ResultRow{"pH", "9", "6.5 - 8.5", "", "4"}));
-    EXPECT_TRUE(ConcentrationHighlighted(rows[0].Concentration, rows[0].Limit, options.NonDetect, kC));
+    struct Case {
+        const char* limitText;
+        double value;
+        bool highlighted;
+    };
+    const Case cases[] = {{"6.5 - 8.5", 9, true}, {"6.5 - 8.5", 7, false}, {"< 8.5", 9, true},
+                          {"> 6.5", 6, true},     {"> 6.5", 7, false},     {"7", 7.5, true}};
+    for (const Case& c : cases) {
+        lists.ParameterCriteriaLimits = {limit(10, "", "pH", 0, QString::fromLatin1(c.limitText))};
+        data.Results = {detected("pH", 4, c.value, "")};
+        options.ShowAnalysed = true;
+        const auto rows = build("General");
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(shown(rows[0]).Limit, QString::fromLatin1(c.limitText));
+        EXPECT_EQ(RowHighlighted(rows[0], kC), c.highlighted) << c.limitText << " with " << c.value;
+    }
 
     // Storing keeps the result's numeric Limit: the range text is no number.
     data.Results[0].Limit = 42;
-    StoreResultRows(rows, true, options.Selection, options.NonDetect, data, kC);
+    StoreResultRows(build("General"), true, options.Selection, data);
     EXPECT_EQ(data.Results[0].Limit, 42);
 }
 
@@ -143,7 +212,7 @@ TEST_F(LimitsTest, TheLastMatchingLimitDecides)
     const auto rows = build("Metals");
     ASSERT_EQ(rows.size(), 1u);
     // Each conversion starts from the stored value: 4 µg/L is 0.004 mg/L.
-    EXPECT_EQ(rows[0], (ResultRow{"Lead", "0.004", "0.01", "mg/L", "2"}));
+    EXPECT_EQ(shown(rows[0]), (Shown{"Lead", "0.004", "0.01", "mg/L", "2"}));
 }
 
 TEST_F(LimitsTest, DefaultUnitsFollowTheMatrix)
@@ -161,7 +230,7 @@ TEST_F(LimitsTest, DefaultUnitsFollowTheMatrix)
         ASSERT_EQ(rows.size(), 5u);
         for (const ResultRow& r : rows) {
             EXPECT_EQ(r.Units, QLatin1String(c.units)) << c.matrix;
-            EXPECT_TRUE(r.Limit.isEmpty());
+            EXPECT_FALSE(r.HasLimit);
         }
     }
 }
@@ -169,47 +238,126 @@ TEST_F(LimitsTest, DefaultUnitsFollowTheMatrix)
 TEST_F(LimitsTest, SingleParameterSelections)
 {
     data.Results = {detected("Lead", 2, 0.002, "mg/L")};
-    EXPECT_EQ(build("Lead"), (std::vector<ResultRow>{{"Lead", "2", "3", kMicroL, "2"}}));
+    EXPECT_EQ(shown(build("Lead")), (std::vector<Shown>{{"Lead", "2", "3", kMicroL, "2"}}));
 
-    // A cancelled pick and an empty selection each give one row without a name.
-    EXPECT_EQ(build("Individual Parameter"), (std::vector<ResultRow>{{"", "", "", "mg/L", "0"}}));
-    EXPECT_EQ(build(""), (std::vector<ResultRow>{{"", "", "", "mg/L", "0"}}));
+    // A cancelled pick and an empty selection give no row: the grid shows the
+    // disabled placeholder, never an enabled row without a name.
+    EXPECT_TRUE(build("Individual Parameter").empty());
+    EXPECT_TRUE(build("").empty());
 
     options.Picked = {QStringLiteral("Arsenic"), QStringLiteral("7440-38-2"), 1};
-    EXPECT_EQ(build("Individual Parameter"), (std::vector<ResultRow>{{"Arsenic", "", "5", kMicroL, "1"}}));
+    EXPECT_EQ(shown(build("Individual Parameter")), (std::vector<Shown>{{"Arsenic", "", "5", kMicroL, "1"}}));
 
     // Only analysed parameters, none analysed: no row; the grid shows the placeholder.
     options.ShowAnalysed = true;
     EXPECT_TRUE(build("General").empty());
-    EXPECT_EQ(PlaceholderRow(QStringLiteral("Soil")), (ResultRow{"", "", "", "mg/kg", "0"}));
+    EXPECT_EQ(shown(PlaceholderRow(QStringLiteral("Soil"))), (Shown{"", "", "", "mg/kg", "0"}));
+}
+
+TEST_F(LimitsTest, ResultLookupIgnoresIDZeroAndEmptyNames)
+{
+    const TParameterResults results = {detected("", 0, 1, "mg/L"), detected("Lead", 2, 2, "mg/L"),
+                                       detected("Zinc", 0, 3, "mg/L")};
+    struct Case {
+        int id;
+        const char* name;
+        int found;
+    };
+    const Case cases[] = {{0, "", -1}, {0, "Lead", 1}, {2, "", 1}, {0, "Zinc", 2}, {5, "", -1}, {9, "Copper", -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(FindResult(results, c.id, QString::fromLatin1(c.name)), c.found) << c.id << " " << c.name;
 }
 
 TEST_F(LimitsTest, StoringNeverRemovesAResult)
 {
     data.Results = {detected("Arsenic", 1, 0.5, "mg/L"), detected("Lead", 2, 0.7, "mg/L")};
-    const std::vector<ResultRow> rows = {
-        {"Arsenic", "", "", "mg/L", "1"},    // emptied: keeps its stored value
-        {"Lead", "ND", "", "mg/L", "2"},     // not detected
-        {"Zinc", "<0.5", "2", "mg/kg", "5"}, // below detection: a new, non-detected result
-        {"Conductivity", "12.5", "", "uS/cm", "3"},
-    };
-    StoreResultRows(rows, true, QStringLiteral("All Parameters"), QStringLiteral("ND"), data, kC);
+    options.DisplayLimits = false;
+    std::vector<ResultRow> rows = build("All Parameters");
+    ASSERT_EQ(rows.size(), 5u);  // Arsenic, Conductivity, Lead, pH, Zinc
+    rows[0].Kind = ConcentrationKind::Empty;      // emptied: keeps its stored value
+    rows[2].Kind = ConcentrationKind::NonDetect;  // not detected, keeps 0.7 as its detection limit
+    rows[4].Kind = ConcentrationKind::NonDetect;  // "<0.5": a new, non-detected result
+    rows[4].Concentration = 0.5;
+    rows[1].Kind = ConcentrationKind::Detected;
+    rows[1].Concentration = 12.5;
+    rows[1].Units = QStringLiteral("uS/cm");
+    StoreResultRows(rows, true, QStringLiteral("All Parameters"), data);
     ASSERT_EQ(data.Results.size(), 4u);
     EXPECT_EQ(data.Results[0], detected("Arsenic", 1, 0.5, "mg/L"));
     EXPECT_FALSE(data.Results[1].Detectable);
-    EXPECT_EQ(data.Results[1].Concentration, 0.0);
-    EXPECT_EQ(data.Results[2].Parameter, QStringLiteral("Zinc"));
-    EXPECT_FALSE(data.Results[2].Detectable);
-    EXPECT_EQ(data.Results[2].Limit, 2);
-    EXPECT_EQ(data.Results[3].ParameterID, 3);
-    EXPECT_TRUE(data.Results[3].Detectable);
-    EXPECT_DOUBLE_EQ(data.Results[3].Concentration, 12.5);
+    EXPECT_EQ(data.Results[1].Concentration, 0.7);
+    EXPECT_EQ(data.Results[2].Parameter, QStringLiteral("Conductivity"));
+    EXPECT_EQ(data.Results[2].ParameterID, 3);
+    EXPECT_TRUE(data.Results[2].Detectable);
+    EXPECT_DOUBLE_EQ(data.Results[2].Concentration, 12.5);
+    EXPECT_EQ(data.Results[3].Parameter, QStringLiteral("Zinc"));
+    EXPECT_FALSE(data.Results[3].Detectable);
+    EXPECT_EQ(data.Results[3].Concentration, 0.5);
 
     // A disabled grid (no row for the selection) keeps every result.
     const TParameterResults before = data.Results;
-    StoreResultRows({PlaceholderRow(data.Matrix)}, false, QStringLiteral("General"), QStringLiteral("ND"), data, kC);
+    StoreResultRows({PlaceholderRow(data.Matrix)}, false, QStringLiteral("General"), data);
     EXPECT_EQ(data.Results, before);
     EXPECT_EQ(data.Parameters, QStringLiteral("General"));
+}
+
+TEST_F(LimitsTest, ANonDetectKeepsItsConcentrationThroughRebuildAndStore)
+{
+    SParameterResult lead = detected("Lead", 2, 0.002, "mg/L");
+    lead.Detectable = false;
+    data.Results = {lead};
+    options.ShowAnalysed = true;
+    for (int round = 0; round < 3; ++round) {
+        const auto rows = build("Metals");
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(shown(rows[0]).Concentration, kND);
+        StoreResultRows(rows, true, options.Selection, data);
+    }
+    // Moved into the limit's units together with its number.
+    EXPECT_FALSE(data.Results[0].Detectable);
+    EXPECT_DOUBLE_EQ(data.Results[0].Concentration, 2);
+    EXPECT_EQ(data.Results[0].Units, kMicroL);
+}
+
+TEST_F(LimitsTest, QAQCValuesGoWithTheirRow)
+{
+    lists.LabResultDescriptors = {{DescriptorNormal, QStringLiteral("Lab"), {}},
+                                  {DescriptorYesNo, QStringLiteral("Diluted"), {}}};
+    SParameterResult empty = detected("Lead", 2, -1.0, "mg/L");  // a result without a concentration
+    data.Results = {empty};
+    options.ShowAnalysed = false;
+    options.DisplayLimits = false;
+    std::vector<ResultRow> rows = build("Metals");
+    ASSERT_EQ(rows.size(), 3u);  // Arsenic (no result), Lead, Zinc (no result)
+    // A brand-new result takes the QA/QC values typed for it.
+    rows[0].Kind = ConcentrationKind::Detected;
+    rows[0].Concentration = 1;
+    rows[0].QAQC.AnalyticMethod = QStringLiteral("200.8 \"ICP-MS\"");
+    rows[0].QAQC.Descriptors[1].Description = QStringLiteral("Yes");
+    rows[0].QAQCEdited = true;
+    // A result with an empty concentration takes them too.
+    rows[1].QAQC.EQL = 0.5;
+    rows[1].QAQCEdited = true;
+    // A row with neither a result nor a concentration has nowhere to put them.
+    rows[2].QAQC.MDL = 9;
+    rows[2].QAQCEdited = true;
+    StoreResultRows(rows, true, options.Selection, data);
+    ASSERT_EQ(data.Results.size(), 2u);
+    EXPECT_EQ(data.Results[0].EQL, 0.5);
+    EXPECT_EQ(data.Results[0].Concentration, -1.0);
+    EXPECT_EQ(data.Results[1].Parameter, QStringLiteral("Arsenic"));
+    EXPECT_EQ(data.Results[1].AnalyticMethod, QStringLiteral("200.8 \"ICP-MS\""));
+    EXPECT_EQ(data.Results[1].Descriptors,
+              (TDescriptors{{QStringLiteral("Lab"), QString(), 0}, {QStringLiteral("Diluted"), QStringLiteral("Yes"), 1}}));
+
+    // Unchanged QA/QC values of a stored result are left alone: a result
+    // without descriptors does not get the empty ones.
+    const TParameterResults before = data.Results;
+    data.Results[0].Descriptors.clear();
+    const TDescriptors none;
+    std::vector<ResultRow> again = build("Metals");
+    StoreResultRows(again, true, options.Selection, data);
+    EXPECT_EQ(data.Results[0].Descriptors, none);
 }
 
 TEST(LimitText, FormsOfTheLimit)
@@ -232,14 +380,26 @@ TEST(LimitText, FormsOfTheLimit)
         EXPECT_EQ(LimitFails(c.value, QString::fromLatin1(c.limit), kC), c.fails) << c.limit << " with " << c.value;
 }
 
-TEST(LimitText, OnlyNumbersAreHighlighted)
+TEST(LimitText, OnlyDetectedValuesAreHighlighted)
 {
-    const QString nd = QStringLiteral("ND");
-    EXPECT_TRUE(ConcentrationHighlighted(QStringLiteral("6"), QStringLiteral("5"), nd, kC));
-    EXPECT_FALSE(ConcentrationHighlighted(QStringLiteral("ND"), QStringLiteral("5"), nd, kC));
-    EXPECT_FALSE(ConcentrationHighlighted(QString(), QStringLiteral("5"), nd, kC));
-    EXPECT_FALSE(ConcentrationHighlighted(QStringLiteral("6"), QString(), nd, kC));
-    EXPECT_FALSE(ConcentrationHighlighted(QStringLiteral("<0.5"), QStringLiteral("0.1"), nd, kC));
+    ResultRow row;
+    row.HasLimit = true;
+    row.Limit = 5;
+    row.LimitUnits = QStringLiteral("mg/L");
+    row.Units = QStringLiteral("mg/L");
+    row.Concentration = 6;
+    struct Case {
+        ConcentrationKind kind;
+        bool highlighted;
+    };
+    for (const Case c : {Case{ConcentrationKind::Detected, true}, Case{ConcentrationKind::NonDetect, false},
+                         Case{ConcentrationKind::Empty, false}}) {
+        row.Kind = c.kind;
+        EXPECT_EQ(RowHighlighted(row, kC), c.highlighted) << int(c.kind);
+    }
+    row.Kind = ConcentrationKind::Detected;
+    row.HasLimit = false;
+    EXPECT_FALSE(RowHighlighted(row, kC));
 }
 
 TEST(LimitText, PHParameterNames)
@@ -253,15 +413,18 @@ TEST(LimitText, PHParameterNames)
 TEST(ResultText, CellsInTheUsersLocale)
 {
     const QLocale german(QLocale::German, QLocale::Germany);
-    SParameterResult result = detected("Lead", 2, 0.25, "mg/L");
-    EXPECT_EQ(ConcentrationText(result, QStringLiteral("ND"), german), QStringLiteral("0,25"));
-    EXPECT_EQ(ConcentrationText(result, QStringLiteral("ND"), kC), QStringLiteral("0.25"));
-    result.Concentration = 0.00001;
-    EXPECT_EQ(ConcentrationText(result, QStringLiteral("ND"), kC), QStringLiteral("1E-5"));
-    result.Concentration = -1.0;
-    EXPECT_EQ(ConcentrationText(result, QStringLiteral("ND"), kC), QString());
-    result.Detectable = false;
-    EXPECT_EQ(ConcentrationText(result, QStringLiteral("<DL"), kC), QStringLiteral("<DL"));
+    ResultRow row;
+    row.Kind = ConcentrationKindOf(detected("Lead", 2, 0.25, "mg/L"));
+    row.Concentration = 0.25;
+    EXPECT_EQ(ConcentrationCellText(row, kND, german), QStringLiteral("0,25"));
+    EXPECT_EQ(ConcentrationCellText(row, kND, kC), QStringLiteral("0.25"));
+    row.Concentration = 0.00001;
+    EXPECT_EQ(ConcentrationCellText(row, kND, kC), QStringLiteral("1E-5"));
+    EXPECT_EQ(ConcentrationKindOf(detected("Lead", 2, -1.0, "mg/L")), ConcentrationKind::Empty);
+    SParameterResult notDetected = detected("Lead", 2, -1.0, "mg/L");
+    notDetected.Detectable = false;
+    row.Kind = ConcentrationKindOf(notDetected);
+    EXPECT_EQ(ConcentrationCellText(row, QStringLiteral("<DL"), kC), QStringLiteral("<DL"));
     EXPECT_EQ(ScreenNumberText(-0.0, kC), QStringLiteral("0"));
     EXPECT_EQ(ScreenNumberText(1234567.5, german), QStringLiteral("1234567,5"));
 
@@ -279,12 +442,34 @@ TEST(ResultText, CellsInTheUsersLocale)
     bool ok = true;
     ReadNumber(QStringLiteral("2,5"), &ok, kC);
     EXPECT_FALSE(ok);  // a comma is a decimal separator only where the locale writes one
+}
 
-    EXPECT_TRUE(ConcentrationEntryAccepted(QStringLiteral("ND"), QStringLiteral("ND"), german));
-    EXPECT_TRUE(ConcentrationEntryAccepted(QString(), QStringLiteral("ND"), german));
-    EXPECT_TRUE(ConcentrationEntryAccepted(QStringLiteral("<0,5"), QStringLiteral("ND"), german));
-    EXPECT_TRUE(ConcentrationEntryAccepted(QStringLiteral("0,5"), QStringLiteral("ND"), german));
-    EXPECT_FALSE(ConcentrationEntryAccepted(QStringLiteral("five"), QStringLiteral("ND"), german));
+TEST(ResultText, TypedConcentrations)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    using K = ConcentrationKind;
+    struct Case {
+        const char* entry;
+        bool accepted;
+        K kind;
+        double value;  // -1: no value of its own
+    };
+    const Case cases[] = {
+        {"ND", true, K::NonDetect, -1}, {"", true, K::Empty, -1},       {"<0,5", true, K::NonDetect, 0.5},
+        {"< 2", true, K::NonDetect, 2}, {"0,5", true, K::Detected, 0.5}, {"<", false, K::Empty, -1},
+        {"< ", false, K::Empty, -1},    {"<abc", false, K::Empty, -1},   {"five", false, K::Empty, -1},
+        {"1<2", false, K::Empty, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const auto entry = ReadConcentrationEntry(QString::fromLatin1(c.entry), kND, german);
+        EXPECT_EQ(ConcentrationEntryAccepted(QString::fromLatin1(c.entry), kND, german), c.accepted);
+        ASSERT_EQ(entry.has_value(), c.accepted);
+        if (!entry)
+            continue;
+        EXPECT_EQ(entry->Kind, c.kind);
+        EXPECT_EQ(entry->Value.value_or(-1), c.value);
+    }
 }
 
 }  // namespace

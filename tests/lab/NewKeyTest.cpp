@@ -16,6 +16,11 @@ struct KeyCase {
     const char* expected;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class NewKeyTest : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(NewKeyTest, FollowsTheLastKeyAndStepsOverTakenOnes)

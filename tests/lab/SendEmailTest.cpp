@@ -56,20 +56,12 @@ TEST_F(SendEmailTest, DeliveryCarriesTheSharedTextsTheFileAndTheCertificateUnder
     EXPECT_EQ(mail.rcptTos, QStringList{"office@client.test"});
     EXPECT_EQ(mail.header("Disposition-Notification-To"), "lab@zemo.test");
     EXPECT_EQ(test::ReadBody(mail),
-              "Attached are the results of:\n"
-              "\n   Project ID: Nordsee Ü-7"
-              "\n   Sample Number: S-14"
-              "\n   Lab Reference ID: R-2025-031"
-              "\n   Parameters: All Parameters"
-              "\n   Date Analysed: 7/1/2025"
-              "\n\nProvided by:\n"
-              "\n  Laboratory: ZEMO Labor GmbH"
-              "\n  Contact Name: Dr. Jana Weiß, Hafen 3"
-              "\n  City: Kiel"
-              "\n\n\nThis message contains confidential information intended for a specific individual and "
-              "purpose. If you are not the intended recipient, you should delete this message and are hereby "
-              "notified that any disclosure, copying, or distribution of this message, or the taking of any "
-              "action based on it, is strictly prohibited.");
+              QStringLiteral("Attached are the results of:\n") + test::kSampleAnalysisLines
+                  + QStringLiteral("\n\nProvided by:\n"
+                                   "\n  Laboratory: ZEMO Labor GmbH"
+                                   "\n  Contact Name: Dr. Jana Weiß, Hafen 3"
+                                   "\n  City: Kiel")
+                  + test::kConfidentialityNoticeText);
     ASSERT_EQ(mail.attachments.size(), 2u);
     EXPECT_EQ(mail.attachments[0].fileName, "7_31.xml");
     EXPECT_EQ(mail.attachments[0].data, "<LabResult/>");

@@ -89,21 +89,32 @@ TEST_F(TrackingEmailsTest, EmptyEntriesLeaveTheirLabelsBare)
                 HasSubstr("\n   Storage Period: \n   Laboratory: "));
 }
 
-TEST_F(TrackingEmailsTest, AFailedTransferReachesTheCaller)
+TEST_F(TrackingEmailsTest, AFailedMessageDoesNotKeepTheOthersBack)
 {
     SSettings noServer = settings;
     noServer.Host.clear();
-    try {
+    // Every flagged message is tried, and each failure is named in order.
+    const auto failures =
         SendTrackingEmails({true, true, true, true}, analysis, client, noServer, periods, Transport());
-        FAIL() << "sent without a server";
-    } catch (const MailError& e) {
-        EXPECT_THAT(e.what(), HasSubstr("no outgoing mail server is set"));
+    QStringList subjects;
+    for (const auto& failure : failures) {
+        subjects << failure.Subject;
+        EXPECT_THAT(failure.Reason.toStdString(), HasSubstr("no outgoing mail server is set"));
     }
+    EXPECT_EQ(subjects, QStringList({"Lab sample stored", "Lab sample disposed", "Lab sample received",
+                                     "Lab sample analysed"}));
+    EXPECT_EQ(TrackingEmailsNotSentText({failures[2]}),
+              "The lab analysis has been saved, but these tracking e-mails could not be sent:\n"
+              "Lab sample received: " + failures[2].Reason);
 
+    // A single message still reaches its caller as a failure.
     SCompanies noAddress = client;
     noAddress.LabEmail.clear();
     EXPECT_THROW(NotifySampleAnalysed(analysis, noAddress, settings, Transport()), MailError);
     EXPECT_TRUE(peer->messages().empty());
+
+    // Nothing flagged, nothing tried, nothing failed.
+    EXPECT_TRUE(SendTrackingEmails({}, analysis, client, noServer, periods, Transport()).empty());
 }
 
 }  // namespace

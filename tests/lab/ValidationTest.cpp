@@ -116,6 +116,36 @@ TEST(Validation, ARecordShowsItsClientAndDate)
               (QStringList{kSavingRules[1], kSendingRules[0], kSendingRules[1]}));
 }
 
+TEST(Validation, APersonnelRestrictionNeedsSomebody)
+{
+    SPersonnel ada;
+    ada.PersonnelID = 1;
+    struct Case {
+        bool restricted;
+        const char* type;
+        bool withPerson;
+        bool refused;
+    };
+    const Case cases[] = {
+        {true, "Personnel", false, true},  {true, "Personnel", true, false}, {true, "Level", false, false},
+        {false, "Personnel", false, false}, {true, "", false, false},
+    };
+    for (const Case& c : cases) {
+        TLabData data;
+        data.AccessRights.Restricted = c.restricted;
+        data.AccessRights.RestrictionType = QString::fromLatin1(c.type);
+        if (c.withPerson)
+            data.AccessRights.Personnel = {ada};
+        LabEntries entries = completeEntries();
+        entries.RestrictedToNobody = LabEntriesOf(data, {}).RestrictedToNobody;
+        const QStringList expected =
+            c.refused ? QStringList{"No Personnel have been specified for the restriction."} : QStringList{};
+        // A saving rule: it applies with and without the sending rules.
+        EXPECT_EQ(ValidateLabEntries(entries, completeSettings(), false), expected) << c.type << c.withPerson;
+        EXPECT_EQ(ValidateLabEntries(entries, completeSettings(), true), expected) << c.type << c.withPerson;
+    }
+}
+
 TEST(Validation, TheEditorsBoxTexts)
 {
     EXPECT_STREQ(kInvalidDataText, "The data has not been entered correctly. Check the validation results.");

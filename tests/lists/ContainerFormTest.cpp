@@ -134,9 +134,9 @@ TEST_F(ContainerFormTest, ASizeThatIsNotANumberChangesNothing)
         const char* message;
     };
     const Case cases[] = {
-        {"", "'' is not a valid floating point value"},
-        {"250 mL", "'250 mL' is not a valid floating point value"},
-        {"1,000", "'1,000' is not a valid floating point value"},
+        {"", "'' is not a valid floating point value (row 3, column \"Size\")."},
+        {"250 mL", "'250 mL' is not a valid floating point value (row 3, column \"Size\")."},
+        {"1,000", "'1,000' is not a valid floating point value (row 3, column \"Size\")."},
     };
     for (const Case& c : cases) {
         open({kLeadGlass, kZinc});
@@ -153,6 +153,8 @@ TEST_F(ContainerFormTest, ASizeThatIsNotANumberChangesNothing)
         EXPECT_EQ(lists.Containers, before);
         EXPECT_EQ(saved(), before);
         EXPECT_EQ(grid().rowCount(), 3);
+        EXPECT_EQ(grid().currentRow(), 2);  // the cell to mend is current
+        EXPECT_EQ(grid().currentColumn(), 2);
     }
 }
 
@@ -177,10 +179,11 @@ TEST_F(ContainerFormTest, FailedSaveIsReportedOnceAndKeepsTheTable)
     failOn(Tables::Containers);
     type(0, 1, QStringLiteral("Glass"));
     form->OkBtn->click();
-    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_NE(form->result(), QDialog::Accepted);  // open, with the edits, to try again or cancel
     ASSERT_EQ(prompts.requests().size(), 1u);
     const TContainers before = {kZinc};
     EXPECT_EQ(saved(), before);
+    EXPECT_EQ(grid().item(0, 1)->text(), QStringLiteral("Glass"));
 }
 
 // The picker selects the last row of the parameter, ignoring letter case, or

@@ -255,12 +255,20 @@ TEST_F(CriteriaLimitsFormTest, ARegulationWithoutSetsShowsThePlaceholder)
     EXPECT_FALSE(grid().isEnabled());
     EXPECT_EQ(rows(), std::vector<QStringList>{CriteriaLimitPlaceholder()});
     EXPECT_TRUE(form->Activated);
+    // No limit set, nowhere to add: Add is off, and even run it adds nothing
+    // that could be stored under LimitID -1.
+    EXPECT_FALSE(form->AddBtn->isEnabled());
+    form->AddBtnClick();
+    EXPECT_FALSE(grid().isEnabled());
     form->RegComboBox->setCurrentIndex(0);
+    EXPECT_TRUE(form->AddBtn->isEnabled());
     EXPECT_EQ(form->LimitID, 1);
     EXPECT_EQ(grid().item(0, kLimitValueColumn)->text(), QStringLiteral("1"));
     form->OkBtnClick();
     EXPECT_EQ(saved().size(), kStored.size());
     EXPECT_EQ(saved().back().CriteriaLimit, 0);  // the pH row, now last
+    for (const SParameterCriteriaLimits& limit : saved())
+        EXPECT_NE(limit.LimitID, -1);
 }
 
 // A limit that is not a number is reported and stores nothing: the list, the
@@ -282,6 +290,9 @@ TEST_F(CriteriaLimitsFormTest, ALimitThatIsNotANumberChangesNothing)
         EXPECT_EQ(form->LimitID, 1);
         ASSERT_EQ(prompts.requests().size(), 3u) << bad;
         EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("ORVO Lab"));
+        EXPECT_TRUE(prompts.requests()[0].text.endsWith(QStringLiteral(" (row 1, column \"Limit\")."))) << bad;
+        EXPECT_EQ(grid().currentRow(), 0);
+        EXPECT_EQ(grid().currentColumn(), kLimitValueColumn);
         EXPECT_EQ(lists.ParameterCriteriaLimits, kStored);
         EXPECT_EQ(saved(), kStored);
     }
@@ -292,4 +303,18 @@ TEST_F(CriteriaLimitsFormTest, HelpOpensItsPage)
     open();
     form->HelpBtnClick();
     EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("7437.html")});
+}
+
+TEST_F(CriteriaLimitsFormTest, EveryHeadingFitsItsColumnInBold)
+{
+    open();
+    QFont bold = grid().horizontalHeader()->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (int column = 0; column < grid().columnCount(); ++column) {
+        if (grid().isColumnHidden(column))
+            continue;
+        const QString heading = grid().horizontalHeaderItem(column)->text();
+        EXPECT_GE(grid().columnWidth(column), metrics.horizontalAdvance(heading)) << heading.toStdString();
+    }
 }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <functional>
 #include <memory>
 
 using namespace orvo;
@@ -129,14 +130,68 @@ TEST_F(LabResultDescriptorsFormTest, ShowsTheDefinitionsWithTheirTypesAndStoresT
     EXPECT_TRUE(prompts.requests().empty());
 }
 
-TEST_F(LabResultDescriptorsFormTest, AnEmptyListShowsOneNormalRowThatOkStores)
+// The one untouched row of an empty list holds nothing: OK keeps the list empty
+// rather than storing a descriptor without a name.
+TEST_F(LabResultDescriptorsFormTest, AnEmptyListShowsOneNormalRowAndOkKeepsItEmpty)
 {
+    open({Descriptor("Colour", 0)});
+    lists.LabResultDescriptors.clear();
+    lists.SaveLabResultDescriptors();
     open({});
     EXPECT_EQ(rows(), (std::vector<QStringList>{{"", "Normal"}}));
     EXPECT_EQ(form->RowValues.size(), 1u);
     EXPECT_EQ(grid().currentRow(), 0);
     form->OkBtnClick();
-    EXPECT_EQ(saved(), (TLabResultDescriptors{Descriptor("", 0)}));
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(saved(), TLabResultDescriptors{});
+    EXPECT_TRUE(prompts.requests().empty());
+}
+
+// Results name their descriptors: OK refuses a descriptor without a name, or
+// a name given twice, shows the row and stores nothing. A row left as Add
+// made it holds nothing and is not stored.
+TEST_F(LabResultDescriptorsFormTest, OkRefusesAnEmptyOrRepeatedName)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TORVOLabResultDescriptorsForm&)> edit;
+        const char* message;  // empty: accepted
+        int row;
+    };
+    const Case cases[] = {
+        {"an emptied name",
+         [](auto& f) { f.DescriptorGrid->item(1, kDescriptorNameColumn)->setText(QStringLiteral("  ")); },
+         "Enter a name for the descriptor in row 2.", 1},
+        {"a typed type without a name",
+         [](auto& f) {
+             f.AddBtnClick();
+             f.DescriptorGrid->item(2, kDescriptorTypeColumn)->setText(QStringLiteral("Integer"));
+         },
+         "Enter a name for the descriptor in row 3.", 2},
+        {"a repeated name",
+         [](auto& f) { f.DescriptorGrid->item(1, kDescriptorNameColumn)->setText(QStringLiteral(" Colour")); },
+         "The descriptor Colour is listed twice.", 1},
+        {"an untouched added row", [](auto& f) { f.AddBtnClick(); }, "", -1},
+    };
+    const TLabResultDescriptors stored{Descriptor("Colour", 0), Descriptor("Odour", 2)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        open(stored);
+        c.edit(*form);
+        form->OkBtnClick();
+        EXPECT_EQ(saved(), stored);
+        if (*c.message == 0) {
+            EXPECT_EQ(form->result(), QDialog::Accepted);
+            EXPECT_TRUE(prompts.requests().empty());
+            continue;
+        }
+        EXPECT_NE(form->result(), QDialog::Accepted);
+        ASSERT_EQ(prompts.requests().size(), 1u);
+        EXPECT_EQ(prompts.requests()[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Lab Result Descriptors"));
+        EXPECT_EQ(grid().currentRow(), c.row);
+    }
 }
 
 TEST_F(LabResultDescriptorsFormTest, LookupValuesAreStoredInListOrderAndRemovedOnes)
@@ -237,7 +292,7 @@ TEST_F(LabResultDescriptorsFormTest, AddAppendsANormalRowAndRemovingTheLastRowRe
     EXPECT_EQ(rows(), (std::vector<QStringList>{{"", "Normal"}}));
     EXPECT_EQ(values(), (std::vector<QStringList>{{}}));
     form->OkBtnClick();
-    EXPECT_EQ(saved(), (TLabResultDescriptors{Descriptor("", 0)}));
+    EXPECT_EQ(saved(), TLabResultDescriptors{});
 }
 
 TEST_F(LabResultDescriptorsFormTest, CancelReloadsTheListAndTheFrameOnlyCloses)

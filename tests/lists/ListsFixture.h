@@ -53,6 +53,22 @@ protected:
         return out;
     }
 
+    // Stores the regulations, their limit sets and criteria limits in their
+    // tables and loads them back, as the dialogs find them.
+    void storeRegulationLists(const TRegulations& regulations, const TRegLimits& limits,
+                              const TParameterCriteriaLimits& criteria)
+    {
+        lists.Regulations = regulations;
+        lists.RegLimits = limits;
+        lists.ParameterCriteriaLimits = criteria;
+        lists.SaveRegulations();
+        lists.SaveRegLimits();
+        lists.SaveParameterCriteriaLimits();
+        lists.LoadRegulations();
+        lists.LoadRegLimits();
+        lists.LoadParameterCriteriaLimits();
+    }
+
     ORVOLists lists;
     ScopedHelpFolder helpFolder;
     ScopedHelpOpener helpOpener;

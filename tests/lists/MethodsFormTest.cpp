@@ -24,6 +24,11 @@ struct MethodCase {
     const char* helpPage;
 };
 
+void PrintTo(const MethodCase& c, std::ostream* os)
+{
+    *os << c.caption;
+}
+
 const MethodCase kCases[] = {
     {1, "Analysis Methods", &ORVOLists::AnalysisMethods, Tables::AnalysisMethods, "7481.html"},
     {2, "Preparation Methods", &ORVOLists::PrepMethods, Tables::PrepMethods, "7486.html"},

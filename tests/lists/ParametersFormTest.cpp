@@ -328,8 +328,18 @@ TEST_F(ParametersFormTest, ThePickerIsReadOnlyAndReturnsTheDoubleClickedRow)
     for (int c = 0; c < kParamColumnCount; ++c)
         EXPECT_FALSE(grid().item(0, c)->flags() & Qt::ItemIsEditable) << c;
     const std::vector<QStringList> before = table();
+    const TParameters listBefore = lists.Parameters;
     grid().setCurrentCell(0, 0);
     form->ParamDownBtnClick();  // reorders the view only
+    // Switching groups shows the other group without writing the shown one back.
+    form->GroupComboBox->setCurrentIndex(1);
+    form->GroupComboBoxChange();
+    EXPECT_EQ(lists.Parameters, listBefore);
+    form->GroupComboBox->setCurrentIndex(0);
+    form->GroupComboBoxChange();
+    EXPECT_EQ(lists.Parameters, listBefore);
+    grid().setCurrentCell(0, 0);
+    form->ParamDownBtnClick();
     emit grid().cellDoubleClicked(1, 0);
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_EQ(form->selectedParameter(),

@@ -13,7 +13,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace orvo;
@@ -124,6 +126,8 @@ TEST_F(PersonnelFormTest, AddTypeAPasswordAndOkStoresOnlyItsHash)
     form->LastNameEdit->setText(QStringLiteral("Dahl"));
     form->UsernameEdit->setText(QStringLiteral("cleo"));
     form->PasswordEdit->setText(QStringLiteral("Tr0ub4dor"));
+    EXPECT_EQ(form->TypeCombo->currentText(), QStringLiteral("Limited User"));
+    form->TypeCombo->setCurrentIndex(0);  // the only person must be an administrator
     form->OkBtn->click();
     EXPECT_EQ(form->result(), QDialog::Accepted);
 
@@ -131,7 +135,7 @@ TEST_F(PersonnelFormTest, AddTypeAPasswordAndOkStoresOnlyItsHash)
     ASSERT_EQ(people.size(), 1u);
     EXPECT_EQ(people[0].PersonnelID, 2);
     EXPECT_EQ(people[0].Username, QStringLiteral("cleo"));
-    EXPECT_EQ(people[0].Type, 2);  // "Limited User"
+    EXPECT_EQ(people[0].Type, 0);
     EXPECT_FALSE(people[0].Password.contains(QStringLiteral("Tr0ub4dor")));
     EXPECT_TRUE(VerifyPassword(people[0].Password, QStringLiteral("Tr0ub4dor")));
     EXPECT_FALSE(VerifyPassword(people[0].Password, QStringLiteral("tr0ub4dor")));
@@ -200,7 +204,9 @@ TEST_F(PersonnelFormTest, OkRefusesAPersonWithoutUsernameOrLevel)
     }
 }
 
-TEST_F(PersonnelFormTest, AddDropsTheUnstoredPersonAndKeepsTheNotes)
+// Add keeps the person shown before (Add, Add keeps both), and a new person
+// starts empty: no notes, no country code.
+TEST_F(PersonnelFormTest, AddKeepsTheShownPersonAndStartsAnEmptyOne)
 {
     open({Person(4, "Ann", "Berg", "ann", 0)});
     choose(0);
@@ -208,33 +214,122 @@ TEST_F(PersonnelFormTest, AddDropsTheUnstoredPersonAndKeepsTheNotes)
     EXPECT_EQ(form->PersonnelID, 5);
     EXPECT_EQ(form->FirstNameEdit->text(), QString());
     EXPECT_EQ(form->TypeCombo->currentText(), QStringLiteral("Limited User"));
-    EXPECT_EQ(form->NotesMemo->toPlainText(), QStringLiteral("notes of Ann"));
+    EXPECT_EQ(form->NotesMemo->toPlainText(), QString());
+    EXPECT_EQ(form->CountryCodeEdit->text(), QString());
     form->FirstNameEdit->setText(QStringLiteral("First"));
+    form->UsernameEdit->setText(QStringLiteral("first"));
     form->AddBtnClick();
-    EXPECT_EQ(form->PersonnelID, 5);
+    EXPECT_EQ(form->PersonnelID, 6);
+    ASSERT_EQ(form->PersonnelComboBox->count(), 2);  // the first new person can be chosen again
+    EXPECT_EQ(form->PersonnelComboBox->itemText(1), QStringLiteral("First "));
     form->FirstNameEdit->setText(QStringLiteral("Second"));
     form->UsernameEdit->setText(QStringLiteral("second"));
     form->OkBtnClick();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
     const TPersonnel people = saved();
-    ASSERT_EQ(people.size(), 2u);
-    EXPECT_EQ(people[1].FirstName, QStringLiteral("Second"));
+    ASSERT_EQ(people.size(), 3u);
+    EXPECT_EQ(people[1].FirstName, QStringLiteral("First"));
     EXPECT_EQ(people[1].PersonnelID, 5);
-    EXPECT_TRUE(people[1].Password.isEmpty());  // no password: cannot log in until one is set
+    EXPECT_EQ(people[2].FirstName, QStringLiteral("Second"));
+    EXPECT_EQ(people[2].PersonnelID, 6);
+    EXPECT_TRUE(people[2].Password.isEmpty());  // no password: cannot log in until one is set
+    EXPECT_TRUE(people[2].Notes.isEmpty());
 }
 
-TEST_F(PersonnelFormTest, AddWithoutANameStoresNothing)
+// Nothing typed after Add stores nobody; anything typed is kept, also
+// without a name, and so are edits to a stored person whose names are empty.
+TEST_F(PersonnelFormTest, WhatWasTypedIsKeptWithOrWithoutAName)
 {
-    open({Person(2, "Ann", "Berg", "ann", 0)});
+    SPersonnel unnamed = Person(3, "", "", "svc", 2);
+    open({Person(2, "Ann", "Berg", "ann", 0), unnamed});
+    form->AddBtnClick();
+    form->OkBtnClick();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(saved().size(), 2u);
+
+    open({Person(2, "Ann", "Berg", "ann", 0), unnamed});
+    choose(1);
+    form->TitleEdit->setText(QStringLiteral("Service account"));
+    choose(0);
+    EXPECT_EQ(lists.Personnel[1].Title, QStringLiteral("Service account"));
     form->AddBtnClick();
     form->UsernameEdit->setText(QStringLiteral("nobody"));
     form->OkBtnClick();
     EXPECT_EQ(form->result(), QDialog::Accepted);
+    const TPersonnel people = saved();
+    ASSERT_EQ(people.size(), 3u);
+    EXPECT_EQ(people[1].Title, QStringLiteral("Service account"));
+    EXPECT_EQ(people[2].Username, QStringLiteral("nobody"));
+    EXPECT_EQ(people[2].PersonnelID, 4);
+}
+
+// OK never saves a list that would lock the laboratory out or let two people
+// share a login; the dialog stays open and the table keeps its rows.
+TEST_F(PersonnelFormTest, OkRefusesALockoutAndASharedUsername)
+{
+    const QString noAdministrator = QStringLiteral("At least one Administrator must have a username and a password.");
+    SPersonnel noPassword = Person(2, "Ann", "Berg", "ann", 0);
+    noPassword.Password.clear();
+    struct Case {
+        const char* name;
+        TPersonnel stored;
+        std::function<void(TORVOPersonnelForm&)> edit;
+        QString message;
+        QString shown;  // first name shown afterwards
+    };
+    const TPersonnel two{Person(2, "Ann", "Berg", "ann", 0), Person(3, "Bo", "Lind", "bo", 1)};
+    const Case cases[] = {
+        {"remove the last administrator", two,
+         [](TORVOPersonnelForm& f) {
+             f.PersonnelComboBox->setCurrentIndex(0);
+             f.RemoveBtnClick();
+         },
+         noAdministrator, QString()},
+        {"demote the last administrator", two,
+         [](TORVOPersonnelForm& f) {
+             f.PersonnelComboBox->setCurrentIndex(0);
+             f.TypeCombo->setCurrentIndex(1);
+         },
+         noAdministrator, QStringLiteral("Ann")},
+        {"administrator without a password", {noPassword, Person(3, "Bo", "Lind", "bo", 1)},
+         [](TORVOPersonnelForm& f) { f.PersonnelComboBox->setCurrentIndex(1); }, noAdministrator,
+         QStringLiteral("Bo")},
+        {"an empty list", {}, [](TORVOPersonnelForm&) {}, noAdministrator, QString()},
+        {"a shared user name", two,
+         [](TORVOPersonnelForm& f) {
+             f.PersonnelComboBox->setCurrentIndex(1);
+             f.UsernameEdit->setText(QStringLiteral("ann"));
+         },
+         QStringLiteral("The username ann is already used by Ann Berg."), QStringLiteral("Bo")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        open(c.stored);
+        c.edit(*form);
+        form->OkBtnClick();
+        EXPECT_NE(form->result(), QDialog::Accepted);
+        ASSERT_EQ(prompts.requests().size(), 1u);
+        EXPECT_EQ(prompts.requests()[0].text, c.message);
+        EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Personnel"));
+        EXPECT_EQ(form->PersonnelPanel->isHidden() ? QString() : form->FirstNameEdit->text(), c.shown);
+        EXPECT_EQ(saved(), c.stored);
+    }
+
+    // With another administrator who can log in, the first may go.
+    prompts.clear();
+    open({Person(2, "Ann", "Berg", "ann", 0), Person(3, "Bo", "Lind", "bo", 0)});
+    choose(0);
+    form->RemoveBtnClick();
+    form->OkBtnClick();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_TRUE(prompts.requests().empty());
     EXPECT_EQ(saved().size(), 1u);
 }
 
 TEST_F(PersonnelFormTest, RemoveMovesTheLastPersonIntoThePlace)
 {
-    open({Person(2, "Ann", "Berg", "ann", 0), Person(3, "Bo", "Lind", "bo", 1), Person(4, "Cy", "Moe", "cy", 2)});
+    open({Person(2, "Ann", "Berg", "ann", 0), Person(3, "Bo", "Lind", "bo", 0), Person(4, "Cy", "Moe", "cy", 2)});
     choose(0);
     form->RemoveBtnClick();
     EXPECT_TRUE(form->PersonnelPanel->isHidden());
@@ -344,6 +439,89 @@ TEST_F(PersonnelFormTest, PickerIsReadOnlyAndSavesNothing)
     form->CancelBtn->click();
     EXPECT_TRUE(lists.Personnel.empty());  // the picker's Cancel reloads nothing
     EXPECT_EQ(saved(), stored);
+}
+
+// The picker chooses a person for an access list: choosing another person
+// never writes the shown one back, and login data and the country-code
+// button are not offered.
+TEST_F(PersonnelFormTest, PickerNeverStoresAndShowsNoLoginData)
+{
+    const TPersonnel stored{Person(2, "Ann", "Berg", "ann", 0), Person(3, "Bo", "Lind", "bo", 1)};
+    open(stored, false);
+    form->show();
+    choose(0);
+    for (const char* name : {"UsernameEdit", "PasswordEdit", "TypeCombo", "UsernameEditLabel", "PasswordEditLabel",
+                             "TypeComboLabel", "SelectCodeBtn"})
+    {
+        const QWidget* widget = form->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(widget, nullptr) << name;
+        EXPECT_FALSE(widget->isVisible()) << name;
+    }
+    EXPECT_TRUE(form->FirstNameEdit->isVisible());
+    form->CountryCodeEdit->setText(QStringLiteral("99"));
+    form->TitleEdit->setText(QStringLiteral("changed"));
+    choose(1);
+    choose(0);
+    EXPECT_EQ(lists.Personnel, stored);
+    EXPECT_EQ(form->CountryCodeEdit->text(), QStringLiteral("46"));
+}
+
+// The telephone filters refuse typed characters only: Tab, Enter, Escape and
+// shortcuts keep their use there.
+TEST_F(PersonnelFormTest, TelephoneFiltersLetTabEnterEscapeAndShortcutsThrough)
+{
+    const SPersonnel ann = Person(2, "Ann", "Berg", "ann", 0);
+    for (QLineEdit* TORVOPersonnelForm::*edit : {&TORVOPersonnelForm::PhoneEdit, &TORVOPersonnelForm::CellEdit}) {
+        struct Step {
+            const char* name;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            std::function<void(TORVOPersonnelForm&, QLineEdit&)> check;
+        };
+        const Step steps[] = {
+            {"ctrl+a selects", Qt::Key_A, Qt::ControlModifier,
+             [](TORVOPersonnelForm&, QLineEdit& e) { EXPECT_EQ(e.selectedText(), QStringLiteral("555-12")); }},
+            {"tab moves on", Qt::Key_Tab, Qt::NoModifier,
+             [](TORVOPersonnelForm& f, QLineEdit& e) { EXPECT_NE(f.focusWidget(), &e); }},
+            {"enter presses Ok", Qt::Key_Return, Qt::NoModifier,
+             [](TORVOPersonnelForm& f, QLineEdit&) { EXPECT_EQ(f.result(), QDialog::Accepted); }},
+            {"escape cancels", Qt::Key_Escape, Qt::NoModifier,
+             [](TORVOPersonnelForm& f, QLineEdit&) { EXPECT_EQ(f.result(), QDialog::Rejected); }},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            open({ann});
+            form->show();
+            form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+            choose(0);
+            QLineEdit& target = *((*form).*edit);
+            target.setText(QStringLiteral("555-12"));
+            target.setFocus();
+            QTest::keyClick(&target, step.key, step.modifiers);
+            step.check(*form, target);
+            EXPECT_EQ(target.text(), QStringLiteral("555-12"));
+        }
+    }
+}
+
+// Shown at its own size, every edit of a person holds a usual entry in full,
+// and the dialog does not change size when a person appears.
+TEST_F(PersonnelFormTest, EveryEditIsWideEnoughForAUsualEntry)
+{
+    open({Person(2, "Ann", "Berg", "ann", 0)});
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QSize before = form->size();
+    choose(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->size(), before);
+    const QList<QLineEdit*> edits = form->PersonnelPanel->findChildren<QLineEdit*>();
+    ASSERT_EQ(edits.size(), 12);
+    for (const QLineEdit* edit : edits)
+        EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(QStringLiteral("name@laboratory.org")))
+            << edit->objectName().toStdString();
+    EXPECT_GE(form->TypeCombo->width(), form->TypeCombo->sizeHint().width());
 }
 
 // As the lab editor runs it for an analysis's access list.

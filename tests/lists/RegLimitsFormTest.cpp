@@ -37,15 +37,7 @@ class RegLimitsFormTest : public ListsFixture {
 protected:
     void open(const TRegulations& regulations, const TRegLimits& limits, const TParameterCriteriaLimits& criteria = {})
     {
-        lists.Regulations = regulations;
-        lists.RegLimits = limits;
-        lists.ParameterCriteriaLimits = criteria;
-        lists.SaveRegulations();
-        lists.SaveRegLimits();
-        lists.SaveParameterCriteriaLimits();
-        lists.LoadRegulations();
-        lists.LoadRegLimits();
-        lists.LoadParameterCriteriaLimits();
+        storeRegulationLists(regulations, limits, criteria);
         form = std::make_unique<TORVORegLimitsForm>();
         form->Lists = &lists;
         form->FormActivate();
@@ -150,8 +142,9 @@ TEST_F(RegLimitsFormTest, ARegulationWithoutSetsShowsThePlaceholderAndCountsFrom
     EXPECT_EQ(savedLimits(), TRegLimits{LimitSet(10000, 4)});
 }
 
-// A removed set's criteria limits stay in the list, so a new set gets a
-// LimitID past theirs instead of taking them over.
+// A removed set's criteria limits stay in the list until OK, so a new set
+// gets a LimitID past theirs instead of taking them over; OK deletes them
+// with their set.
 TEST_F(RegLimitsFormTest, ANewSetNeverTakesOverTheCriteriaOfARemovedOne)
 {
     open(kTwo, {LimitSet(10000, 1), LimitSet(10000, 2)}, {Criterion(10000, 2), Criterion(10001, 7)});
@@ -165,7 +158,8 @@ TEST_F(RegLimitsFormTest, ANewSetNeverTakesOverTheCriteriaOfARemovedOne)
     form->OkBtnClick();
     ORVOLists fresh(&context);
     fresh.LoadParameterCriteriaLimits();
-    EXPECT_EQ(fresh.ParameterCriteriaLimits.size(), 2u);  // saved as they were
+    EXPECT_EQ(fresh.ParameterCriteriaLimits, TParameterCriteriaLimits{Criterion(10001, 7)});
+    EXPECT_EQ(lists.ParameterCriteriaLimits, fresh.ParameterCriteriaLimits);
     EXPECT_EQ(savedLimits(), (TRegLimits{LimitSet(10000, 1), {10000, 3, {}, {}, {}, {}, {}}}));
 }
 
@@ -189,17 +183,30 @@ TEST_F(RegLimitsFormTest, CancelDropsEverythingIncludingWhatSwitchingStored)
     EXPECT_EQ(savedLimits(), before);
 }
 
-TEST_F(RegLimitsFormTest, AFailedSaveDoesNotStopTheCriteriaSave)
+// The limit sets and the criteria limits that leave with a removed set are
+// saved together: a failure in either keeps both tables and the dialog open,
+// and the criteria limits in memory as they were.
+TEST_F(RegLimitsFormTest, AFailedSaveSavesNeitherListAndKeepsTheDialogOpen)
 {
-    open(kTwo, {LimitSet(10000, 1)});
-    lists.ParameterCriteriaLimits = {Criterion(10000, 1)};
-    failOn(Tables::RegLimits);
-    form->OkBtn->click();
-    EXPECT_EQ(form->result(), QDialog::Accepted);
-    EXPECT_EQ(prompts.requests().size(), 1u);
-    ORVOLists fresh(&context);
-    fresh.LoadParameterCriteriaLimits();
-    EXPECT_EQ(fresh.ParameterCriteriaLimits, TParameterCriteriaLimits{Criterion(10000, 1)});
+    for (const char* failing : {Tables::RegLimits, Tables::ParameterCriteriaLimits}) {
+        SCOPED_TRACE(failing);
+        prompts.clear();
+        const TRegLimits sets = {LimitSet(10000, 1), LimitSet(10000, 2)};
+        const TParameterCriteriaLimits criteria = {Criterion(10000, 1), Criterion(10000, 2)};
+        open(kTwo, sets, criteria);
+        failOn(failing);
+        grid().setCurrentCell(1, 0);
+        form->RemoveBtnClick();
+        form->OkBtn->click();
+        EXPECT_NE(form->result(), QDialog::Accepted);
+        EXPECT_EQ(prompts.requests().size(), 1u);
+        EXPECT_EQ(lists.ParameterCriteriaLimits, criteria);
+        ORVOLists fresh(&context);
+        fresh.LoadParameterCriteriaLimits();
+        EXPECT_EQ(fresh.ParameterCriteriaLimits, criteria);
+        EXPECT_EQ(savedLimits(), sets);
+        db->exec(QStringLiteral("DROP TRIGGER \"fail_%1\";").arg(QLatin1String(failing)));
+    }
 }
 
 // Opened without regulations (the main window does not do that), the dialog

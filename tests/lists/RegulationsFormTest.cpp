@@ -45,15 +45,7 @@ protected:
     // Stores the three lists in their tables and loads them, then opens the dialog.
     void open(const TRegulations& regulations, const TRegLimits& limits = {}, const TParameterCriteriaLimits& criteria = {})
     {
-        lists.Regulations = regulations;
-        lists.RegLimits = limits;
-        lists.ParameterCriteriaLimits = criteria;
-        lists.SaveRegulations();
-        lists.SaveRegLimits();
-        lists.SaveParameterCriteriaLimits();
-        lists.LoadRegulations();
-        lists.LoadRegLimits();
-        lists.LoadParameterCriteriaLimits();
+        storeRegulationLists(regulations, limits, criteria);
         form = std::make_unique<TORVORegulationsForm>();
         form->Lists = &lists;
         form->FormActivate();
@@ -179,11 +171,11 @@ TEST_F(RegulationsFormTest, RemovingTheOnlyRegulationLeavesThePlaceholder)
     EXPECT_FALSE(grid().isEnabled());
     EXPECT_EQ(row(0), EmptyRegulationRow());
     EXPECT_EQ(lists.RegLimits, TRegLimits{LimitSet(0, 1)});
-    form->RemoveBtnClick();  // the placeholder's RegID 0
-    EXPECT_TRUE(lists.RegLimits.empty());
+    form->RemoveBtnClick();  // the placeholder is no regulation: nothing leaves
+    EXPECT_EQ(lists.RegLimits, TRegLimits{LimitSet(0, 1)});
     form->OkBtnClick();
     EXPECT_TRUE(saved().Regulations.empty());
-    EXPECT_TRUE(saved().RegLimits.empty());
+    EXPECT_EQ(saved().RegLimits, TRegLimits{LimitSet(0, 1)});
 }
 
 // Cancel puts back the limit sets and criteria limits that Remove took out,
@@ -210,19 +202,39 @@ TEST_F(RegulationsFormTest, CancelAfterRemoveKeepsTheLimits)
     EXPECT_EQ(saved().RegLimits, limits);
 }
 
-TEST_F(RegulationsFormTest, AFailedSaveDoesNotStopTheOthers)
+// OK saves the regulations, limit sets and criteria limits in one
+// transaction: a failure at any of the three, also after the others were
+// written, leaves all three tables as they were, shows one error and keeps
+// the dialog open; Cancel then puts the lists back as well.
+TEST_F(RegulationsFormTest, AFailedSaveChangesNoTableAndKeepsTheDialogOpen)
 {
-    open({Regulation(10000, "MOE")}, {LimitSet(10000, 1), LimitSet(10001, 1)});
-    form->AddBtnClick();
-    grid().setCurrentCell(0, 0);
-    form->RemoveBtnClick();
-    failOn(Tables::Regulations);
-    form->OkBtn->click();
-    EXPECT_EQ(form->result(), QDialog::Accepted);
-    ASSERT_EQ(prompts.requests().size(), 1u);
-    const ORVOLists stored = saved();
-    EXPECT_EQ(stored.Regulations, TRegulations{Regulation(10000, "MOE")});
-    EXPECT_EQ(stored.RegLimits, TRegLimits{LimitSet(10001, 1)});
+    const TRegulations regulations = {Regulation(10000, "MOE"), Regulation(10001, "CCME")};
+    const TRegLimits limits = {LimitSet(10000, 1), LimitSet(10001, 1)};
+    const TParameterCriteriaLimits criteria = {Criterion(10000, 1, 1), Criterion(10001, 1, 2)};
+    for (const char* failing : {Tables::Regulations, Tables::RegLimits, Tables::ParameterCriteriaLimits}) {
+        SCOPED_TRACE(failing);
+        prompts.clear();
+        open(regulations, limits, criteria);
+        failOn(failing);
+        form->AddBtnClick();
+        grid().setCurrentCell(0, 0);
+        form->RemoveBtnClick();
+        form->OkBtn->click();
+        EXPECT_NE(form->result(), QDialog::Accepted);
+        ASSERT_EQ(prompts.requests().size(), 1u);
+        EXPECT_TRUE(prompts.requests()[0].text.contains(QStringLiteral("boom")));
+        const ORVOLists stored = saved();
+        EXPECT_EQ(stored.Regulations, regulations);
+        EXPECT_EQ(stored.RegLimits, limits);
+        EXPECT_EQ(stored.ParameterCriteriaLimits, criteria);
+        EXPECT_EQ(grid().rowCount(), 2);  // the edits are still there to try again
+
+        form->CancelBtn->click();
+        EXPECT_EQ(lists.Regulations, regulations);
+        EXPECT_EQ(lists.RegLimits, limits);
+        EXPECT_EQ(lists.ParameterCriteriaLimits, criteria);
+        db->exec(QStringLiteral("DROP TRIGGER \"fail_%1\";").arg(QLatin1String(failing)));
+    }
 }
 
 TEST_F(RegulationsFormTest, EditRegulationsRunsTheEditor)

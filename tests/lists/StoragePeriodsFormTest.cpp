@@ -111,12 +111,13 @@ TEST_F(StoragePeriodsFormTest, EmptiedPeriodsAreDroppedAndTheRestKeepTheirRowOrd
     EXPECT_EQ(saved(), expected);
 }
 
-TEST_F(StoragePeriodsFormTest, RemovingTheOnlyRowGivesTheEmptyRowWithID1)
+// The empty row takes the next free ID, not the removed period's or 1 again.
+TEST_F(StoragePeriodsFormTest, RemovingTheOnlyRowGivesTheEmptyRowWithAFreeID)
 {
     open({kWeek});
     form->RemoveBtnClick();
     ASSERT_EQ(grid().rowCount(), 1);
-    EXPECT_EQ(row(0), (QStringList{"", "", "1"}));
+    EXPECT_EQ(row(0), (QStringList{"", "", "4"}));
     EXPECT_TRUE(grid().isEnabled());
     form->OkBtnClick();
     EXPECT_TRUE(saved().empty());
@@ -154,13 +155,16 @@ TEST_F(StoragePeriodsFormTest, APeriodThatIsNotANumberChangesNothing)
     form->OkBtn->click();
 
     ASSERT_EQ(prompts.requests().size(), 1u);
-    EXPECT_EQ(prompts.requests()[0].text, QStringLiteral("'2 weeks' is not a valid floating point value"));
+    EXPECT_EQ(prompts.requests()[0].text,
+              QStringLiteral("'2 weeks' is not a valid floating point value (row 1, column \"Storage Period\")."));
     EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("ORVO Lab"));
     EXPECT_NE(form->result(), QDialog::Accepted);
     const TStoragePeriods before = {kYear, kWeek};
     EXPECT_EQ(lists.StoragePeriods, before);
     EXPECT_EQ(saved(), before);
     EXPECT_EQ(row(0).front(), QStringLiteral("2 weeks"));
+    EXPECT_EQ(grid().currentRow(), 0);
+    EXPECT_EQ(grid().currentColumn(), 0);
 }
 
 TEST_F(StoragePeriodsFormTest, CancelAndEscapeReloadTheList)
@@ -178,15 +182,16 @@ TEST_F(StoragePeriodsFormTest, CancelAndEscapeReloadTheList)
     }
 }
 
-// The saver reports a failure itself; the dialog closes as confirmed and the
-// table keeps its rows.
+// The saver reports a failure itself; the dialog stays open with the edits
+// and the table keeps its rows.
 TEST_F(StoragePeriodsFormTest, AFailedSaveIsReportedOnceAndKeepsTheTable)
 {
     open({kWeek});
     failOn(Tables::StoragePeriods);
     type(0, 0, QStringLiteral("8"));
     form->OkBtn->click();
-    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_NE(form->result(), QDialog::Accepted);
+    EXPECT_EQ(row(0).front(), QStringLiteral("8"));
     ASSERT_EQ(prompts.requests().size(), 1u);
     EXPECT_TRUE(prompts.requests()[0].text.startsWith(QStringLiteral("Error in method LKP_StoragePeriods::LoadMain()")));
     const TStoragePeriods before = {kWeek};

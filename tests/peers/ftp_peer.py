@@ -8,7 +8,10 @@ login; without them it speaks plain FTP and refuses AUTH. Listens on a free
 port, prints "PORT <n>" once it accepts connections and stops when its
 standard input closes. With --command-log it notes the name of every command
 it receives, with the argument of CWD, MKD and STOR only (never a login), so a
-test can see what a client sent.
+test can see what a client sent. With --wire-log it keeps every byte the
+client sends on the control connection, as received (so on a plain session,
+what crossed the network in clear). With --login-folder the session starts in
+that folder of --home, so that --home holds the folders beside it.
 """
 
 import argparse
@@ -29,6 +32,8 @@ def main():
     parser.add_argument("--cert")
     parser.add_argument("--key")
     parser.add_argument("--command-log", help="file that receives the commands, one a line")
+    parser.add_argument("--wire-log", help="file that receives the control connection's bytes")
+    parser.add_argument("--login-folder", help="folder of --home in which a session starts")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.ERROR)
@@ -70,6 +75,29 @@ def main():
             return _base(self, line, cmd, arg)
 
         Handler.pre_process_command = pre_process_command
+
+    if args.wire_log:
+        wire = open(args.wire_log, "ab", buffering=0)
+
+        def collect_incoming_data(self, data, _base=Handler.collect_incoming_data):
+            wire.write(data if isinstance(data, bytes) else data.encode("latin-1"))
+            return _base(self, data)
+
+        def found_terminator(self, _base=Handler.found_terminator):
+            wire.write(b"\r\n")
+            return _base(self)
+
+        Handler.collect_incoming_data = collect_incoming_data
+        Handler.found_terminator = found_terminator
+
+    if args.login_folder:
+        start = "/" + args.login_folder
+
+        def on_login(self, username, _base=Handler.on_login):
+            self.fs.cwd = start
+            return _base(self, username)
+
+        Handler.on_login = on_login
 
     Handler.authorizer = authorizer
     Handler.auth_failed_timeout = 0.1

@@ -82,6 +82,8 @@ TEST_F(FtpTransferTest, UploadsIntoFoldersCreatedOnTheWayAndReplacesAFile)
     EXPECT_TRUE(commands.contains(QStringLiteral("STOR Lab 7#1%.xml")));
     // One login for the whole session.
     EXPECT_EQ(commands.count(QStringLiteral("USER")), 1);
+    // A plain session carries the login in clear, as the wire log shows.
+    EXPECT_TRUE(peer.wire().contains("PASS " + kPassword.toUtf8() + "\r\n"));
 }
 
 TEST_F(FtpTransferTest, CreatesAMissingFolderPathAndKeepsAnExistingOne)
@@ -148,6 +150,39 @@ TEST_F(FtpTransferTest, UnsafeNamesAndBadInputAreRefusedBeforeConnecting)
     EXPECT_TRUE(peer.commands().isEmpty()) << peer.commands().join(QLatin1Char(',')).toStdString();
 }
 
+// Without folder creation the upload walks up from the login folder and into
+// the results folders as they are: where they are missing the server's
+// refusal ends it, and nothing is made on the server.
+TEST(FtpTransferFolders, WithoutCreationAMissingResultsFolderFailsAndNothingIsMade)
+{
+    const FtpFolder beside = FtpFolder{QStringLiteral("..")} + kResults;
+    for (const auto layout : {FtpPeer::Layout::ResultsBesideLogin, FtpPeer::Layout::NothingBesideLogin}) {
+        FtpPeer peer(kUser, kPassword, FtpPeer::Security::Plain, layout);
+        test::TempFolder local;
+        const QString file = QDir(local.path()).filePath(QStringLiteral("r.xml"));
+        test::WriteFileBytes(file, BinaryContent());
+        FtpOptions options = TestOptions();
+        options.CreateMissingFolders = false;
+        FtpTransfer ftp(ServerOf(peer), options);
+        const QString target = QDir(peer.top()).filePath(QStringLiteral("ORVO/LabResults/7_1.xml"));
+        if (layout == FtpPeer::Layout::ResultsBesideLogin) {
+            ftp.Upload(file, beside, QStringLiteral("7_1.xml"));
+            EXPECT_EQ(test::ReadFileBytes(target), BinaryContent());
+        } else {
+            try {
+                ftp.Upload(file, beside, QStringLiteral("7_1.xml"));
+                FAIL() << "uploaded into a folder that does not exist";
+            } catch (const FtpError& e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("refused"))) << e.what();
+            }
+            EXPECT_EQ(QDir(peer.top()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                      QStringList{QStringLiteral("login")});
+            EXPECT_FALSE(peer.commands().contains(QStringLiteral("MKD ORVO")));
+        }
+        EXPECT_TRUE(peer.commands().contains(QStringLiteral("CWD ..")));
+    }
+}
+
 TEST(FtpTransferTls, RequiredTlsAgainstAPlainServerFailsBeforeTheLogin)
 {
     FtpPeer peer(kUser, kPassword);
@@ -162,6 +197,9 @@ TEST(FtpTransferTls, RequiredTlsAgainstAPlainServerFailsBeforeTheLogin)
     EXPECT_TRUE(commands.contains(QStringLiteral("AUTH")));
     EXPECT_FALSE(commands.contains(QStringLiteral("USER")));
     EXPECT_FALSE(commands.contains(QStringLiteral("PASS")));
+    // Nothing of the login crossed in clear.
+    EXPECT_FALSE(peer.wire().contains(kPassword.toUtf8())) << peer.wire().constData();
+    EXPECT_FALSE(peer.wire().contains(kUser.toUtf8())) << peer.wire().constData();
 }
 
 TEST(FtpTransferTls, UploadsOverExplicitTlsWithAVerifiedCertificate)

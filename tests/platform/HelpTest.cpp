@@ -89,7 +89,10 @@ TEST_F(HelpTest, ABrowserThatCannotOpenThePageIsReported)
     openerSucceeds = false;
     EXPECT_FALSE(ShowHelp(87));
     EXPECT_EQ(urls.size(), 1u);
-    expectNotAvailableBoxes(1);
+    // The page is there: the box says what is missing instead.
+    ASSERT_EQ(prompter.requests().size(), 1u);
+    EXPECT_EQ(prompter.requests()[0].text, QStringLiteral("No program was found to show the help page."));
+    EXPECT_EQ(prompter.requests()[0].caption, QStringLiteral("ORVO Lab"));
 }
 
 TEST_F(HelpTest, AMissingHelpFolderGivesTheBox)
@@ -105,7 +108,7 @@ TEST_F(HelpTest, AMissingHelpFolderGivesTheBox)
 TEST(HelpPages, EveryContextOfTheShellHasAPage)
 {
     const QDir helpFolder(orvo::test::FixturePath(QStringLiteral("../../help")));
-    for (const char* name : {"index", "87", "7421", "7422", "123", "122", "create-administrator"}) {
+    for (const char* name : {"index", "87", "7421", "7422", "123", "122", "create-administrator", "7485", "7487", "124"}) {
         SCOPED_TRACE(name);
         QFile file(helpFolder.filePath(QLatin1String(name) + QStringLiteral(".html")));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -57,4 +57,50 @@ TEST(HttpsGet, ASilentServerTimesOut)
     }
 }
 
+// Callers answer each kind with its own text; an address's query (an
+// account key, say) never reaches the message.
+TEST(HttpsGet, FailuresSayTheirKindAndNeverThePathOrQuery)
+{
+    HttpsPeer missing("not here", 404);
+    HttpsPeer refusing("busy", 503);
+    HttpsPeer served("ok");
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    HttpGetOptions untrusted = trusting();
+    untrusted.CaFile.clear();
+    HttpGetOptions quick = trusting();
+    quick.ConnectTimeoutMs = 1000;
+
+    const QString query = QStringLiteral("/sms/json?api_secret=Zx9Secret");
+    const struct {
+        const char* what;
+        QString url;
+        HttpGetOptions options;
+        TransferFailure kind;
+    } cases[] = {
+        {"closed port", QStringLiteral("https://127.0.0.1:%1%2").arg(closedPort).arg(query), trusting(),
+         TransferFailure::Connect},
+        {"silent server", QStringLiteral("https://127.0.0.1:%1%2").arg(silent.serverPort()).arg(query), quick,
+         TransferFailure::Connect},
+        {"404", missing.url(query), trusting(), TransferFailure::NotFound},
+        {"503", refusing.url(query), trusting(), TransferFailure::Other},
+        {"unverified", served.url(query), untrusted, TransferFailure::Other},
+        {"plain http", QStringLiteral("http://127.0.0.1:1") + query, trusting(), TransferFailure::Other},
+    };
+    for (const auto& c : cases) {
+        try {
+            HttpsGet(c.url, c.options);
+            ADD_FAILURE() << c.what << ": no failure";
+        } catch (const TransferError& e) {
+            EXPECT_EQ(e.kind(), c.kind) << c.what << ": " << e.what();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("Zx9Secret"))) << c.what << ": " << e.what();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("/sms/json"))) << c.what << ": " << e.what();
+        }
+    }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -55,6 +56,35 @@ TEST(IniFile, LooksUpSectionsAndKeysIgnoringCase)
     EXPECT_EQ(ini.sections(), QStringList({QStringLiteral("Paths"), QStringLiteral("Empty"), QStringLiteral("Mail")}));
     EXPECT_EQ(ini.keys(QStringLiteral("paths")), QStringList({QStringLiteral("Root"), QStringLiteral("Quoted")}));
     EXPECT_TRUE(ini.keys(QStringLiteral("Empty")).isEmpty());
+}
+
+TEST(IniFile, LookUpsStayRightAfterEditsAndScaleLinearly)
+{
+    QString text;
+    for (int s = 0; s < 200; ++s) {
+        text += QStringLiteral("[S%1]\n").arg(s);
+        for (int k = 0; k < 200; ++k)
+            text += QStringLiteral("Key %1=v%2.%1\n").arg(k).arg(s);
+    }
+    IniFile ini = IniFile::fromText(text);
+    QElapsedTimer timer;
+    timer.start();
+    for (int s = 0; s < 200; ++s)
+        for (int k = 0; k < 200; ++k)
+            ASSERT_EQ(ini.readString(QStringLiteral("s%1").arg(s), QStringLiteral("KEY %1").arg(k)),
+                      QStringLiteral("v%1.%2").arg(s).arg(k));
+    EXPECT_LT(timer.elapsed(), 5000);  // 40,000 look-ups over 40,200 lines
+
+    ini.setValue(QStringLiteral("S3"), QStringLiteral("Key 5"), QStringLiteral("changed"));
+    ini.setValue(QStringLiteral("New"), QStringLiteral("A"), QStringLiteral("1"));
+    EXPECT_EQ(ini.readString(QStringLiteral("S3"), QStringLiteral("Key 5")), QStringLiteral("changed"));
+    EXPECT_EQ(ini.readString(QStringLiteral("new"), QStringLiteral("a")), QStringLiteral("1"));
+    EXPECT_TRUE(ini.removeKey(QStringLiteral("S3"), QStringLiteral("Key 5")));
+    EXPECT_FALSE(ini.hasKey(QStringLiteral("S3"), QStringLiteral("Key 5")));
+    EXPECT_EQ(ini.readString(QStringLiteral("S3"), QStringLiteral("Key 6")), QStringLiteral("v3.6"));
+    EXPECT_TRUE(ini.removeSection(QStringLiteral("S4")));
+    EXPECT_FALSE(ini.hasSection(QStringLiteral("S4")));
+    EXPECT_EQ(ini.readString(QStringLiteral("S5"), QStringLiteral("Key 0")), QStringLiteral("v5.0"));
 }
 
 TEST(IniFile, EditsTouchOnlyTheirOwnLines)

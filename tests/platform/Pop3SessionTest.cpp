@@ -111,9 +111,14 @@ struct TlsCase {
     QString expectedError;  // empty: the session works
 };
 
+void PrintTo(const TlsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Pop3SessionTls : public ::testing::TestWithParam<TlsCase> {};
 
-TEST_P(Pop3SessionTls, Case)
+TEST_P(Pop3SessionTls, IsRequiredAndVerifiedBeforeTheLogin)
 {
     const TlsCase& c = GetParam();
     Pop3Peer::Options peerOptions;
@@ -139,7 +144,7 @@ TEST_P(Pop3SessionTls, Case)
     if (c.expectedError.isEmpty()) {
         EXPECT_EQ(error, QString());
         EXPECT_TRUE(got.contains("Subject: secret"));
-        EXPECT_TRUE(peer.log().contains(QStringLiteral("TLS"))) << peer.log().toStdString();
+        EXPECT_TRUE(peer.logShows(QStringLiteral("TLS"))) << peer.log().toStdString();
     } else {
         EXPECT_TRUE(error.contains(c.expectedError)) << error.toStdString();
         EXPECT_FALSE(error.contains(peer.options().password));

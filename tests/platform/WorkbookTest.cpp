@@ -1,75 +1,142 @@
+#include "platform/CsvSource.h"
 #include "platform/Workbook.h"
+#include "platform/XlsSource.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <tuple>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <algorithm>
 
 using namespace orvo;
 
 namespace {
 
-using Key = std::tuple<int, int, int>;  // sheet, column, row
-
-std::map<Key, SheetCell> ReadAll(const QString& path, bool csv = false)
+QString Fixture(const char* name)
 {
-    std::map<Key, SheetCell> cells;
-    auto keep = [&](const SheetCell& cell) { cells[{cell.Sheet, cell.Column, cell.Row}] = cell; };
-    if (csv)
-        ReadCsvFile(path, keep);
-    else
-        ReadWorkbookFile(path, keep);
-    return cells;
+    return test::FixturePath(QStringLiteral("sheets/") + QLatin1String(name));
 }
 
-void ExpectText(const std::map<Key, SheetCell>& cells, Key key, const QString& text)
+void ExpectText(const Sheet& sheet, int column, int row, const QString& text, CellType type = CellType::String)
 {
-    ASSERT_TRUE(cells.count(key)) << std::get<1>(key) << "," << std::get<2>(key);
-    EXPECT_EQ(cells.at(key).Type, CellType::String);
-    EXPECT_EQ(cells.at(key).Text, text);
+    const auto cell = sheet.cell(column, row);
+    ASSERT_TRUE(cell) << column << "," << row;
+    EXPECT_EQ(cell->Type, type) << column << "," << row;
+    EXPECT_EQ(cell->Text, text) << column << "," << row;
 }
 
-void ExpectNumber(const std::map<Key, SheetCell>& cells, Key key, double number)
+void ExpectNumber(const Sheet& sheet, int column, int row, double number, bool date = false,
+                  CellType type = CellType::Float)
 {
-    ASSERT_TRUE(cells.count(key)) << std::get<1>(key) << "," << std::get<2>(key);
-    EXPECT_EQ(cells.at(key).Type, CellType::Float);
-    EXPECT_DOUBLE_EQ(cells.at(key).Number, number);
+    const auto cell = sheet.cell(column, row);
+    ASSERT_TRUE(cell) << column << "," << row;
+    EXPECT_EQ(cell->Type, type) << column << "," << row;
+    EXPECT_DOUBLE_EQ(cell->Number, number) << column << "," << row;
+    EXPECT_EQ(cell->Date, date) << column << "," << row;
+}
+
+void ExpectBoolean(const Sheet& sheet, int column, int row, bool value, CellType type = CellType::Boolean)
+{
+    const auto cell = sheet.cell(column, row);
+    ASSERT_TRUE(cell) << column << "," << row;
+    EXPECT_EQ(cell->Type, type) << column << "," << row;
+    EXPECT_EQ(cell->Boolean, value) << column << "," << row;
+}
+
+// The message of the WorkbookError that `read` throws; "" when it throws none.
+template <typename Read>
+QString ErrorOf(Read read)
+{
+    try {
+        read();
+    } catch (const WorkbookError& e) {
+        return e.message();
+    }
+    return QString();
 }
 
 class Workbooks : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(Workbooks, ReportEveryStoredCellOfEverySheet)
+TEST_P(Workbooks, ReadEveryStoredCellOfTheSheetAskedFor)
 {
-    const auto cells = ReadAll(test::FixturePath(QStringLiteral("sheets/") + QLatin1String(GetParam())));
-    ExpectText(cells, {0, 0, 0}, QStringLiteral("Parameter"));
-    ExpectText(cells, {0, 0, 1}, QStringLiteral("Lead"));
-    ExpectNumber(cells, {0, 1, 1}, 0.125);
-    ExpectNumber(cells, {0, 1, 2}, 12);
-    ExpectNumber(cells, {0, 1, 3}, 45000);
-    ExpectText(cells, {0, 26, 6}, QStringLiteral("far"));  // column AA, row 7
+    Workbook book = Workbook::openExcel(Fixture(GetParam()));
+    EXPECT_EQ(book.sheetNames(), QStringList({"Results", "Second"}));
+    const Sheet& first = book.sheet(0);
+    ExpectText(first, 0, 0, QStringLiteral("Parameter"));
+    ExpectText(first, 0, 1, QStringLiteral("Lead"));
+    ExpectNumber(first, 1, 1, 0.125);
+    ExpectNumber(first, 1, 2, 12);
+    ExpectNumber(first, 1, 3, 45000);  // a plain number, whatever its size
+    ExpectBoolean(first, 1, 4, true);
+    const auto sum = first.cell(1, 5);  // a formula without a value, or with an empty text
+    EXPECT_TRUE(!sum || (sum->Type == CellType::StringFormula && sum->Text.isEmpty()));
+    ExpectText(first, 26, 6, QStringLiteral("far"));  // column AA, row 7
+    EXPECT_EQ(first.columnCount(), 27);
+    EXPECT_EQ(first.rowCount(), GetParam() == QLatin1String("book.xlsx") ? 8 : 7);
+    const Sheet& second = book.sheet(1);
     for (int r = 0; r < 10; ++r)
-        ExpectText(cells, {1, 2, r}, QStringLiteral("c%1").arg(r + 1));
-    EXPECT_FALSE(cells.count({1, 0, 0}));
+        ExpectText(second, 2, r, QStringLiteral("c%1").arg(r + 1));
+    EXPECT_FALSE(second.cell(0, 0));
+    EXPECT_EQ(&book.sheet(1), &second) << "a sheet is read once";
+    EXPECT_EQ(book.sheet(2).cellCount(), 0u);  // a sheet the file lacks is empty
 }
 
-INSTANTIATE_TEST_SUITE_P(XlsxAndXls, Workbooks, ::testing::Values("book.xlsx", "book.xls"));
+INSTANTIATE_TEST_SUITE_P(XlsxAndXls, Workbooks, ::testing::Values("book.xlsx", "book.xls"),
+                         [](const auto& info) { return QFileInfo(QLatin1String(info.param)).suffix().toStdString(); });
 
-TEST(Workbook, XlsxKeepsItsCellTypes)
+TEST(Workbook, XlsxReadsEveryValidFormOfCell)
 {
-    const auto cells = ReadAll(test::FixturePath(QStringLiteral("sheets/book.xlsx")));
-    ASSERT_TRUE(cells.count({0, 1, 4}));
-    EXPECT_EQ(cells.at({0, 1, 4}).Type, CellType::Boolean);
-    EXPECT_TRUE(cells.at({0, 1, 4}).Boolean);
-    ASSERT_TRUE(cells.count({0, 1, 5}));
-    EXPECT_EQ(cells.at({0, 1, 5}).Type, CellType::FloatFormula);
-    ExpectText(cells, {0, 0, 7}, QStringLiteral("Caf\u00e9 \u2013 \u00b5g/L"));
+    Workbook book = Workbook::openExcel(Fixture("forms.xlsx"));
+    const Sheet& s = book.sheet(0);
+    ExpectNumber(s, 0, 0, 45000);
+    ExpectNumber(s, 1, 0, 45000, true);     // built-in date format 14
+    ExpectNumber(s, 2, 0, 45000.5, true);   // "yyyy\-mm\-dd hh:mm"
+    ExpectNumber(s, 3, 0, 45000);           // 0.00" d": the d is quoted
+    ExpectNumber(s, 4, 0, 45000);           // [Red]0.0
+    ExpectNumber(s, 0, 1, 2, false, CellType::FloatFormula);
+    ExpectText(s, 1, 1, QStringLiteral("ab"), CellType::StringFormula);
+    ExpectBoolean(s, 2, 1, true, CellType::BooleanFormula);
+    EXPECT_FALSE(s.cell(3, 1)) << "a formula without a cached value";
+    ExpectNumber(s, 4, 1, 45000, true, CellType::FloatFormula);
+    // Cells and rows without a reference follow the ones before them.
+    ExpectText(s, 0, 2, QStringLiteral("first"));
+    ExpectNumber(s, 1, 2, 7);
+    ExpectText(s, 4, 2, QStringLiteral("rich inline"));
+    ExpectNumber(s, 5, 2, 9);
+    ExpectNumber(s, 0, 3, 45000, true);  // t="d"
+    ExpectNumber(s, 1, 3, 45000.5, true);
+    ExpectText(s, 0, 4, QStringLiteral("\u00b5g/L"));  // rich text, phonetic run left out
+    ExpectBoolean(s, 1, 4, false);
+    EXPECT_EQ(s.cell(2, 4)->Type, CellType::Error);
+    ExpectText(s, 3, 4, QStringLiteral(" spaced "));
+    EXPECT_FALSE(s.cell(4, 4));  // an empty cell element
+    ExpectNumber(s, 5, 4, -0.0015);  // after a comment holding "</row>"
+    ExpectText(s, kMaxSheetColumns - 1, kMaxSheetRows - 1, QStringLiteral("Lead"));
+    EXPECT_EQ(s.cellCount(), 21u);
+    EXPECT_EQ(s.rowCount(), kMaxSheetRows);
+    EXPECT_LT(s.bytes(), 1024u) << "a far cell costs no more than a near one";
+    // Namespace prefixes and a target from the package root.
+    ExpectText(book.sheet(1), 1, 1, QStringLiteral("Lead"));
+}
+
+TEST(Workbook, XlsReadsDatesBooleansAndCachedFormulaValues)
+{
+    Workbook book = Workbook::openExcel(Fixture("forms.xls"));
+    const Sheet& s = book.sheet(0);
+    ExpectNumber(s, 0, 0, 45000);
+    ExpectNumber(s, 1, 0, 45000, true);
+    ExpectBoolean(s, 2, 0, true);
+    ExpectBoolean(s, 3, 0, false);
+    ExpectNumber(s, 0, 1, 5, false, CellType::FloatFormula);
+    ExpectText(s, 1, 1, QStringLiteral("Caf\u00e9 \u00b5g/L"));
 }
 
 TEST(Workbook, BrokenFilesGiveAClearError)
 {
     test::TempFolder dir;
-    const QByteArray good = test::ReadFileBytes(test::FixturePath(QStringLiteral("sheets/book.xlsx")));
+    const QByteArray good = test::ReadFileBytes(Fixture("book.xlsx"));
     const struct {
         const char* name;
         QByteArray bytes;
@@ -77,51 +144,180 @@ TEST(Workbook, BrokenFilesGiveAClearError)
         {"text.xlsx", "Parameter,Result\nLead,1\n"},
         {"empty.xls", ""},
         {"cut.xlsx", good.left(good.size() / 2)},
-        {"cut.xls", test::ReadFileBytes(test::FixturePath(QStringLiteral("sheets/book.xls"))).left(600)},
+        {"cut.xls", test::ReadFileBytes(Fixture("book.xls")).left(600)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.file(QLatin1String(c.name));
         test::WriteFileBytes(path, c.bytes);
-        try {
-            ReadAll(path);
-            FAIL() << "a broken file was read";
-        } catch (const WorkbookError& e) {
-            EXPECT_TRUE(e.message().contains(QLatin1String(c.name)));
-        }
+        const QString message = ErrorOf([&] {
+            Workbook book = Workbook::openExcel(path);
+            book.sheet(0);
+        });
+        EXPECT_TRUE(message.contains(QLatin1String(c.name))) << message.toStdString();
     }
-    EXPECT_THROW(ReadAll(dir.file(QStringLiteral("missing.xlsx"))), WorkbookError);
+    EXPECT_FALSE(ErrorOf([&] { Workbook::openExcel(dir.file(QStringLiteral("missing.xlsx"))); }).isEmpty());
+    EXPECT_FALSE(ErrorOf([&] { Workbook::openCsv(dir.file(QStringLiteral("missing.csv"))); }).isEmpty());
 }
 
-TEST(Csv, FieldsQuotesNumbersAndEncodings)
+TEST(Workbook, HostileWorkbooksAreRefusedQuickly)
+{
+    const struct {
+        const char* file;
+        QStringList reasons;
+    } cases[] = {
+        {"corpus/xlsx/dtd-entities.xlsx", {"document type declaration"}},
+        {"corpus/xlsx/past-the-sheet.xlsx", {"cell reference that cannot be read"}},
+        // Sixty sheets with IV65536 set: FreeXL allocates them all in full,
+        // and its process runs out of room (or, on a busy machine, of time).
+        {"corpus/xls/sixty-full-sheets.xls", {"more memory than a workbook may use", "took longer than"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QElapsedTimer timer;
+        timer.start();
+        const QString message = ErrorOf([&] {
+            Workbook book = Workbook::openExcel(Fixture(c.file));
+            book.sheet(0);
+        });
+        EXPECT_TRUE(std::any_of(c.reasons.begin(), c.reasons.end(), [&](const QString& r) { return message.contains(r); }))
+            << message.toStdString();
+        EXPECT_LT(timer.elapsed(), 60000);
+    }
+}
+
+TEST(Workbook, OnlyTheSheetsAskedForAreUnpackedWithinOneBudget)
+{
+    // Forty sheets naming one part of 24 MB.
+    Workbook book = Workbook::openExcel(Fixture("corpus/xlsx/forty-sheets-one-part.xlsx"));
+    EXPECT_EQ(book.sheetCount(), 40);
+    EXPECT_EQ(book.sheet(7).cellCount(), 0u);
+    const QString message = ErrorOf([&] {
+        for (int i = 0; i < 40; ++i)
+            book.sheet(i);
+    });
+    EXPECT_TRUE(message.contains(QLatin1String("unpacks to more than 512 MB"))) << message.toStdString();
+}
+
+TEST(Workbook, XlsStreamFromTheChildIsChecked)
+{
+    const QString path = QStringLiteral("x.xls");
+    const struct {
+        QByteArray stream;
+        const char* reason;
+    } cases[] = {
+        {QByteArray("C\0\0\0\0\0\0f", 8), "stopped early"},                      // cut inside a number
+        {QByteArray(""), "stopped early"},                                       // nothing at all
+        {QByteArray("E\x05\0\0\0gone.", 10), "gone."},                           // the child's reason
+        {QByteArray("C\0\0\x10\0\0\0b\1Z", 10), "outside the sheet's limits"},   // row 1,048,577
+        {QByteArray("C\0\0\0\0\0\0s\xff\xff\xff\x7fZ", 13), "stopped early"},    // a text longer than the stream
+        {QByteArray("Q", 1), "stopped early"},                                   // an unknown record
+    };
+    for (const auto& c : cases) {
+        Sheet sheet;
+        const QString message = ErrorOf([&] { ReadXlsStream(c.stream, path, nullptr, &sheet); });
+        EXPECT_TRUE(message.contains(QLatin1String(c.reason))) << message.toStdString();
+    }
+    Sheet sheet;
+    ReadXlsStream(QByteArray("C\2\0\0\0\3\0b\1Z", 10), path, nullptr, &sheet);
+    sheet.finish();
+    ExpectBoolean(sheet, 3, 2, true);
+}
+
+TEST(Sheet, CellsAreSortedAndTheLastAtOnePlaceWins)
+{
+    Sheet sheet;
+    sheet.addText(2, 5, CellType::String, u"late");
+    sheet.addNumber(0, 0, CellType::Float, 1, false);
+    sheet.addText(2, 5, CellType::String, u"later");
+    sheet.addBoolean(1, 0, CellType::Boolean, true);
+    sheet.finish();
+    EXPECT_EQ(sheet.cellCount(), 3u);
+    EXPECT_EQ(sheet.cellAt(0).Number, 1);
+    EXPECT_TRUE(sheet.cellAt(1).Boolean);
+    EXPECT_EQ(sheet.cellAt(2).Text, QStringLiteral("later"));
+    EXPECT_EQ(sheet.rowCount(), 6);
+    EXPECT_EQ(sheet.columnCount(), 3);
+    EXPECT_FALSE(sheet.cell(1, 5));
+}
+
+QString WriteCsv(const test::TempFolder& dir, const QByteArray& bytes)
+{
+    const QString path = dir.file(QStringLiteral("r.csv"));
+    test::WriteFileBytes(path, bytes);
+    return path;
+}
+
+TEST(Csv, FieldsStayTheTextThatWasRead)
 {
     test::TempFolder dir;
-    const QString path = dir.file(QStringLiteral("r.csv"));
-    test::WriteFileBytes(path, "\xEF\xBB\xBFParameter,Result,Note\r\n"
-                               "Lead,0.125,\"a, b\"\r\n"
-                               "Zinc,-1.5E-3,\"say \"\"hi\"\"\nnext line\"\n"
-                               ",,\n"
-                               "\"12\",1.234,56,x\n");
-    const auto cells = ReadAll(path, true);
-    ExpectText(cells, {0, 0, 0}, QStringLiteral("Parameter"));
-    ExpectNumber(cells, {0, 1, 1}, 0.125);
-    ExpectText(cells, {0, 2, 1}, QStringLiteral("a, b"));
-    ExpectNumber(cells, {0, 1, 2}, -0.0015);
-    ExpectText(cells, {0, 2, 2}, QStringLiteral("say \"hi\"\nnext line"));
-    EXPECT_FALSE(cells.count({0, 0, 3}));  // empty fields give no cell
-    ExpectText(cells, {0, 0, 4}, QStringLiteral("12"));  // quoted stays text
-    ExpectNumber(cells, {0, 1, 4}, 1.234);
-    ExpectText(cells, {0, 3, 4}, QStringLiteral("x"));
+    Workbook csv = Workbook::openCsv(WriteCsv(dir, "\xEF\xBB\xBFParameter,Result,Note\r\n"
+                                                   "Lead,0.125,\"a, b\"\r\n"
+                                                   "Zinc,-1.5E-3,\"say \"\"hi\"\"\nnext line\"\n"
+                                                   ",,\n"
+                                                   "\"12\",045001,56,x\n"));
+    EXPECT_EQ(csv.sheetNames(), QStringList({"r.csv"}));
+    const Sheet& s = csv.sheet(0);
+    ExpectText(s, 0, 0, QStringLiteral("Parameter"));
+    ExpectText(s, 1, 1, QStringLiteral("0.125"));
+    ExpectText(s, 2, 1, QStringLiteral("a, b"));
+    ExpectText(s, 1, 2, QStringLiteral("-1.5E-3"));
+    ExpectText(s, 2, 2, QStringLiteral("say \"hi\"\nnext line"));
+    EXPECT_FALSE(s.cell(0, 3));  // empty fields give no cell
+    ExpectText(s, 0, 4, QStringLiteral("12"));
+    ExpectText(s, 1, 4, QStringLiteral("045001"));
+    ExpectText(s, 3, 4, QStringLiteral("x"));
+    EXPECT_EQ(s.rowCount(), 5);
+}
 
-    // Semicolons, a decimal comma kept as text, and Windows-1252 bytes.
-    test::WriteFileBytes(path, "Param;Wert\nBlei;0,5\nCaf\xe9;1.000,5\n");
-    const auto european = ReadAll(path, true);
-    ExpectText(european, {0, 1, 1}, QStringLiteral("0,5"));
-    ExpectText(european, {0, 0, 2}, QStringLiteral("Caf\u00e9"));
-    ExpectText(european, {0, 1, 2}, QStringLiteral("1.000,5"));
+TEST(Csv, SeparatorAndEncodingAreDecidedSoundly)
+{
+    test::TempFolder dir;
+    const struct {
+        QByteArray bytes;
+        int column;
+        int row;
+        const char* text;
+    } cases[] = {
+        {"Param;Wert\nBlei;0,5\n", 1, 1, "0,5"},
+        {"Blei;Caf\xe9;1.000,5\n", 2, 0, "1.000,5"},
+        {"Blei;Caf\xe9;1.000,5\n", 1, 0, "Caf\u00e9"},  // Windows-1252
+        // Semicolons inside quotes do not count: the separator stays ','.
+        {"\"a;b;c;d\",e\n\"1;2\",045001\n", 0, 1, "1;2"},
+        {"\"a;b;c;d\",e\n\"1;2\",045001\n", 1, 1, "045001"},
+        // One bad byte spoils only its own field.
+        {"\xc2\xb5g/L,Caf\xe9\n", 0, 0, "\u00b5g/L"},
+        {"\xc2\xb5g/L,Caf\xe9\n", 1, 0, "Caf\u00e9"},
+        {"a,\"x\"\"y\"z\n", 1, 0, "x\"yz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        Workbook csv = Workbook::openCsv(WriteCsv(dir, c.bytes));
+        ExpectText(csv.sheet(0), c.column, c.row, QString::fromUtf8(c.text));
+    }
+}
 
-    test::WriteFileBytes(path, "a,\"never closed\n");
-    EXPECT_THROW(ReadAll(path, true), WorkbookError);
+TEST(Csv, FarFieldsAreHeldSparselyAndLimitsAreKept)
+{
+    test::TempFolder dir;
+    Workbook far = Workbook::openCsv(test::FixturePath(QStringLiteral("sheets/corpus/csv/far-field.csv")));
+    const Sheet& s = far.sheet(0);
+    EXPECT_EQ(s.cellCount(), 2u);
+    ExpectText(s, 700, 0, QStringLiteral("x"));
+    ExpectText(s, 0, 61, QStringLiteral("y"));
+    EXPECT_LT(s.bytes(), 256u);
+
+    const struct {
+        QByteArray bytes;
+        const char* reason;
+    } refused[] = {
+        {"a,\"never closed\n", "quoted field is not closed"},
+        {QByteArray(kMaxSheetColumns, ',') + "x\n", "more than 1048576 rows or 16384 columns"},
+    };
+    for (const auto& c : refused) {
+        const QString message = ErrorOf([&] { Workbook::openCsv(WriteCsv(dir, c.bytes)); });
+        EXPECT_TRUE(message.contains(QLatin1String(c.reason))) << message.toStdString();
+    }
 }
 
 }  // namespace

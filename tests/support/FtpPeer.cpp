@@ -8,22 +8,25 @@
 
 namespace orvo::test {
 
-FtpPeer::FtpPeer(const QString& user, const QString& password, Security security)
+FtpPeer::FtpPeer(const QString& user, const QString& password, Security security, Layout layout)
+    : m_layout(layout)
 {
-    QDir(m_dir.path()).mkdir(QStringLiteral("home"));
+    QDir(m_dir.path()).mkpath(layout == Layout::LoginAtTop ? QStringLiteral("home") : QStringLiteral("home/login"));
+    if (layout == Layout::ResultsBesideLogin)
+        QDir(m_dir.path()).mkpath(QStringLiteral("home/ORVO/LabResults"));
     WriteFileBytes(m_dir.filePath(QStringLiteral("commands.log")), QByteArray());
-    QStringList arguments{QStringLiteral("--home"), home(),
+    WriteFileBytes(m_dir.filePath(QStringLiteral("wire.log")), QByteArray());
+    QStringList arguments{QStringLiteral("--home"), top(),
                           QStringLiteral("--user"), user,
                           QStringLiteral("--password"), password,
-                          QStringLiteral("--command-log"), m_dir.filePath(QStringLiteral("commands.log"))};
+                          QStringLiteral("--command-log"), m_dir.filePath(QStringLiteral("commands.log")),
+                          QStringLiteral("--wire-log"), m_dir.filePath(QStringLiteral("wire.log"))};
+    if (layout != Layout::LoginAtTop)
+        arguments << QStringLiteral("--login-folder") << QStringLiteral("login");
     if (security == Security::ExplicitTls)
         arguments << QStringLiteral("--cert") << FixturePath(QStringLiteral("mail/server.pem"))
                   << QStringLiteral("--key") << FixturePath(QStringLiteral("mail/server.key"));
-    StartPeer(m_process, QStringLiteral("ftp_peer.py"), arguments, [this](const QByteArray& line) {
-        if (line.startsWith("PORT "))
-            m_port = line.mid(5).toInt();
-        return m_port > 0;
-    });
+    m_port = StartPortPeer(m_process, QStringLiteral("ftp_peer.py"), arguments);
 }
 
 FtpPeer::~FtpPeer()
@@ -33,7 +36,17 @@ FtpPeer::~FtpPeer()
 
 QString FtpPeer::home() const
 {
+    return m_layout == Layout::LoginAtTop ? top() : QDir(top()).filePath(QStringLiteral("login"));
+}
+
+QString FtpPeer::top() const
+{
     return m_dir.filePath(QStringLiteral("home"));
+}
+
+QByteArray FtpPeer::wire() const
+{
+    return ReadFileBytes(m_dir.filePath(QStringLiteral("wire.log")));
 }
 
 QStringList FtpPeer::commands() const

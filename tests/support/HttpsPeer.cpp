@@ -12,15 +12,11 @@ HttpsPeer::HttpsPeer(const QByteArray& body, int status)
 {
     const QString bodyFile = m_dir.filePath(QStringLiteral("body"));
     WriteFileBytes(bodyFile, body);
-    StartPeer(m_process, QStringLiteral("https_peer.py"),
-              {QStringLiteral("--cert"), FixturePath(QStringLiteral("mail/server.pem")), QStringLiteral("--key"),
-               FixturePath(QStringLiteral("mail/server.key")), QStringLiteral("--body-file"), bodyFile,
-               QStringLiteral("--status"), QString::number(status)},
-              [this](const QByteArray& line) {
-                  if (line.startsWith("PORT "))
-                      m_port = line.mid(5).toInt();
-                  return m_port > 0;
-              });
+    m_port = StartPortPeer(m_process, QStringLiteral("https_peer.py"),
+                           {QStringLiteral("--cert"), FixturePath(QStringLiteral("mail/server.pem")),
+                            QStringLiteral("--key"), FixturePath(QStringLiteral("mail/server.key")),
+                            QStringLiteral("--body-file"), bodyFile, QStringLiteral("--status"),
+                            QString::number(status)});
 }
 
 HttpsPeer::~HttpsPeer()

@@ -2,9 +2,11 @@
 
 #include "support/TestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
 #include <stdexcept>
@@ -84,6 +86,17 @@ QString Pop3Peer::log() const
 {
     const QString path = QDir(m_folder.path()).filePath(QStringLiteral("dovecot.log"));
     return QFile::exists(path) ? QString::fromUtf8(ReadFileBytes(path)) : QString();
+}
+
+bool Pop3Peer::logShows(const QString& text) const
+{
+    QDeadlineTimer deadline(5000);
+    while (!log().contains(text)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
 }
 
 QString Pop3Peer::CaFile(const QString& certificate)

@@ -63,6 +63,17 @@ void StartPeer(QProcess& process, const QString& script, const QStringList& argu
                                  .toStdString());
 }
 
+int StartPortPeer(QProcess& process, const QString& script, const QStringList& arguments)
+{
+    int port = 0;
+    StartPeer(process, script, arguments, [&port](const QByteArray& line) {
+        if (line.startsWith("PORT "))
+            port = line.mid(5).toInt();
+        return port > 0;
+    });
+    return port;
+}
+
 void StopPeer(QProcess& process, int graceMs)
 {
     if (process.state() == QProcess::NotRunning)

@@ -34,6 +34,8 @@ QString FixturePath(const QString& relative);
 // not get ready in time.
 void StartPeer(QProcess& process, const QString& script, const QStringList& arguments,
                const std::function<bool(const QByteArray& line)>& ready, int timeoutMs = 20000);
+// StartPeer for a peer that prints "PORT <n>" once it listens: returns n.
+int StartPortPeer(QProcess& process, const QString& script, const QStringList& arguments);
 // Closes the peer's standard input and waits for it to end, killing it when it does not.
 void StopPeer(QProcess& process, int graceMs = 5000);
 

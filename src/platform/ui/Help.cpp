@@ -1,8 +1,8 @@
 #include "platform/ui/Help.h"
 
+#include "platform/Folders.h"
 #include "platform/Prompt.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -35,11 +35,7 @@ void ShowNotAvailable()
 
 QString HelpFolder()
 {
-    if (!g_folder.isEmpty())
-        return g_folder;
-    if (!QCoreApplication::instance())
-        return QString();
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
+    return g_folder.isEmpty() ? FolderBesideProgram(QStringLiteral("help")) : g_folder;
 }
 
 void SetHelpFolder(const QString& folder)
@@ -77,7 +73,7 @@ bool ShowHelpPage(const QString& page)
     const QUrl url = QUrl::fromLocalFile(file.absoluteFilePath());
     const bool opened = g_opener ? g_opener(url) : QDesktopServices::openUrl(url);
     if (!opened)
-        ShowNotAvailable();
+        ShowMessage(QString::fromLatin1(kHelpNoViewerText), QString::fromLatin1(kHelpNotAvailableCaption));
     return opened;
 }
 

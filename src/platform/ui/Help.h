@@ -14,14 +14,17 @@ namespace orvo {
 inline constexpr const char* kHelpContentsPage = "index";
 inline constexpr const char* kCreateAdministratorHelpPage = "create-administrator";
 
-// Shown once when a page is missing or cannot be opened.
+// Shown once when there is no page for the topic.
 inline constexpr const char* kHelpNotAvailableText = "Help is not available for this topic.";
 inline constexpr const char* kHelpNotAvailableCaption = "ORVO Lab";
+// Shown once when the page exists but the desktop has nothing to show it with.
+inline constexpr const char* kHelpNoViewerText = "No program was found to show the help page.";
 
 // Opens the page of a numeric help context, e.g. 87 -> 87.html.
 bool ShowHelp(int contextId);
-// Opens the page named `page` (without ".html"). Returns false, after the
-// "not available" box, when there is no such page or it cannot be opened.
+// Opens the page named `page` (without ".html"). Returns false after one box:
+// "not available" when there is no such page, "no program" when the desktop
+// could not open the page.
 bool ShowHelpPage(const QString& page);
 // Help > Contents: index.html.
 bool ShowHelpContents();

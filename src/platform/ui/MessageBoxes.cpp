@@ -19,6 +19,17 @@ QMessageBox::Icon toQt(PromptIcon icon)
     return QMessageBox::NoIcon;
 }
 
+QMessageBox::StandardButton toQt(PromptAnswer answer)
+{
+    switch (answer) {
+    case PromptAnswer::Ok: return QMessageBox::Ok;
+    case PromptAnswer::Yes: return QMessageBox::Yes;
+    case PromptAnswer::No: return QMessageBox::No;
+    case PromptAnswer::Cancel: return QMessageBox::Cancel;
+    }
+    return QMessageBox::NoButton;
+}
+
 }  // namespace
 
 PromptAnswer QtPrompter::ask(const PromptRequest& request)
@@ -39,6 +50,8 @@ PromptAnswer QtPrompter::ask(const PromptRequest& request)
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         break;
     }
+    if (request.defaultAnswer)
+        box.setDefaultButton(toQt(*request.defaultAnswer));
     switch (box.exec()) {
     case QMessageBox::Yes: return PromptAnswer::Yes;
     case QMessageBox::No: return PromptAnswer::No;

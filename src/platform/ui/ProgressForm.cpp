@@ -1,9 +1,9 @@
 #include "platform/ui/ProgressForm.h"
 
-#include <QGuiApplication>
+#include "platform/ui/ScreenPlacement.h"
+
 #include <QLabel>
 #include <QProgressBar>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -53,11 +53,7 @@ void TORVOProgressForm::StepIt()
 void TORVOProgressForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        QRect frame = geometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CenterOnScreen(*this);
 }
 
 }  // namespace orvo

@@ -1,0 +1,304 @@
+// Speed of the sheet readers, each beside a floor in the same program:
+// - an .xlsx of 100,000 rows x 20 columns (numbers, dates, shared strings,
+//   formula texts) into the sheet model, beside a libzip + pugixml reader
+//   that only counts the cells;
+// - a CSV of the same cells, beside one pass over its bytes;
+// - a 5,000-row sheet read and evaluated through a script of 40 ranges,
+//   beside reading it alone.
+// Peak memory is measured in a fresh process per reader (the program runs
+// itself with --peak=<kind>) and given per cell.
+#include "lab/SheetGrid.h"
+#include "platform/Workbook.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+#include <zip.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kColumns = 20;
+
+const char* const kWords[] = {"Benzo(a)pyrene", "Lead", "Zinc", "mg/kg", "EPA 8270D", "ND", "Cadmium", "pH"};
+
+std::string letters(int column)
+{
+    std::string s;
+    for (int n = column + 1; n > 0; n = (n - 1) / 26)
+        s.insert(s.begin(), char('A' + (n - 1) % 26));
+    return s;
+}
+
+// Columns 0-7 numbers, 8-11 dates (style 1), 12-15 shared strings, 16-19
+// formula texts (t="str").
+void writeXlsx(const QString& path, int rows)
+{
+    std::string sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\""
+                        "http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    for (int r = 0; r < rows; ++r) {
+        sheet += "<row r=\"" + std::to_string(r + 1) + "\">";
+        for (int c = 0; c < kColumns; ++c) {
+            const std::string ref = letters(c) + std::to_string(r + 1);
+            if (c < 8)
+                sheet += "<c r=\"" + ref + "\"><v>" + std::to_string(r * 0.25 + c) + "</v></c>";
+            else if (c < 12)
+                sheet += "<c r=\"" + ref + "\" s=\"1\"><v>" + std::to_string(45000 + r % 3000) + "</v></c>";
+            else if (c < 16)
+                sheet += "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string((r * 7 + c) % 1000) + "</v></c>";
+            else
+                sheet += "<c r=\"" + ref + "\" t=\"str\"><f>A1</f><v>" + kWords[(r + c) % 8] + "</v></c>";
+        }
+        sheet += "</row>";
+    }
+    sheet += "</sheetData></worksheet>";
+    std::string strings = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    for (int i = 0; i < 1000; ++i)
+        strings += "<si><t>Sample " + std::to_string(i) + " " + kWords[i % 8] + "</t></si>";
+    strings += "</sst>";
+    const std::string rels =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+        "worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
+    const std::string book =
+        "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\""
+        "http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+        "<sheet name=\"Results\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+    const std::string styles = "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                               "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>";
+    int error = 0;
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    const std::pair<const char*, const std::string*> parts[] = {
+        {"xl/worksheets/sheet1.xml", &sheet}, {"xl/sharedStrings.xml", &strings}, {"xl/_rels/workbook.xml.rels", &rels},
+        {"xl/workbook.xml", &book},           {"xl/styles.xml", &styles},
+    };
+    for (const auto& [name, data] : parts)
+        zip_file_add(zip, name, zip_source_buffer(zip, data->data(), data->size(), 0), ZIP_FL_OVERWRITE);
+    zip_close(zip);
+}
+
+void writeCsv(const QString& path, int rows)
+{
+    std::string csv;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            if (c)
+                csv += ',';
+            if (c < 8)
+                csv += std::to_string(r * 0.25 + c);
+            else if (c < 12)
+                csv += "15/03/2023";
+            else if (c < 16)
+                csv += "Sample " + std::to_string((r * 7 + c) % 1000);
+            else
+                csv += kWords[(r + c) % 8];
+        }
+        csv += '\n';
+    }
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(csv.data(), qint64(csv.size()));
+}
+
+struct Files {
+    QTemporaryDir folder;
+    QString xlsx = folder.filePath("big.xlsx");
+    QString csv = folder.filePath("big.csv");
+    QString small = folder.filePath("small.xlsx");
+    Files()
+    {
+        writeXlsx(xlsx, 100000);
+        writeCsv(csv, 100000);
+        writeXlsx(small, 5000);
+    }
+};
+
+const Files& files()
+{
+    static const Files f;
+    return f;
+}
+
+// The floor: libzip and pugixml, the sheet and the shared strings parsed,
+// cells counted.
+std::size_t countCells(const QString& path)
+{
+    int error = 0;
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    auto read = [&](const char* name) {
+        zip_stat_t stat;
+        zip_stat(zip, name, 0, &stat);
+        std::string bytes(stat.size, '\0');
+        zip_file_t* file = zip_fopen(zip, name, 0);
+        zip_fread(file, bytes.data(), stat.size);
+        zip_fclose(file);
+        return bytes;
+    };
+    std::string strings = read("xl/sharedStrings.xml");
+    pugi::xml_document stringsDoc;
+    stringsDoc.load_buffer_inplace(strings.data(), strings.size());
+    std::string sheet = read("xl/worksheets/sheet1.xml");
+    pugi::xml_document doc;
+    doc.load_buffer_inplace(sheet.data(), sheet.size());
+    std::size_t cells = 0;
+    for (pugi::xml_node row : doc.document_element().child("sheetData").children("row"))
+        for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling())
+            ++cells;
+    zip_discard(zip);
+    return cells;
+}
+
+std::size_t readModel(const QString& path, bool csv)
+{
+    orvo::Workbook book = csv ? orvo::Workbook::openCsv(path) : orvo::Workbook::openExcel(path);
+    return book.sheet(0).cellCount();
+}
+
+std::size_t onePass(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    std::size_t fields = 0;
+    for (const char c : bytes)
+        fields += c == ',' || c == '\n';
+    return fields;
+}
+
+void Xlsx_SheetModel(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readModel(files().xlsx, false));
+    state.counters["cells"] = double(readModel(files().xlsx, false));
+}
+
+void Xlsx_LibzipPugixmlCount(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(countCells(files().xlsx));
+    state.counters["cells"] = double(countCells(files().xlsx));
+}
+
+void Csv_SheetModel(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readModel(files().csv, true));
+}
+
+void Csv_OnePassOverBytes(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(onePass(files().csv));
+}
+
+// The 32 header fields as single cells and 8 result columns down 5,000 rows.
+QStringList scriptRanges()
+{
+    QStringList ranges;
+    for (int i = 0; i < 32; ++i)
+        ranges << QStringLiteral("[1]%1%2:%1%2").arg(QChar(u'A' + i % 20)).arg(i + 1);
+    for (int i = 0; i < 8; ++i)
+        ranges << QStringLiteral("[1]%1%2:%1%3").arg(QChar(u'A' + 8 + i)).arg(1).arg(5000);
+    return ranges;
+}
+
+void Import5000_ReadOnce(benchmark::State& state)
+{
+    for (auto _ : state) {
+        orvo::SheetGrid grid;
+        grid.LoadWorkbook(files().small);
+        benchmark::DoNotOptimize(grid.RowCount());
+    }
+}
+
+void Import5000_ReadAnd40Ranges(benchmark::State& state)
+{
+    const QStringList ranges = scriptRanges();
+    for (auto _ : state) {
+        orvo::SheetGrid grid;
+        grid.LoadWorkbook(files().small);
+        qsizetype values = 0;
+        for (const QString& range : ranges)
+            values += grid.EvaluateCellRange(range).size();
+        benchmark::DoNotOptimize(values);
+    }
+}
+
+BENCHMARK(Xlsx_SheetModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(Xlsx_LibzipPugixmlCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(Csv_SheetModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(Csv_OnePassOverBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(Import5000_ReadOnce)->Unit(benchmark::kMillisecond);
+BENCHMARK(Import5000_ReadAnd40Ranges)->Unit(benchmark::kMillisecond);
+
+// The process's own high-water mark (getrusage would count the parent's
+// from before the exec).
+long peakKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Run in a fresh process: read one file one way, print the peak.
+int measurePeak(const char* kind, const char* path)
+{
+    const QString file = QString::fromLocal8Bit(path);
+    std::size_t cells = 0;
+    if (std::strcmp(kind, "model") == 0)
+        cells = readModel(file, false);
+    else if (std::strcmp(kind, "floor") == 0)
+        cells = countCells(file);
+    else if (std::strcmp(kind, "csv") == 0)
+        cells = readModel(file, true);
+    std::printf("%ld %zu\n", peakKiB(), cells);
+    return 0;
+}
+
+void reportPeaks(const char* self)
+{
+    const struct {
+        const char* kind;
+        QString path;
+    } runs[] = {{"none", files().xlsx}, {"model", files().xlsx}, {"floor", files().xlsx}, {"csv", files().csv}};
+    long base = 0;
+    for (const auto& run : runs) {
+        QProcess process;
+        process.start(QString::fromLocal8Bit(self), {QStringLiteral("--peak=%1").arg(QLatin1String(run.kind)), run.path});
+        process.waitForFinished(-1);
+        long kib = 0;
+        unsigned long cells = 0;
+        std::sscanf(process.readAllStandardOutput().constData(), "%ld %lu", &kib, &cells);
+        if (std::strcmp(run.kind, "none") == 0) {
+            base = kib;
+            std::printf("peak memory of a process that reads nothing: %ld KiB\n", kib);
+            continue;
+        }
+        std::printf("peak memory, %-5s: %ld KiB above that, %.1f bytes per cell (%lu cells)\n", run.kind, kib - base,
+                    cells ? (kib - base) * 1024.0 / double(cells) : 0.0, cells);
+    }
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strncmp(argv[1], "--peak=", 7) == 0)
+        return measurePeak(argv[1] + 7, argv[2]);
+    benchmark::Initialize(&argc, argv);
+    reportPeaks(argv[0]);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

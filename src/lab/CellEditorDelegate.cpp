@@ -1,0 +1,179 @@
+#include "lab/CellEditorDelegate.h"
+
+#include "lab/CaptionGridModel.h"
+#include "lab/CellValidators.h"
+#include "platform/DateText.h"
+#include "platform/NumberText.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTimeEdit>
+
+namespace orvo {
+
+namespace {
+
+// Set on a date or time editor once its value changed.
+const char* const kTouched = "orvoTouched";
+
+CellKind KindOf(const QModelIndex& index)
+{
+    return static_cast<CellKind>(index.data(kCellKindRole).toInt());
+}
+
+QString TimeFormat()
+{
+    return QLocale().timeFormat(QLocale::ShortFormat);
+}
+
+}  // namespace
+
+CellEditorDelegate::CellEditorDelegate(QObject* parent)
+    : QStyledItemDelegate(parent)
+{
+}
+
+QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                          const QModelIndex& index) const
+{
+    switch (KindOf(index)) {
+    case CellKind::Choice: {
+        auto* box = new QComboBox(parent);
+        box->setObjectName(QStringLiteral("CellChoice"));
+        box->addItems(index.data(kCellChoicesRole).toStringList());
+        // A stored text that is not one of the items stays choosable, so
+        // that opening the cell never loses it.
+        const QString current = index.data(Qt::DisplayRole).toString();
+        if (!current.isEmpty() && box->findText(current) < 0)
+            box->addItem(current);
+        // A choice counts at once (the matrix drives the limit sets); the
+        // editor stays open so that the arrow keys can go on choosing.
+        connect(box, &QComboBox::activated, this,
+                [this, box] { emit const_cast<CellEditorDelegate*>(this)->commitData(box); });
+        return box;
+    }
+    case CellKind::Decimal:
+    case CellKind::Integer: {
+        auto* edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        edit->setValidator(new NumberValidator(KindOf(index) == CellKind::Integer, edit));
+        return edit;
+    }
+    case CellKind::Date: {
+        auto* edit = new QDateEdit(parent);
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(ShortDateFormat());
+        connect(edit, &QDateEdit::dateChanged, edit, [edit] { edit->setProperty(kTouched, true); });
+        return edit;
+    }
+    case CellKind::Time: {
+        auto* edit = new QTimeEdit(parent);
+        edit->setDisplayFormat(TimeFormat());
+        connect(edit, &QTimeEdit::timeChanged, edit, [edit] { edit->setProperty(kTouched, true); });
+        return edit;
+    }
+    case CellKind::Text:
+        break;
+    }
+    return QStyledItemDelegate::createEditor(parent, option, index);
+}
+
+void CellEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const QVariant value = index.data(Qt::EditRole);
+    const bool textValue = index.data(kCellTextValueRole).toBool();
+    const QString shown = index.data(Qt::DisplayRole).toString();
+    switch (KindOf(index)) {
+    case CellKind::Choice: {
+        auto* box = static_cast<QComboBox*>(editor);
+        box->setCurrentIndex(box->findText(shown));
+        return;
+    }
+    case CellKind::Decimal:
+    case CellKind::Integer:
+        static_cast<QLineEdit*>(editor)->setText(shown);
+        return;
+    case CellKind::Date: {
+        auto* edit = static_cast<QDateEdit*>(editor);
+        const QDate date = textValue ? DateFromShortText(shown) : DateFromDayNumber(value.toDouble());
+        edit->setDate(date.isValid() && value.isValid() ? date : QDate::currentDate());
+        edit->setProperty(kTouched, false);
+        return;
+    }
+    case CellKind::Time: {
+        auto* edit = static_cast<QTimeEdit*>(editor);
+        const QTime time = textValue ? QLocale().toTime(shown, TimeFormat()) : value.toTime();
+        edit->setTime(time.isValid() ? time : QTime(0, 0));
+        edit->setProperty(kTouched, false);
+        return;
+    }
+    case CellKind::Text:
+        break;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+bool CellEditorDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (qobject_cast<QDateEdit*>(object) || qobject_cast<QTimeEdit*>(object))) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            object->setProperty(kTouched, true);
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    const bool textValue = index.data(kCellTextValueRole).toBool();
+    switch (KindOf(index)) {
+    case CellKind::Choice: {
+        auto* box = static_cast<QComboBox*>(editor);
+        if (box->currentIndex() >= 0)
+            model->setData(index, box->currentText());
+        return;
+    }
+    case CellKind::Decimal:
+    case CellKind::Integer: {
+        const QString text = static_cast<QLineEdit*>(editor)->text().trimmed();
+        bool ok = text.isEmpty();
+        QVariant value;
+        if (!text.isEmpty()) {
+            if (KindOf(index) == CellKind::Integer)
+                value = ReadInteger(text, &ok);
+            else
+                value = ReadNumber(text, &ok);
+        }
+        if (!ok)
+            return;  // not a number: the cell keeps its value
+        if (textValue)
+            value = CellText(value, KindOf(index), false);
+        model->setData(index, value);
+        return;
+    }
+    case CellKind::Date: {
+        auto* edit = static_cast<QDateEdit*>(editor);
+        if (!edit->property(kTouched).toBool())
+            return;
+        const QDate date = edit->date();
+        model->setData(index, textValue ? QVariant(ShortDateText(date)) : QVariant(DayNumberFromDate(date)));
+        return;
+    }
+    case CellKind::Time: {
+        auto* edit = static_cast<QTimeEdit*>(editor);
+        if (!edit->property(kTouched).toBool())
+            return;
+        const QTime time = edit->time();
+        model->setData(index, textValue ? QVariant(QLocale().toString(time, TimeFormat())) : QVariant(time));
+        return;
+    }
+    case CellKind::Text:
+        break;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+}  // namespace orvo

@@ -1,0 +1,64 @@
+#include "lab/EditorGridView.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace orvo {
+
+EditorGridView::EditorGridView(QWidget* parent)
+    : QTableView(parent)
+{
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(false);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setHighlightSections(false);
+}
+
+void EditorGridView::commitOpenEditor()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+QSize EditorGridView::sizeHint() const
+{
+    QSize hint = QTableView::sizeHint();
+    if (m_preferredHeight > 0)
+        hint.setHeight(m_preferredHeight);
+    hint.setWidth(qMax(hint.width(), minimumWidth()));
+    return hint;
+}
+
+QModelIndex EditorGridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (m_captionGrid) {
+        if (action == MoveNext)
+            action = MoveDown;
+        else if (action == MovePrevious)
+            action = MoveUp;
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
+void EditorGridView::keyPressEvent(QKeyEvent* event)
+{
+    // Enter on a cell that is not being edited moves down a row; it never
+    // reaches the dialog.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
+        const QModelIndex next = moveCursor(MoveDown, event->modifiers());
+        if (next.isValid())
+            setCurrentIndex(next);
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+}  // namespace orvo

@@ -1,0 +1,34 @@
+// The grids of the lab editor: a table view whose open cell editor can be
+// committed from outside (before Save, Validate or Close), and which, for a
+// caption grid, moves from a value down to the next value on Tab and Enter.
+#pragma once
+
+#include <QTableView>
+
+namespace orvo {
+
+class EditorGridView : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit EditorGridView(QWidget* parent = nullptr);
+
+    // Caption grids: the captions are the row headers, and moving to the
+    // next cell means the next row's value.
+    void setCaptionGrid(bool captionGrid) { m_captionGrid = captionGrid; }
+    // Writes an open editor's value into the model and closes the editor.
+    void commitOpenEditor();
+    // The height the grid asks for (0: the view's own choice).
+    void setPreferredHeight(int height) { m_preferredHeight = height; updateGeometry(); }
+    QSize sizeHint() const override;
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool m_captionGrid = false;
+    int m_preferredHeight = 0;
+};
+
+}  // namespace orvo

@@ -1,0 +1,93 @@
+#include "lab/GridComboBox.h"
+
+#include "platform/NumberText.h"
+
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace orvo {
+
+GridComboBox::GridComboBox(const QStringList& headers, const QList<int>& widths, QWidget* parent)
+    : QComboBox(parent)
+    , m_model(new QStandardItemModel(0, static_cast<int>(headers.size()), this))
+    , m_view(new QTableView(this))
+    , m_widths(widths)
+{
+    setEditable(false);
+    m_model->setHorizontalHeaderLabels(headers);
+    setModel(m_model);
+    setView(m_view);
+    setModelColumn(0);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->verticalHeader()->hide();
+    m_view->horizontalHeader()->setStretchLastSection(false);
+    m_view->setShowGrid(true);
+    m_view->setWordWrap(false);
+    for (int column = 0; column < widths.size(); ++column) {
+        if (widths[column] == 0)
+            m_view->setColumnHidden(column, true);
+        else if (widths[column] > 0)
+            m_view->setColumnWidth(column, widths[column]);
+    }
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(16);
+}
+
+void GridComboBox::setRows(const std::vector<QStringList>& rows)
+{
+    const QSignalBlocker blocker(this);
+    m_model->setRowCount(0);
+    for (const QStringList& texts : rows) {
+        QList<QStandardItem*> items;
+        for (int column = 0; column < m_model->columnCount(); ++column) {
+            auto* item = new QStandardItem(column < texts.size() ? texts[column] : QString());
+            item->setEditable(false);
+            items.append(item);
+        }
+        m_model->appendRow(items);
+    }
+    setCurrentIndex(-1);
+}
+
+int GridComboBox::rows() const
+{
+    return m_model->rowCount();
+}
+
+QString GridComboBox::rowText(int row, int column) const
+{
+    const QStandardItem* item = m_model->item(row, column);
+    return item ? item->text() : QString();
+}
+
+int GridComboBox::rowID(int row) const
+{
+    bool ok = false;
+    const int id = ReadInteger(rowText(row, m_model->columnCount() - 1), &ok);
+    return ok ? id : 0;
+}
+
+void GridComboBox::selectRow(int row)
+{
+    const QSignalBlocker blocker(this);
+    setCurrentIndex(row >= 0 && row < rows() ? row : -1);
+}
+
+void GridComboBox::showPopup()
+{
+    // The list is as wide as its visible columns, whatever the box's width.
+    int width = 0;
+    for (int column = 0; column < m_widths.size(); ++column) {
+        if (m_widths[column] < 0)
+            m_view->resizeColumnToContents(column);
+        if (!m_view->isColumnHidden(column))
+            width += m_view->columnWidth(column);
+    }
+    m_view->setMinimumWidth(width + m_view->frameWidth() * 2 + 24);
+    QComboBox::showPopup();
+}
+
+}  // namespace orvo

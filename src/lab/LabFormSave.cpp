@@ -1,0 +1,215 @@
+// The editor's validation, saving and closing, and the delivery actions'
+// front part.
+#include "lab/LabForm.h"
+
+#include "data/LabResult.h"
+#include "data/ORVOLists.h"
+#include "data/SSettings.h"
+#include "lab/AccessPersonnelModel.h"
+#include "lab/CaptionGridModel.h"
+#include "lab/CatalogueStore.h"
+#include "lab/EditorGridView.h"
+#include "lab/GridComboBox.h"
+#include "lab/InfoRows.h"
+#include "lab/LabValidation.h"
+#include "lab/TrackingEmails.h"
+#include "lab/TrackingRows.h"
+#include "platform/Guarded.h"
+#include "platform/Prompt.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+
+namespace orvo {
+
+namespace {
+
+// Tells the main window that a save is under way for as long as it runs.
+class BusyScope {
+public:
+    explicit BusyScope(const LabContext& context)
+        : m_context(context)
+    {
+        if (m_context.SetBusy)
+            m_context.SetBusy(true);
+    }
+    ~BusyScope()
+    {
+        if (m_context.SetBusy)
+            m_context.SetBusy(false);
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    const LabContext& m_context;
+};
+
+}  // namespace
+
+void TORVOLabForm::CommitEditors()
+{
+    for (EditorGridView* grid : {InfoGrid, LimitGrid, QAQCGrid, TrackingGrid})
+        grid->commitOpenEditor();
+    if (LabReferenceEdit->text() != m_confirmedReference)
+        LabReferenceEditValueValidate();
+}
+
+bool TORVOLabForm::ValidateData()
+{
+    LabEntries entries;
+    entries.LabReferenceID = LabReferenceEdit->text();
+    if (const SCompanies* client = SelectedClient())
+        entries.Client = client->CompanyName.isEmpty() ? QString::number(client->CompanyID) : client->CompanyName;
+    entries.ProjectID = InfoModel->text(kProjectIDRow);
+    entries.SampleNumber = InfoModel->text(kSampleNumberRow);
+    entries.Matrix = InfoModel->text(kMatrixRow);
+    entries.Parameters = ParametersCombo->currentText();
+    entries.DateAnalysed = TrackingModel->text(kDateAnalysedRow);
+    entries.ClientEmail = ClientInfoModel->text(kClientEmailRow);
+    SLabAccessRights rights;
+    rights.Restricted = RestrictedCheckBox->isChecked();
+    rights.RestrictionType = RestrictTypeCombo->currentText();
+    rights.Personnel = PersonnelModel->personnel();
+    entries.RestrictedToNobody = RestrictedToNobody(rights);
+
+    const QStringList failed = ValidateLabEntries(entries, *Context.Settings, SendMode);
+    ValidationList->clear();
+    ValidationList->addItems(failed);
+    if (failed.isEmpty())
+        return true;
+    ValidateGroupBox->show();
+    PageControl->setCurrentWidget(InfoSheet);
+    return false;
+}
+
+void TORVOLabForm::storeControls(TLabData& data, STrackingChanges& changes) const
+{
+    data.LabReferenceID = LabReferenceEdit->text();
+    data.LabSampleID = LabSampleID;
+    StoreInfoValues(InfoModel->values(), data);
+    data.USID = QStringLiteral("0");
+    data.ContainerVolumeUnits = SizeUnitsCombo->currentText();
+    data.ArrivalTemperatureUnits = TempUnitsCombo->currentText();
+    if (const SCompanies* client = SelectedClient())
+        data.ClientID = client->CompanyID;
+    data.RegID = RegID;
+    data.LimitID = LimitID;
+    StoreResults(data);
+    StoreTracking(data, changes);
+    StoreAccessRights(data);
+}
+
+bool TORVOLabForm::SaveData()
+{
+    CommitEditors();
+    if (!ValidateData()) {
+        ShowMessage(QString::fromLatin1(kInvalidDataText), QString::fromLatin1(kInvalidDataCaption));
+        return false;
+    }
+    const BusyScope busy(Context);
+    // Everything goes into a copy first: a save that fails leaves the
+    // editor's analysis, the catalogue and the database as they were.
+    TLabData next = LabData;
+    STrackingChanges changes;
+    storeControls(next, changes);
+    LabResult* stored = StoreInCatalogue(*Context.LabResults, Context.Data, IsNewAnalysis ? nullptr : CurrentLabResult,
+                                         next);
+    if (!stored)
+        return false;
+
+    LabData = std::move(next);
+    CurrentLabResult = stored;
+    IsNewAnalysis = false;
+    setSaved(true);
+    CloseResult = QDialog::Accepted;
+    FileCopyUpdate();
+    // The flags stay set for the rest of the dialog.
+    ReceivedChanged = ReceivedChanged || changes.ReceivedChanged;
+    AnalysedChanged = AnalysedChanged || changes.AnalysedChanged;
+    StoredChanged = StoredChanged || changes.StoredChanged;
+
+    const STrackingChanges send{StoredChanged, DisposedChanged, ReceivedChanged, AnalysedChanged};
+    if (send.StoredChanged || send.DisposedChanged || send.ReceivedChanged || send.AnalysedChanged) {
+        const SCompanies* client = SelectedClient();
+        const std::vector<STrackingEmailFailure> failures =
+            SendTrackingEmails(send, LabData, client ? *client : SCompanies(), *Context.Settings,
+                               Context.Lists->StoragePeriods, Transport);
+        if (!failures.empty())
+            ShowMessage(TrackingEmailsNotSentText(failures), QString::fromLatin1(kTrackingEmailsNotSentCaption),
+                        PromptIcon::Warning);
+    }
+    return true;
+}
+
+void TORVOLabForm::ValidateExecute()
+{
+    CommitEditors();
+    if (!ValidateData())
+        return;
+    ValidateGroupBox->hide();
+    ShowMessage(QString::fromLatin1(kValidatedText), QString::fromLatin1(kValidatedCaption));
+}
+
+void TORVOLabForm::FileSave1Execute()
+{
+    SaveData();
+}
+
+void TORVOLabForm::FileSave1Update()
+{
+    FileSave1->setEnabled(!Saved);
+}
+
+void TORVOLabForm::FileClose1Execute()
+{
+    reject();
+}
+
+void TORVOLabForm::reject()
+{
+    // A failure on the way keeps the dialog open with the work in it.
+    bool close = false;
+    GuardedUi([this, &close] {
+        CommitEditors();
+        if (Saved)
+            close = true;
+        else if (AskYesNo(QString::fromLatin1(kNotSavedText), QString::fromLatin1(kNotSavedCaption),
+                          PromptIcon::None))
+            close = SaveData();
+        else
+            close = true;
+    });
+    if (close)
+        done(CloseResult);
+}
+
+void TORVOLabForm::sendingCheckThenNotAvailable(const QString& caption)
+{
+    CommitEditors();
+    SendMode = true;
+    const bool valid = ValidateData();
+    SendMode = false;
+    if (!valid) {
+        ShowMessage(QString::fromLatin1(kSendValidationText), QString::fromLatin1(kSendValidationCaption));
+        return;
+    }
+    ShowMessage(QString::fromLatin1(kDeliveryNotAvailableText), caption);
+}
+
+void TORVOLabForm::EmailExecute()
+{
+    sendingCheckThenNotAvailable(QStringLiteral("By Email"));
+}
+
+void TORVOLabForm::FTPExecute()
+{
+    sendingCheckThenNotAvailable(QStringLiteral("By FTP"));
+}
+
+}  // namespace orvo

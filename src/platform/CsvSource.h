@@ -1,0 +1,18 @@
+// The CSV side of Workbook: our own reader, one sheet, every field text.
+#pragma once
+
+#include "platform/Workbook.h"
+
+#include <QByteArray>
+
+#include <memory>
+
+namespace orvo {
+
+std::unique_ptr<WorkbookSource> OpenCsvSource(const QString& path);
+
+// Reads CSV bytes (a byte-order mark at the start is skipped) into *sheet as
+// Workbook::openCsv describes. Throws WorkbookError naming `path`.
+void ReadCsv(QByteArrayView bytes, const QString& path, Sheet* sheet);
+
+}  // namespace orvo

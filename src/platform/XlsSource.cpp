@@ -1,0 +1,233 @@
+#include "platform/XlsSource.h"
+
+#include "platform/XlsCellStream.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+extern char** environ;
+
+namespace orvo {
+
+namespace {
+
+QString helperPath()
+{
+    if (QCoreApplication::instance()) {
+        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/orvo-xls-cells");
+        if (QFileInfo(beside).isExecutable())
+            return beside;
+    }
+    return QStringLiteral(ORVO_XLS_CELLS);
+}
+
+// Runs the child and gathers what it writes. Anything but a clean end within
+// the limits is an error naming the file.
+QByteArray runHelper(const QString& path, const QStringList& arguments)
+{
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+        FailWorkbook(path, QStringLiteral("no process could be started to read it."));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const QByteArray program = QFile::encodeName(helperPath());
+    const QByteArray file = QFile::encodeName(path);
+    std::vector<QByteArray> args{program, file};
+    for (const QString& a : arguments)
+        args.push_back(a.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        close(pipeFds[0]);
+        FailWorkbook(path, QStringLiteral("the reader of .xls files (%1) cannot be started.").arg(helperPath()));
+    }
+
+    QByteArray out;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(xlsstream::kWaitSeconds);
+    bool timedOut = false;
+    bool tooLarge = false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd p{pipeFds[0], POLLIN, 0};
+        const int ready = poll(&p, 1, int(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            timedOut = ready == 0;
+            break;
+        }
+        char buffer[1 << 16];
+        const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        if (out.size() + got > kMaxWorkbookBytes) {
+            tooLarge = true;
+            break;
+        }
+        out.append(buffer, got);
+    }
+    close(pipeFds[0]);
+    if (timedOut || tooLarge)
+        kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (timedOut)
+        FailWorkbook(path, QStringLiteral("reading it took longer than %1 seconds.").arg(xlsstream::kWaitSeconds));
+    if (tooLarge)
+        FailWorkbook(path, QStringLiteral("it holds more than %1 MB of cells.").arg(kMaxWorkbookBytes / (1024 * 1024)));
+    if (WIFSIGNALED(status)) {
+        const int signal = WTERMSIG(status);
+        FailWorkbook(path, signal == SIGXCPU || signal == SIGKILL
+                               ? QStringLiteral("reading it took longer than %1 seconds.").arg(xlsstream::kCpuSeconds)
+                               : QStringLiteral("it is damaged (its reader stopped with signal %1).").arg(signal));
+    }
+    return out;
+}
+
+class Stream {
+public:
+    Stream(const QByteArray& bytes, const QString& path)
+        : m_bytes(bytes)
+        , m_path(path)
+    {
+    }
+    bool atEnd() const { return m_at >= m_bytes.size(); }
+    [[noreturn]] void cut() const { FailWorkbook(m_path, QStringLiteral("it is damaged (its reader stopped early).")); }
+    quint64 take(int size)
+    {
+        if (m_bytes.size() - m_at < size)
+            cut();
+        quint64 v = 0;
+        for (int i = size - 1; i >= 0; --i)
+            v = v << 8 | quint8(m_bytes[m_at + i]);
+        m_at += size;
+        return v;
+    }
+    QString text()
+    {
+        const quint64 size = take(4);
+        if (quint64(m_bytes.size() - m_at) < size)
+            cut();
+        const QString t = QString::fromUtf8(m_bytes.constData() + m_at, qsizetype(size));
+        m_at += qsizetype(size);
+        return t;
+    }
+    double number()
+    {
+        const quint64 bits = take(8);
+        double v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+
+private:
+    const QByteArray& m_bytes;
+    QString m_path;
+    qsizetype m_at = 0;
+};
+
+class XlsSource : public WorkbookSource {
+public:
+    explicit XlsSource(const QString& path)
+        : m_path(path)
+    {
+        ReadXlsStream(runHelper(path, {QStringLiteral("names")}), path, &m_names, nullptr);
+    }
+    QStringList sheetNames() override { return m_names; }
+    Sheet readSheet(int index) override
+    {
+        Sheet sheet(m_names.value(index));
+        ReadXlsStream(runHelper(m_path, {QStringLiteral("sheet"), QString::number(index)}), m_path, nullptr, &sheet);
+        sheet.finish();
+        return sheet;
+    }
+
+private:
+    QString m_path;
+    QStringList m_names;
+};
+
+}  // namespace
+
+void ReadXlsStream(const QByteArray& bytes, const QString& path, QStringList* names, Sheet* sheet)
+{
+    Stream in(bytes, path);
+    for (;;) {
+        if (in.atEnd())
+            in.cut();
+        const char kind = char(in.take(1));
+        if (kind == xlsstream::kEnd)
+            return;
+        if (kind == xlsstream::kError)
+            FailWorkbook(path, in.text());
+        if (kind == xlsstream::kName && names) {
+            *names << in.text();
+            continue;
+        }
+        if (kind != xlsstream::kCell || !sheet)
+            in.cut();
+        const auto row = quint32(in.take(4));
+        const auto column = quint16(in.take(2));
+        const char cellKind = char(in.take(1));
+        if (row >= quint32(kMaxSheetRows) || column >= kMaxSheetColumns)
+            FailWorkbook(path, QStringLiteral("it has a cell outside the sheet's limits."));
+        const bool formula = cellKind >= 'A' && cellKind <= 'Z';
+        switch (cellKind) {
+        case 'f': case 'd': case 'F': case 'D': {
+            const double n = in.number();
+            if (!std::isfinite(n))
+                FailWorkbook(path, QStringLiteral("it has a number that cannot be read."));
+            sheet->addNumber(column, int(row), formula ? CellType::FloatFormula : CellType::Float, n,
+                             cellKind == 'd' || cellKind == 'D');
+            break;
+        }
+        case 'b': case 'B':
+            sheet->addBoolean(column, int(row), formula ? CellType::BooleanFormula : CellType::Boolean, in.take(1) != 0);
+            break;
+        case 'e': case 'X':
+            in.take(1);
+            sheet->addEmpty(column, int(row), formula ? CellType::ErrorFormula : CellType::Error);
+            break;
+        case 's': case 'S':
+            sheet->addText(column, int(row), formula ? CellType::StringFormula : CellType::String, in.text());
+            break;
+        default:
+            in.cut();
+        }
+    }
+}
+
+std::unique_ptr<WorkbookSource> OpenXlsSource(const QString& path)
+{
+    return std::make_unique<XlsSource>(path);
+}
+
+}  // namespace orvo

@@ -1,0 +1,446 @@
+#include "platform/XlsxSource.h"
+
+#include "platform/DateText.h"
+#include "platform/NumberFormats.h"
+#include "platform/XmlBatches.h"
+
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTime>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+namespace orvo {
+
+namespace {
+
+bool is(const pugi::xml_node& node, std::string_view name)
+{
+    return LocalName(node.name()) == name;
+}
+
+pugi::xml_node child(const pugi::xml_node& node, std::string_view name)
+{
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (is(c, name))
+            return c;
+    return {};
+}
+
+bool endsWith(std::string_view text, std::string_view tail)
+{
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// The zip container, with one budget of unpacked bytes for all its parts.
+class Package {
+public:
+    explicit Package(const QString& path)
+        : m_path(path)
+    {
+        int error = 0;
+        m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+        if (!m_zip)
+            FailWorkbook(path, QStringLiteral("it is not a readable workbook."));
+    }
+    ~Package() { zip_discard(m_zip); }
+    Package(const Package&) = delete;
+    Package& operator=(const Package&) = delete;
+
+    const QString& path() const { return m_path; }
+    bool has(const std::string& name) const { return zip_name_locate(m_zip, name.c_str(), ZIP_FL_NOCASE) >= 0; }
+
+    [[noreturn]] void fail(const std::string& part, const QString& reason) const
+    {
+        FailWorkbook(m_path, QStringLiteral("the part %1 %2").arg(QString::fromStdString(part), reason));
+    }
+
+    // Reads a part piece by piece, each piece counted against the budget.
+    class Reader {
+    public:
+        Reader(Package& package, const std::string& part)
+            : m_package(package)
+            , m_part(part)
+            , m_file(zip_fopen(package.m_zip, part.c_str(), ZIP_FL_NOCASE), zip_fclose)
+        {
+            if (!m_file)
+                package.fail(part, package.has(part) ? QStringLiteral("cannot be opened.") : QStringLiteral("is missing."));
+        }
+        std::size_t operator()(std::string& buffer, std::size_t size)
+        {
+            // Through a scratch buffer, so that nothing is filled that is not read.
+            if (m_chunkSize < size) {
+                m_chunk.reset(new char[size]);
+                m_chunkSize = size;
+            }
+            const zip_int64_t got = zip_fread(m_file.get(), m_chunk.get(), size);
+            if (got < 0)
+                m_package.fail(m_part, QStringLiteral("is damaged."));
+            buffer.append(m_chunk.get(), std::size_t(got));
+            m_package.m_left -= got;
+            if (m_package.m_left < 0)
+                FailWorkbook(m_package.m_path, QStringLiteral("it unpacks to more than %1 MB.")
+                                                   .arg(kMaxWorkbookBytes / (1024 * 1024)));
+            return std::size_t(got);
+        }
+
+    private:
+        Package& m_package;
+        std::string m_part;
+        std::unique_ptr<zip_file_t, decltype(&zip_fclose)> m_file;
+        std::unique_ptr<char[]> m_chunk;
+        std::size_t m_chunkSize = 0;
+    };
+
+    // A small part parsed whole; a document type declaration is refused.
+    pugi::xml_document parse(const std::string& part)
+    {
+        Reader reader(*this, part);
+        std::string bytes;
+        while (reader(bytes, 1 << 16) > 0) {
+        }
+        pugi::xml_document document;
+        const pugi::xml_parse_result result =
+            document.load_buffer(bytes.data(), bytes.size(), kWorkbookParseFlags | pugi::parse_doctype);
+        if (!result)
+            fail(part, QStringLiteral("is not well-formed (%1).").arg(QString::fromUtf8(result.description())));
+        for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling())
+            if (node.type() == pugi::node_doctype)
+                fail(part, QStringLiteral("has a document type declaration, which workbooks never carry."));
+        return document;
+    }
+
+private:
+    QString m_path;
+    zip_t* m_zip = nullptr;
+    qint64 m_left = kMaxWorkbookBytes;
+};
+
+// Where a relationship's target lies: relative to the folder of the part
+// that names it, or from the root. Nothing outside the package.
+std::optional<std::string> resolve(const std::string& folder, const char* target)
+{
+    QString path = QString::fromUtf8(target);
+    path = path.startsWith(u'/') ? path.mid(1) : QString::fromStdString(folder) + path;
+    path = QDir::cleanPath(path);
+    if (path.isEmpty() || path == u".." || path.startsWith(QLatin1String("../")) || path.startsWith(u'/'))
+        return std::nullopt;
+    return path.toStdString();
+}
+
+std::string folderOf(const std::string& part)
+{
+    const std::size_t slash = part.rfind('/');
+    return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+}
+
+// "AA7" -> column 26, row 6 (from 0); false for anything else.
+bool parseReference(std::string_view name, int* column, int* row)
+{
+    std::size_t i = 0;
+    int col = 0;
+    while (i < name.size() && name[i] >= 'A' && name[i] <= 'Z') {
+        col = col * 26 + (name[i] - 'A' + 1);
+        if (col > kMaxSheetColumns)
+            return false;
+        ++i;
+    }
+    if (i == 0 || i == name.size())
+        return false;
+    int r = 0;
+    const auto [end, error] = std::from_chars(name.data() + i, name.data() + name.size(), r);
+    if (error != std::errc() || end != name.data() + name.size() || r < 1 || r > kMaxSheetRows)
+        return false;
+    *column = col - 1;
+    *row = r - 1;
+    return true;
+}
+
+std::optional<double> parseNumber(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n'))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// An ISO 8601 date, date and time, or time (t="d" cells) as a day number.
+std::optional<double> parseIsoDate(std::string_view text)
+{
+    const QString iso = QString::fromUtf8(text.data(), qsizetype(text.size())).trimmed();
+    const qsizetype t = iso.indexOf(u'T');
+    const bool timeOnly = iso.size() >= 5 && iso[2] == u':';
+    const QString datePart = timeOnly ? QString() : t < 0 ? iso : iso.left(t);
+    QString timePart = timeOnly ? iso : t < 0 ? QString() : iso.mid(t + 1);
+    double day = 0;
+    if (!timeOnly) {
+        const QDate date = QDate::fromString(datePart, Qt::ISODate);
+        if (!date.isValid())
+            return std::nullopt;
+        day = DayNumberFromDate(date);
+    }
+    if (timePart.endsWith(u'Z'))
+        timePart.chop(1);
+    if (!timePart.isEmpty()) {
+        const QTime time = QTime::fromString(timePart, Qt::ISODateWithMs);
+        if (!time.isValid())
+            return std::nullopt;
+        day += time.msecsSinceStartOfDay() / 86400000.0;
+    }
+    return day;
+}
+
+// Text of a string item (<si> or <is>): its <t>, or the <t> of its runs;
+// phonetic runs left out.
+void appendRichText(const pugi::xml_node& item, std::string* text)
+{
+    for (pugi::xml_node part = item.first_child(); part; part = part.next_sibling()) {
+        const std::string_view name = LocalName(part.name());
+        if (name == "t")
+            text->append(part.text().get());
+        else if (name == "r")
+            appendRichText(part, text);
+    }
+}
+
+class XlsxSource : public WorkbookSource {
+public:
+    explicit XlsxSource(const QString& path)
+        : m_package(path)
+    {
+        std::string workbook = "xl/workbook.xml";
+        if (m_package.has("_rels/.rels")) {
+            const pugi::xml_document rels = m_package.parse("_rels/.rels");
+            for (pugi::xml_node r : rels.document_element().children())
+                if (is(r, "Relationship") && endsWith(r.attribute("Type").value(), "/officeDocument"))
+                    if (const auto target = resolve(std::string(), r.attribute("Target").value()))
+                        workbook = *target;
+        }
+        const std::string folder = folderOf(workbook);
+        QHash<QString, std::string> targets;
+        const std::string relsPart = folder + "_rels/" + workbook.substr(folder.size()) + ".rels";
+        if (m_package.has(relsPart)) {
+            const pugi::xml_document rels = m_package.parse(relsPart);
+            for (pugi::xml_node r : rels.document_element().children()) {
+                if (!is(r, "Relationship"))
+                    continue;
+                const auto target = resolve(folder, r.attribute("Target").value());
+                if (!target)
+                    continue;
+                const std::string_view type = r.attribute("Type").value();
+                if (endsWith(type, "/sharedStrings"))
+                    m_stringsPart = *target;
+                else if (endsWith(type, "/styles"))
+                    m_stylesPart = *target;
+                targets.insert(QString::fromUtf8(r.attribute("Id").value()), *target);
+            }
+        }
+        if (m_stringsPart.empty() && m_package.has(folder + "sharedStrings.xml"))
+            m_stringsPart = folder + "sharedStrings.xml";
+        if (m_stylesPart.empty() && m_package.has(folder + "styles.xml"))
+            m_stylesPart = folder + "styles.xml";
+
+        const pugi::xml_document book = m_package.parse(workbook);
+        for (pugi::xml_node sheet : child(book.document_element(), "sheets").children()) {
+            if (!is(sheet, "sheet"))
+                continue;
+            std::string part;
+            for (pugi::xml_attribute a : sheet.attributes()) {
+                const char* name = a.name();
+                if (std::strchr(name, ':') && LocalName(name) == "id")
+                    part = targets.value(QString::fromUtf8(a.value()));
+            }
+            if (part.empty())
+                FailWorkbook(path, QStringLiteral("a sheet of the workbook has no part."));
+            m_names << QString::fromUtf8(sheet.attribute("name").value());
+            m_parts.push_back(part);
+        }
+    }
+
+    QStringList sheetNames() override { return m_names; }
+
+    Sheet readSheet(int index) override
+    {
+        loadStylesAndStrings();
+        Sheet sheet(m_names[index]);
+        sheet.setSharedTexts(m_strings);
+        const std::string& part = m_parts[std::size_t(index)];
+        try {
+            readCells(part, sheet);
+        } catch (const XmlBatchError& e) {
+            m_package.fail(part, QStringLiteral("is not well-formed (%1).").arg(QString::fromStdString(e.reason)));
+        }
+        sheet.finish();
+        return sheet;
+    }
+
+private:
+    PartReader partReader(const std::string& part)
+    {
+        auto reader = std::make_shared<Package::Reader>(m_package, part);
+        return [reader](std::string& buffer, std::size_t size) { return (*reader)(buffer, size); };
+    }
+
+    void loadStylesAndStrings()
+    {
+        if (m_strings)
+            return;
+        if (!m_stylesPart.empty()) {
+            const pugi::xml_document styles = m_package.parse(m_stylesPart);
+            const pugi::xml_node root = styles.document_element();
+            QHash<int, bool> custom;
+            for (pugi::xml_node format : child(root, "numFmts").children())
+                if (is(format, "numFmt"))
+                    custom.insert(format.attribute("numFmtId").as_int(-1),
+                                  IsDateFormatCode(format.attribute("formatCode").value()));
+            for (pugi::xml_node xf : child(root, "cellXfs").children()) {
+                if (!is(xf, "xf"))
+                    continue;
+                const int id = xf.attribute("numFmtId").as_int(0);
+                m_dateStyles.push_back(custom.contains(id) ? custom.value(id) : IsBuiltInDateFormat(id));
+            }
+        }
+        auto strings = std::make_shared<SheetTexts>();
+        if (!m_stringsPart.empty()) {
+            try {
+                XmlBatches batches(partReader(m_stringsPart), "sst", "si");
+                pugi::xml_document batch;
+                std::string text;
+                while (batches.next(batch)) {
+                    for (pugi::xml_node item = batch.first_child(); item; item = item.next_sibling()) {
+                        if (!is(item, "si"))
+                            continue;
+                        text.clear();
+                        appendRichText(item, &text);
+                        strings->add(text);
+                    }
+                }
+            } catch (const XmlBatchError& e) {
+                m_package.fail(m_stringsPart,
+                               QStringLiteral("is not well-formed (%1).").arg(QString::fromStdString(e.reason)));
+            }
+        }
+        m_strings = std::move(strings);
+    }
+
+    void readCells(const std::string& part, Sheet& sheet)
+    {
+        XmlBatches batches(partReader(part), "sheetData", "row");
+        pugi::xml_document batch;
+        int row = -1;
+        std::string text;
+        auto outside = [&] { m_package.fail(part, QStringLiteral("has a cell outside the sheet's limits.")); };
+        while (batches.next(batch)) {
+            for (pugi::xml_node rowNode = batch.first_child(); rowNode; rowNode = rowNode.next_sibling()) {
+                if (!is(rowNode, "row"))
+                    continue;
+                const pugi::xml_attribute r = rowNode.attribute("r");
+                row = r ? r.as_int(0) - 1 : row + 1;
+                if (row < 0 || row >= kMaxSheetRows)
+                    outside();
+                int column = -1;
+                int cellRow = row;
+                for (pugi::xml_node c = rowNode.first_child(); c; c = c.next_sibling()) {
+                    if (!is(c, "c"))
+                        continue;
+                    // A cell without a reference follows the one before it.
+                    if (const pugi::xml_attribute ref = c.attribute("r")) {
+                        if (!parseReference(ref.value(), &column, &cellRow))
+                            m_package.fail(part, QStringLiteral("has a cell reference that cannot be read."));
+                    } else if (++column >= kMaxSheetColumns) {
+                        outside();
+                    }
+                    readCell(c, column, cellRow, part, sheet, text);
+                }
+            }
+        }
+    }
+
+    void readCell(const pugi::xml_node& c, int column, int row, const std::string& part, Sheet& sheet, std::string& text)
+    {
+        const std::string_view t = c.attribute("t").value();
+        const std::size_t style = c.attribute("s").as_uint(0);
+        bool formula = false;
+        pugi::xml_node value;
+        pugi::xml_node inlineText;
+        for (pugi::xml_node e = c.first_child(); e; e = e.next_sibling()) {
+            const std::string_view name = LocalName(e.name());
+            if (name == "v")
+                value = e;
+            else if (name == "f")
+                formula = true;
+            else if (name == "is")
+                inlineText = e;
+        }
+        const char* v = value.text().get();
+        auto number = [&](CellType type) {
+            const auto n = parseNumber(v);
+            if (!n)
+                m_package.fail(part, QStringLiteral("has a number that cannot be read."));
+            sheet.addNumber(column, row, type, *n, style < m_dateStyles.size() && m_dateStyles[style]);
+        };
+        if (t == "inlineStr" && inlineText) {
+            text.clear();
+            appendRichText(inlineText, &text);
+            sheet.addUtf8Text(column, row, formula ? CellType::StringFormula : CellType::String, text);
+            return;
+        }
+        if (!value)
+            return;  // a blank cell, or a formula without a cached value
+        if (t == "s") {
+            unsigned index = 0;
+            const auto [end, error] = std::from_chars(v, v + std::strlen(v), index);
+            if (error != std::errc() || index >= m_strings->size())
+                m_package.fail(part, QStringLiteral("names a text that is not there."));
+            sheet.addSharedText(column, row, formula ? CellType::StringFormula : CellType::String, index);
+        } else if (t == "str" || t == "inlineStr") {
+            sheet.addUtf8Text(column, row, formula ? CellType::StringFormula : CellType::String, v);
+        } else if (t == "b") {
+            sheet.addBoolean(column, row, formula ? CellType::BooleanFormula : CellType::Boolean,
+                             parseNumber(v).value_or(0) != 0);
+        } else if (t == "e") {
+            sheet.addUtf8Text(column, row, formula ? CellType::ErrorFormula : CellType::Error, v);
+        } else if (t == "d") {
+            const auto day = parseIsoDate(v);
+            if (!day)
+                m_package.fail(part, QStringLiteral("has a date that cannot be read."));
+            sheet.addNumber(column, row, formula ? CellType::FloatFormula : CellType::Float, *day, true);
+        } else if (*v != 0) {
+            number(formula ? CellType::FloatFormula : CellType::Float);
+        }
+    }
+
+    Package m_package;
+    QStringList m_names;
+    std::vector<std::string> m_parts;
+    std::string m_stringsPart;
+    std::string m_stylesPart;
+    std::vector<bool> m_dateStyles;
+    std::shared_ptr<const SheetTexts> m_strings;
+};
+
+}  // namespace
+
+std::unique_ptr<WorkbookSource> OpenXlsxSource(const QString& path)
+{
+    try {
+        return std::make_unique<XlsxSource>(path);
+    } catch (const XmlBatchError& e) {
+        FailWorkbook(path, QString::fromStdString(e.reason));
+    }
+}
+
+}  // namespace orvo

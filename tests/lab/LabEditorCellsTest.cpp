@@ -1,0 +1,354 @@
+// The lab editor's "Information" and "Access Rights" tabs, the certificate of
+// analysis, and the commands of its toolbar that do not save.
+#include "LabEditorFixture.h"
+
+#include "lab/AccessPersonnelModel.h"
+#include "lab/EditorGridView.h"
+#include "lab/InfoRows.h"
+#include "lab/TrackingRows.h"
+#include "lists/ContainerForm.h"
+#include "lists/PersonnelForm.h"
+#include "platform/Folders.h"
+#include "platform/ui/FileChooser.h"
+#include "platform/ui/Help.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace orvo;
+
+namespace {
+
+using LabEditorCells = test::LabEditorTest;
+
+TEST_F(LabEditorCells, AnUnknownClientIsNoClient)
+{
+    TLabData analysis = SampleAnalysis(QStringLiteral("7_1"));
+    analysis.ClientID = 99;
+    store(analysis);
+    auto editor = openEditor(QStringLiteral("7_1"));
+    EXPECT_EQ(editor->ClientCombo->selectedRow(), -1);
+    EXPECT_TRUE(editor->ClientCombo->currentText().isEmpty());
+    EXPECT_EQ(editor->SelectedClient(), nullptr);
+    EXPECT_FALSE(editor->ClientCombo->isEditable());
+
+    // Typing into the drop-down finds clients; it makes up none.
+    test::ShowActive(*editor);
+    editor->ClientCombo->setFocus();
+    QTest::keyClicks(editor->ClientCombo, QStringLiteral("Zzz"));
+    EXPECT_EQ(editor->ClientCombo->selectedRow(), -1);
+
+    editor->InfoModel->setData(editor->InfoModel->index(kCOCRow, 0), QStringLiteral("C-1"));
+    EXPECT_FALSE(editor->SaveData());
+    EXPECT_EQ(editor->ValidationList->count(), 1);
+    EXPECT_EQ(editor->ValidationList->item(0)->text(), QStringLiteral("No Client has been specified."));
+    EXPECT_EQ(stored(QStringLiteral("7_1")).ClientID, 99);
+
+    // Choosing a client with the keyboard fills its grid and lets the save through.
+    ASSERT_TRUE(test::ChooseWithKeys(*editor->ClientCombo, QStringLiteral("Nordsee Consult")));
+    EXPECT_EQ(editor->ClientInfoModel->text(kClientEmailRow), QStringLiteral("info@nordsee.test"));
+    ASSERT_TRUE(editor->SaveData());
+    EXPECT_EQ(stored(QStringLiteral("7_1")).ClientID, 2);
+}
+
+TEST_F(LabEditorCells, TickingRestrictedPreselectsLevelAdministrator)
+{
+    auto editor = newEditor();
+    test::ShowActive(*editor);
+    editor->PageControl->setCurrentWidget(editor->AccessSheet);
+    EXPECT_FALSE(editor->RestrictTypeCombo->isVisible());
+    test::ClickCheckBox(*editor->RestrictedCheckBox);
+    EXPECT_EQ(editor->RestrictTypeCombo->currentText(), QStringLiteral("Level"));
+    EXPECT_EQ(editor->RestrictLevelCombo->currentText(), QStringLiteral("Administrator"));
+    EXPECT_TRUE(editor->RestrictLevelCombo->isVisible());
+    EXPECT_FALSE(editor->RestrictPanel->isVisible());
+    EXPECT_FALSE(editor->Saved);
+
+    // A type already chosen stays as it is.
+    test::ClickCheckBox(*editor->RestrictedCheckBox);
+    ASSERT_TRUE(test::ChooseWithKeys(*editor->RestrictTypeCombo, QStringLiteral("Personnel")));
+    test::ClickCheckBox(*editor->RestrictedCheckBox);
+    EXPECT_TRUE(editor->RestrictedCheckBox->isChecked());
+    EXPECT_EQ(editor->RestrictTypeCombo->currentText(), QStringLiteral("Personnel"));
+    EXPECT_TRUE(editor->RestrictPanel->isVisible());
+    EXPECT_FALSE(editor->RestrictLevelCombo->isVisible());
+}
+
+TEST_F(LabEditorCells, APersonnelRestrictionNeedsSomebody)
+{
+    auto editor = newEditor();
+    FillRequired(*editor);
+    test::ShowActive(*editor);
+    editor->PageControl->setCurrentWidget(editor->AccessSheet);
+    test::ClickCheckBox(*editor->RestrictedCheckBox);
+    ASSERT_TRUE(test::ChooseWithKeys(*editor->RestrictTypeCombo, QStringLiteral("Personnel")));
+
+    // OK in the picker with nobody chosen adds nobody.
+    expectDialog([](QDialog& dialog) {
+        dynamic_cast<TORVOPersonnelForm&>(dialog).FormActivate();
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(editor->AddRestrictedPersonnelBtn, Qt::LeftButton);
+    EXPECT_EQ(editor->PersonnelModel->rowCount(), 0);
+
+    EXPECT_FALSE(editor->SaveData());
+    ASSERT_EQ(editor->ValidationList->count(), 1);
+    EXPECT_EQ(editor->ValidationList->item(0)->text(),
+              QStringLiteral("No Personnel have been specified for the restriction."));
+    EXPECT_EQ(storedCount(), 0);
+
+    // Somebody chosen (twice) is listed once; then the save goes through.
+    for (int i = 0; i < 2; ++i) {
+        expectDialog([](QDialog& dialog) {
+            auto& picker = dynamic_cast<TORVOPersonnelForm&>(dialog);
+            picker.FormActivate();
+            picker.PersonnelComboBox->setCurrentIndex(1);
+            picker.PersonnelComboBoxChange();
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(editor->AddRestrictedPersonnelBtn, Qt::LeftButton);
+    }
+    ASSERT_EQ(editor->PersonnelModel->rowCount(), 1);
+    EXPECT_EQ(editor->PersonnelModel->index(0, AccessPersonnelModel::kLastNameColumn).data().toString(),
+              QStringLiteral("Curie"));
+    EXPECT_EQ(editor->PersonnelModel->index(0, AccessPersonnelModel::kFirstNameColumn).data().toString(),
+              QStringLiteral("Marie"));
+    ASSERT_TRUE(editor->SaveData());
+    const SLabAccessRights rights = stored(editor->LabSampleID).AccessRights;
+    ASSERT_EQ(rights.Personnel.size(), 1u);
+    EXPECT_EQ(rights.Personnel[0].PersonnelID, 2);
+    EXPECT_EQ(rights.Personnel[0].FirstName, QStringLiteral("Marie"));
+    EXPECT_EQ(rights.Personnel[0].LastName, QStringLiteral("Curie"));
+    EXPECT_EQ(rights.RestrictionType, QStringLiteral("Personnel"));
+
+    // Removing the only person leaves none.
+    test::ClickCell(*editor->RestrictedPersonnelGrid, 0, 0);
+    QTest::mouseClick(editor->RemoveRestrictedPersonnelBtn, Qt::LeftButton);
+    EXPECT_EQ(editor->PersonnelModel->rowCount(), 0);
+    EXPECT_FALSE(editor->Saved);
+}
+
+TEST_F(LabEditorCells, CertificateOfAnalysis)
+{
+    const QString coas = COAsFolder(settings.Datastore);
+    const QString pdf = folder.file(QStringLiteral("chosen.pdf"));
+    test::WriteFileBytes(pdf, "%PDF-1.4 certificate");
+    store(SampleAnalysis(QStringLiteral("7_1")));
+    QString chosen;
+    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString& filter) {
+        EXPECT_EQ(filter, QStringLiteral("Adobe PDF (*.pdf)"));
+        return chosen;
+    });
+
+    // Open stays disabled while there is no file.
+    auto editor = openEditor(QStringLiteral("7_1"));
+    EXPECT_FALSE(editor->OpenCOABtn->isEnabled());
+    EXPECT_TRUE(editor->ImportCOA->isEnabled());
+    ASSERT_FALSE(QDir(coas).exists());
+
+    // The COAs folder is made when it is missing; the certificate is named
+    // after the Lab Reference ID and the key; Saved does not change.
+    chosen = pdf;
+    editor->ImportCOA->trigger();
+    const QString target = QDir(coas).filePath(QStringLiteral("REF-7_1_7_1.pdf"));
+    EXPECT_EQ(editor->CertificatePath, target);
+    EXPECT_EQ(test::ReadFileBytes(target), "%PDF-1.4 certificate");
+    EXPECT_TRUE(editor->OpenCOABtn->isEnabled());
+    EXPECT_TRUE(editor->Saved);
+    std::vector<QUrl> opened;
+    editor->OpenDocument = [&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    };
+    QTest::mouseClick(editor->OpenCOABtn, Qt::LeftButton);
+    EXPECT_EQ(opened, std::vector<QUrl>{QUrl::fromLocalFile(target)});
+
+    // Choosing the certificate's own file changes nothing.
+    chosen = target;
+    editor->ImportCOA->trigger();
+    EXPECT_EQ(test::ReadFileBytes(target), "%PDF-1.4 certificate");
+    EXPECT_TRUE(prompts.requests().empty());
+
+    // A copy that fails is reported and keeps the certificate there was.
+    chosen = folder.file(QStringLiteral("missing.pdf"));
+    editor->ImportCOA->trigger();
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Certificate Not Imported"));
+    EXPECT_TRUE(prompts.requests()[0].text.startsWith(
+        QStringLiteral("The certificate of analysis could not be copied to ") + target + QStringLiteral(". ")));
+    EXPECT_EQ(test::ReadFileBytes(target), "%PDF-1.4 certificate");
+    EXPECT_EQ(QDir(coas).entryList(QDir::Files), QStringList{QStringLiteral("REF-7_1_7_1.pdf")});
+
+    // A Lab Reference ID that is no safe file name still names a file inside COAs.
+    editor->LabReferenceEdit->setText(QStringLiteral("../../x"));
+    editor->CommitEditors();
+    chosen = pdf;
+    editor->ImportCOA->trigger();
+    EXPECT_EQ(QFileInfo(editor->CertificatePath).absolutePath(), QFileInfo(coas).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(editor->CertificatePath).isFile());
+
+    // Opened again, the editor finds the certificate of its Lab Reference ID.
+    auto reopened = openEditor(QStringLiteral("7_1"));
+    EXPECT_TRUE(reopened->OpenCOABtn->isEnabled());
+    // Import is for an analysis with a Lab Reference ID only.
+    reopened->LabReferenceEdit->clear();
+    reopened->LabReferenceEditChange();
+    EXPECT_FALSE(reopened->ImportCOA->isEnabled());
+    EXPECT_FALSE(reopened->ImportCOABtn->isEnabled());
+}
+
+TEST_F(LabEditorCells, LabReferenceIDUniquenessAndCaption)
+{
+    store(SampleAnalysis(QStringLiteral("7_1")));
+    store(SampleAnalysis(QStringLiteral("7_2")));
+    auto editor = openEditor(QStringLiteral("7_1"));
+    test::ShowActive(*editor);
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Lab Analysis - REF-7_1"));
+    struct Case {
+        const char* typed;
+        bool forceUnique;
+        const char* kept;
+        bool refused;
+    };
+    const Case cases[] = {{"REF-7_1", true, "REF-7_1", false},
+                          {"REF-7_2", true, "REF-7_1", true},
+                          {"REF-7_2", false, "REF-7_2", false},
+                          {"REF-new", true, "REF-new", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompts.clear();
+        settings.ForceUnique = c.forceUnique;
+        editor->LabReferenceEdit->setFocus();
+        editor->LabReferenceEdit->selectAll();
+        QTest::keyClicks(editor->LabReferenceEdit, QString::fromLatin1(c.typed));
+        QTest::keyClick(editor->LabReferenceEdit, Qt::Key_Return);
+        EXPECT_EQ(editor->LabReferenceEdit->text(), QString::fromLatin1(c.kept));
+        EXPECT_EQ(captions(), c.refused ? QStringList{"Lab Reference ID is not Unique"} : QStringList{});
+        EXPECT_EQ(editor->windowTitle(), QStringLiteral("Lab Analysis - ") + QString::fromLatin1(c.kept));
+    }
+}
+
+TEST_F(LabEditorCells, TheEditorsCopyIsANewAnalysis)
+{
+    auto editor = openSample(QStringLiteral("7_1"));
+    EXPECT_FALSE(editor->FileSave1->isEnabled());
+    EXPECT_TRUE(editor->FileCopy->isEnabled());
+    editor->FileCopy->trigger();
+    EXPECT_EQ(editor->LabSampleID, QStringLiteral("7_2"));
+    EXPECT_TRUE(editor->LabReferenceEdit->text().isEmpty());
+    EXPECT_TRUE(editor->FileSave1->isEnabled());
+    EXPECT_FALSE(editor->FileCopy->isEnabled());
+    editor->LabReferenceEdit->setText(QStringLiteral("REF-copy"));
+    ASSERT_TRUE(editor->SaveData());
+    EXPECT_EQ(catalogue.Count(), 2);
+    const TLabData copy = stored(QStringLiteral("7_2"));
+    EXPECT_EQ(copy.LabReferenceID, QStringLiteral("REF-copy"));
+    EXPECT_EQ(copy.Results.size(), 2u);
+    EXPECT_EQ(copy.Tracking.DateReceivedByLab, 45990.4);
+    EXPECT_EQ(stored(QStringLiteral("7_1")).LabReferenceID, QStringLiteral("REF-7_1"));
+}
+
+TEST_F(LabEditorCells, DeliveryChecksTheSendingRulesThenSaysItIsNotAvailable)
+{
+    struct Case {
+        const char* action;
+        bool complete;
+        QStringList captions;
+    };
+    const Case cases[] = {
+        {"Email", false, {"Data Can Not Be Validated"}},
+        {"FTP", false, {"Data Can Not Be Validated"}},
+        {"Email", true, {"By Email"}},
+        {"FTP", true, {"By FTP"}},
+    };
+    TLabData analysis = SampleAnalysis(QStringLiteral("7_1"));
+    store(analysis);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        prompts.clear();
+        settings.Email = c.complete ? QStringLiteral("lab@zemo.test") : QString();
+        auto editor = openEditor(QStringLiteral("7_1"));
+        (QString::fromLatin1(c.action) == QLatin1String("Email") ? editor->Email : editor->FTP)->trigger();
+        EXPECT_EQ(captions(), c.captions);
+        EXPECT_FALSE(editor->SendMode);
+        if (c.complete)
+            EXPECT_EQ(prompts.requests()[0].text, QStringLiteral("Delivery is not available in this version."));
+        else
+            EXPECT_EQ(editor->ValidationList->item(0)->text(),
+                      QStringLiteral("The Laboratory Email has not been entered in Preferences."));
+        EXPECT_EQ(stored(QStringLiteral("7_1")), catalogue.Find(QStringLiteral("7_1"))->GetLabData());
+    }
+}
+
+TEST_F(LabEditorCells, TrackingRowsAndTheShippingCompany)
+{
+    auto editor = openSample(QStringLiteral("7_1"));
+    test::ShowActive(*editor);
+    editor->PageControl->setCurrentWidget(editor->TrackingSheet);
+    EXPECT_EQ(editor->TrackingModel->text(kShippingCompanyRow), QStringLiteral("FastShip"));
+    EXPECT_EQ(editor->TrackingModel->text(kStoragePeriodRow), QStringLiteral("30 days"));
+    EXPECT_TRUE(editor->TrackingGrid->isRowHidden(kDateDisposedRow));
+    QTest::mouseClick(editor->ShipInfoBtn, Qt::LeftButton);
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_EQ(prompts.requests()[0].text, QStringLiteral("FastShip\nPhone Number: 555-9000"));
+
+    // "Yes" shows the disposal rows and marks the disposal e-mail; "No" takes both back.
+    test::TypeIntoCell(*editor->TrackingGrid, kDisposedRow, 0, QStringLiteral("Y"));
+    EXPECT_FALSE(editor->TrackingGrid->isRowHidden(kDateDisposedRow));
+    EXPECT_TRUE(editor->DisposedChanged);
+    test::TypeIntoCell(*editor->TrackingGrid, kDisposedRow, 0, QStringLiteral("N"));
+    EXPECT_TRUE(editor->TrackingGrid->isRowHidden(kDisposalMethodRow));
+    EXPECT_FALSE(editor->DisposedChanged);
+
+    // No shipping company: the box says so.
+    editor->TrackingModel->setValue(kShippingCompanyRow, QString());
+    prompts.clear();
+    QTest::mouseClick(editor->ShipInfoBtn, Qt::LeftButton);
+    EXPECT_EQ(captions(), QStringList{"No Shipping Company"});
+}
+
+TEST_F(LabEditorCells, TheContainerLookupFillsTheContainerRows)
+{
+    auto editor = newEditor();
+    FillRequired(*editor);
+    ASSERT_TRUE(editor->SaveData());
+    expectDialog([](QDialog& dialog) {
+        auto& picker = dynamic_cast<TORVOContainerForm&>(dialog);
+        picker.FormActivate();
+        EXPECT_EQ(picker.ParameterName, QStringLiteral("Metals"));
+        EXPECT_EQ(picker.windowTitle(), QStringLiteral("Select Parameter"));
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(editor->LookuoContainerBtn, Qt::LeftButton);
+    EXPECT_EQ(editor->InfoModel->text(kContainerRow), QStringLiteral("HDPE bottle"));
+    EXPECT_EQ(editor->InfoModel->text(kContainerSizeRow), QStringLiteral("500"));
+    EXPECT_EQ(editor->SizeUnitsCombo->currentText(), QStringLiteral("mL"));
+    EXPECT_EQ(editor->InfoModel->text(kPreservativeRow), QStringLiteral("HNO3"));
+    EXPECT_FALSE(editor->Saved);
+    // Cancel changes nothing.
+    editor->InfoModel->setData(editor->InfoModel->index(kContainerRow, 0), QStringLiteral("Jar"));
+    QTest::mouseClick(editor->LookuoContainerBtn, Qt::LeftButton);
+    EXPECT_EQ(editor->InfoModel->text(kContainerRow), QStringLiteral("Jar"));
+}
+
+TEST_F(LabEditorCells, HelpOpensTheEditorsPage)
+{
+    ScopedHelpFolder helpFolder(test::FixturePath(QStringLiteral("../../help")));
+    std::vector<QUrl> opened;
+    ScopedHelpOpener opener([&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    auto editor = newEditor();
+    editor->HelpAbout1->trigger();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].fileName(), QStringLiteral("7528.html"));
+    EXPECT_TRUE(prompts.requests().empty());
+}
+
+}  // namespace

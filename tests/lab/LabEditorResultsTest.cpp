@@ -1,0 +1,315 @@
+// The lab editor's "Results" tab: typed concentrations, the parameter
+// selection, the QA/QC grid beside the results and rebuilding the grid.
+#include "LabEditorFixture.h"
+
+#include "lab/EditorGridView.h"
+#include "lab/InfoRows.h"
+#include "lab/QAQCRows.h"
+#include "lab/ResultsModel.h"
+#include "lab/TrackingRows.h"
+#include "lists/ParametersForm.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTableWidget>
+
+using namespace orvo;
+
+namespace {
+
+class LabEditorResults : public test::LabEditorTest {
+protected:
+    int rowOf(const TORVOLabForm& editor, const char* parameter)
+    {
+        for (int row = 0; row < editor.LimitModel->rowCount(); ++row) {
+            if (editor.LimitModel->row(row).Parameter == QLatin1String(parameter))
+                return row;
+        }
+        ADD_FAILURE() << "no row for " << parameter;
+        return -1;
+    }
+
+    void typeConcentration(TORVOLabForm& editor, const char* parameter, const QString& text)
+    {
+        test::TypeIntoCell(*editor.LimitGrid, rowOf(editor, parameter), kConcentrationColumn, text);
+    }
+
+    void typeQAQC(TORVOLabForm& editor, int qaqcRow, const QString& text)
+    {
+        test::TypeIntoCell(*editor.QAQCGrid, qaqcRow, 0, text);
+    }
+
+    const SParameterResult* result(const TLabData& data, const char* parameter)
+    {
+        for (const SParameterResult& r : data.Results) {
+            if (r.Parameter == QLatin1String(parameter))
+                return &r;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(LabEditorResults, TypedConcentrations)
+{
+    auto editor = newEditor();
+    FillRequired(*editor);
+    test::ShowActive(*editor);
+    editor->PageControl->setCurrentWidget(editor->ResultsSheet);
+    ASSERT_EQ(editor->LimitModel->rowCount(), 3);  // Arsenic, Lead, Zinc
+
+    // "<x" is below detection with x kept; "<" alone and words are refused
+    // in the cell, which keeps its value.
+    struct Case {
+        const char* parameter;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {{"Arsenic", "<0.002", "ND"}, {"Lead", "<", ""}, {"Zinc", "abc", ""},
+                          {"Zinc", "<abc", ""},       {"Lead", "ND", "ND"}};
+    for (const Case& c : cases) {
+        typeConcentration(*editor, c.parameter, QString::fromLatin1(c.typed));
+        EXPECT_EQ(editor->LimitModel->index(rowOf(*editor, c.parameter), kConcentrationColumn).data().toString(),
+                  QString::fromLatin1(c.shown))
+            << c.parameter << " " << c.typed;
+    }
+    ASSERT_TRUE(editor->SaveData());
+    const TLabData saved = stored(editor->LabSampleID);
+    ASSERT_EQ(saved.Results.size(), 2u);
+    ASSERT_NE(result(saved, "Arsenic"), nullptr);
+    EXPECT_FALSE(result(saved, "Arsenic")->Detectable);
+    EXPECT_EQ(result(saved, "Arsenic")->Concentration, 0.002);
+    EXPECT_FALSE(result(saved, "Lead")->Detectable);
+    EXPECT_EQ(result(saved, "Lead")->Concentration, 0);
+    EXPECT_EQ(result(saved, "Zinc"), nullptr);
+}
+
+TEST_F(LabEditorResults, AStoredNonDetectKeepsItsConcentration)
+{
+    TLabData analysis = SampleAnalysis(QStringLiteral("7_1"));
+    analysis.Results[0].Detectable = false;  // Arsenic below 0.005 mg/L
+    store(analysis);
+    auto editor = openEditor(QStringLiteral("7_1"));
+    test::ShowActive(*editor);
+    EXPECT_EQ(editor->LimitModel->index(0, kConcentrationColumn).data().toString(), QStringLiteral("ND"));
+    // Rebuilt twice, then saved.
+    test::ClickCheckBox(*editor->ShowAnalysedCheckbox);
+    test::ClickCheckBox(*editor->ShowAnalysedCheckbox);
+    editor->InfoModel->setData(editor->InfoModel->index(kCOCRow, 0), QStringLiteral("C-1"));
+    ASSERT_TRUE(editor->SaveData());
+    const TLabData saved = stored(QStringLiteral("7_1"));
+    EXPECT_FALSE(result(saved, "Arsenic")->Detectable);
+    EXPECT_EQ(result(saved, "Arsenic")->Concentration, 0.005);
+    EXPECT_EQ(result(saved, "Arsenic")->Units, QStringLiteral("mg/L"));
+}
+
+TEST_F(LabEditorResults, NothingTypedIntoACellMakesTheStoreFail)
+{
+    auto editor = newEditor();
+    FillRequired(*editor);
+    test::ShowActive(*editor);
+    const QStringList hostile = {"abc", "1e999", "-", "1,2,3", "<", "\u00B5", QString(300, QLatin1Char('9')), " "};
+    for (const QString& text : hostile) {
+        SCOPED_TRACE(text.left(12).toStdString());
+        for (int row : {kContainerSizeRow, kArrivalTemperatureRow, kSequenceRow, kProjectIDRow})
+            test::TypeIntoCell(*editor->InfoGrid, row, 0, text);
+        for (int row = 0; row < editor->LimitModel->rowCount(); ++row)
+            test::TypeIntoCell(*editor->LimitGrid, row, kConcentrationColumn, text);
+        typeConcentration(*editor, "Lead", QStringLiteral("0.01"));  // gives the QA/QC grid a result
+        editor->LimitGrid->setCurrentIndex(editor->LimitModel->index(rowOf(*editor, "Lead"), 1));
+        // Every cell that takes typing (drop-downs and dates take no text).
+        for (int row = 0; row < editor->QAQCModel->count(); ++row) {
+            const CellKind kind = editor->QAQCModel->rows()[static_cast<size_t>(row)].Editor.Kind;
+            if (kind != CellKind::Choice && kind != CellKind::Date && kind != CellKind::Time)
+                typeQAQC(*editor, row, text);
+        }
+        for (int row : {kTrackingIDRow})
+            test::TypeIntoCell(*editor->TrackingGrid, row, 0, text);
+        prompts.clear();
+        EXPECT_TRUE(editor->SaveData());
+        EXPECT_FALSE(captions().contains(QStringLiteral("ORVO Lab")));
+    }
+    const TLabData saved = stored(editor->LabSampleID);
+    ASSERT_NE(result(saved, "Lead"), nullptr);
+    EXPECT_EQ(result(saved, "Lead")->Concentration, 0.01);
+}
+
+TEST_F(LabEditorResults, QAQCOfNewAndEmptyResultsIsSaved)
+{
+    TLabData analysis = SampleAnalysis(QStringLiteral("7_1"));
+    analysis.Results[1].Concentration = -1.0;  // Lead without a concentration
+    analysis.Results[1].Descriptors.clear();
+    store(analysis);
+    auto editor = openEditor(QStringLiteral("7_1"));
+    test::ShowActive(*editor);
+    editor->PageControl->setCurrentWidget(editor->ResultsSheet);
+    test::ClickCheckBox(*editor->ShowAnalysedCheckbox);  // show Zinc too
+    ASSERT_EQ(editor->LimitModel->rowCount(), 3);
+
+    // Lead: a result without a concentration takes QA/QC values.
+    test::ClickCell(*editor->LimitGrid, rowOf(*editor, "Lead"), kParameterColumn);
+    EXPECT_TRUE(editor->QAQCGrid->isEnabled());
+    typeQAQC(*editor, 2, QStringLiteral("0.5"));
+    // Zinc: no result until a concentration is typed; then its QA/QC values count.
+    test::ClickCell(*editor->LimitGrid, rowOf(*editor, "Zinc"), kParameterColumn);
+    EXPECT_FALSE(editor->QAQCGrid->isEnabled());
+    typeConcentration(*editor, "Zinc", QStringLiteral("2"));
+    EXPECT_TRUE(editor->QAQCGrid->isEnabled());
+    typeQAQC(*editor, 3, QStringLiteral("0.25"));
+    typeQAQC(*editor, kQAQCFixedRows + 0, QStringLiteral("KM"));
+    // Going back and forth keeps each row's values with its own result.
+    test::ClickCell(*editor->LimitGrid, rowOf(*editor, "Arsenic"), kParameterColumn);
+    test::ClickCell(*editor->LimitGrid, rowOf(*editor, "Zinc"), kParameterColumn);
+    EXPECT_EQ(editor->QAQCModel->text(3), QStringLiteral("0.25"));
+
+    ASSERT_TRUE(editor->SaveData());
+    const TLabData saved = stored(QStringLiteral("7_1"));
+    EXPECT_EQ(result(saved, "Lead")->EQL, 0.5);
+    EXPECT_EQ(result(saved, "Lead")->Concentration, -1.0);
+    ASSERT_NE(result(saved, "Zinc"), nullptr);
+    EXPECT_EQ(result(saved, "Zinc")->MDL, 0.25);
+    EXPECT_EQ(result(saved, "Zinc")->Descriptors,
+              (TDescriptors{{"Analyst", "KM", 0}, {"Diluted", "", 1}, {"Qualifier", "", 2}}));
+    EXPECT_EQ(result(saved, "Arsenic")->EQL, 0.001);
+}
+
+TEST_F(LabEditorResults, AnEmptyOrCancelledChoiceGivesThePlaceholder)
+{
+    auto editor = newEditor();
+    test::ShowActive(*editor);
+    auto placeholder = [&] {
+        return !editor->LimitGrid->isEnabled() && editor->LimitModel->rowCount() == 1
+            && editor->LimitModel->row(0).Parameter.isEmpty() && !editor->QAQCGrid->isEnabled();
+    };
+    EXPECT_TRUE(placeholder()) << "an empty choice";
+
+    const int individual = editor->ParametersCombo->findText(QStringLiteral("Individual Parameter"));
+    expectDialog([](QDialog&) { return int(QDialog::Rejected); });
+    editor->ParametersCombo->setCurrentIndex(individual);
+    editor->ParametersComboChange();
+    EXPECT_TRUE(placeholder()) << "a cancelled pick";
+
+    expectDialog([](QDialog& dialog) {
+        auto& picker = dynamic_cast<TORVOParametersForm&>(dialog);
+        picker.FormActivate();
+        picker.ParameterGrid->setCurrentCell(1, 0);  // Metals, sorted: Arsenic, Lead, Zinc
+        return int(QDialog::Accepted);
+    });
+    editor->ParametersCombo->setCurrentIndex(individual);
+    editor->ParametersComboChange();
+    EXPECT_EQ(editor->ParametersCombo->currentText(), QStringLiteral("Lead"));
+    ASSERT_EQ(editor->LimitModel->rowCount(), 1);
+    EXPECT_EQ(editor->LimitModel->row(0).Parameter, QStringLiteral("Lead"));
+    EXPECT_EQ(editor->LimitModel->row(0).ParameterID, 2);
+    EXPECT_TRUE(editor->LimitGrid->isEnabled());
+}
+
+TEST_F(LabEditorResults, ARebuildKeepsQAQCWithItsResult)
+{
+    using Trigger = std::function<void(TORVOLabForm&)>;
+    struct Case {
+        const char* what;
+        Trigger rebuild;
+    };
+    const Case cases[] = {
+        {"regulation", [](TORVOLabForm& e) { e.RegComboBoxChange(); }},
+        {"limit set", [](TORVOLabForm& e) { test::ChooseWithKeys(*e.LimitComboBox, "Residential Soil"); }},
+        {"matrix", [](TORVOLabForm& e) { e.InfoModel->setData(e.InfoModel->index(kMatrixRow, 0), "Soil"); }},
+        {"show analysed", [](TORVOLabForm& e) { test::ClickCheckBox(*e.ShowAnalysedCheckbox); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString key = QStringLiteral("7_%1").arg(++n);
+        auto editor = openSample(key);
+        test::ShowActive(*editor);
+        editor->PageControl->setCurrentWidget(editor->ResultsSheet);
+        // Lead's QA/QC values change, and the grid is rebuilt while they show.
+        test::ClickCell(*editor->LimitGrid, rowOf(*editor, "Lead"), kParameterColumn);
+        typeQAQC(*editor, 2, QStringLiteral("0.5"));
+        c.rebuild(*editor);
+        test::Settle();
+        test::ClickCell(*editor->LimitGrid, rowOf(*editor, "Lead"), kParameterColumn);
+        test::ClickCell(*editor->LimitGrid, rowOf(*editor, "Arsenic"), kParameterColumn);
+        EXPECT_EQ(editor->QAQCModel->text(2), QStringLiteral("0.001"));
+        ASSERT_TRUE(editor->SaveData());
+        const TLabData saved = stored(key);
+        EXPECT_EQ(result(saved, "Arsenic")->EQL, 0.001);
+        EXPECT_EQ(result(saved, "Lead")->EQL, 0.5);
+        EXPECT_EQ(result(saved, "Arsenic")->Descriptors[0].Description, QStringLiteral("KM"));
+        EXPECT_EQ(result(saved, "Lead")->Descriptors[0].Description, QStringLiteral("JS"));
+    }
+}
+
+TEST_F(LabEditorResults, NoRegulationOrLimitSetClearsTheLimits)
+{
+    using Trigger = std::function<void(TORVOLabForm&)>;
+    struct Case {
+        const char* what;
+        Trigger clear;
+    };
+    const Case cases[] = {
+        {"no limit set for the matrix",
+         [](TORVOLabForm& e) { e.InfoModel->setData(e.InfoModel->index(kMatrixRow, 0), "Rock"); }},
+        {"no regulation",
+         [](TORVOLabForm& e) {
+             e.RegComboBox->selectRow(-1);
+             e.RegComboBoxChange();
+         }},
+        {"no limit set chosen",
+         [](TORVOLabForm& e) {
+             e.LimitComboBox->selectRow(-1);
+             e.LimitComboBoxChange();
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString key = QStringLiteral("7_%1").arg(++n);
+        auto editor = openSample(key);
+        ASSERT_TRUE(editor->LimitModel->row(1).HasLimit);
+        EXPECT_TRUE(editor->LimitModel->index(1, kConcentrationColumn).data(Qt::BackgroundRole).isValid());
+        c.clear(*editor);
+        EXPECT_EQ(editor->LimitID, -1);
+        for (int row = 0; row < editor->LimitModel->rowCount(); ++row) {
+            EXPECT_FALSE(editor->LimitModel->row(row).HasLimit) << row;
+            EXPECT_FALSE(editor->LimitModel->index(row, kConcentrationColumn).data(Qt::BackgroundRole).isValid());
+            EXPECT_TRUE(editor->LimitModel->index(row, kLimitColumn).data().toString().isEmpty());
+        }
+    }
+}
+
+TEST_F(LabEditorResults, ADescriptorPastTheDefinitionsIsPlainText)
+{
+    TLabData analysis = SampleAnalysis(QStringLiteral("7_1"));
+    analysis.Results[0].Descriptors = {{QStringLiteral("Analyst"), QStringLiteral("KM"), 0},
+                                       {QStringLiteral("Old field"), QStringLiteral("x"), 7},
+                                       {QStringLiteral("Odd"), QStringLiteral("y"), -2}};
+    store(analysis);
+    auto editor = openEditor(QStringLiteral("7_1"));
+    test::ShowActive(*editor);
+    editor->PageControl->setCurrentWidget(editor->ResultsSheet);
+    test::ClickCell(*editor->LimitGrid, rowOf(*editor, "Arsenic"), kParameterColumn);
+    ASSERT_EQ(editor->QAQCModel->count(), kQAQCFixedRows + 3);
+    auto rowCaptioned = [&](const char* caption) {
+        for (int row = 0; row < editor->QAQCModel->count(); ++row) {
+            if (editor->QAQCModel->rows()[static_cast<size_t>(row)].Caption == QLatin1String(caption))
+                return row;
+        }
+        return -1;
+    };
+    for (const char* caption : {"Old field:", "Odd:"}) {
+        const int row = rowCaptioned(caption);
+        ASSERT_GE(row, kQAQCFixedRows) << caption;
+        EXPECT_EQ(editor->QAQCModel->rows()[static_cast<size_t>(row)].Editor.Kind, CellKind::Text);
+        QWidget* cellEditor = test::OpenCellEditor(*editor->QAQCGrid, row, 0);
+        EXPECT_NE(qobject_cast<QLineEdit*>(cellEditor), nullptr) << caption;
+        test::PressKey(Qt::Key_Escape);
+        test::Settle();
+    }
+    typeQAQC(*editor, rowCaptioned("Old field:"), QStringLiteral("kept"));
+    ASSERT_TRUE(editor->SaveData());
+    const TDescriptors saved = result(stored(QStringLiteral("7_1")), "Arsenic")->Descriptors;
+    EXPECT_EQ(saved, (TDescriptors{{"Odd", "y", -2}, {"Analyst", "KM", 0}, {"Old field", "kept", 7}}));
+}
+
+}  // namespace

@@ -1,0 +1,297 @@
+// Saving in the lab editor: what is stored, when the tracking e-mails go, and
+// what a failure leaves behind.
+#include "LabEditorFixture.h"
+
+#include "lab/CaptionGridModel.h"
+#include "lab/EditorGridView.h"
+#include "lab/GridComboBox.h"
+#include "lab/InfoRows.h"
+#include "lab/ResultsModel.h"
+#include "lab/TrackingRows.h"
+#include "platform/DateText.h"
+#include "support/SmtpPeer.h"
+
+#include <gmock/gmock.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QAction>
+#include <QLineEdit>
+
+using namespace orvo;
+using ::testing::HasSubstr;
+using orvo::test::SmtpPeer;
+
+namespace {
+
+class LabEditorSave : public test::LabEditorTest {
+protected:
+    void useMailServer(const SmtpPeer& peer) { settings.Port = peer.port(); }
+
+    // Moves a tracking date by a day through its date editor (back, or on
+    // from the first of a month) and gives the new date.
+    QDate changeDay(TORVOLabForm& editor, int row)
+    {
+        auto* dateEdit = qobject_cast<QDateEdit*>(test::OpenCellEditor(*editor.TrackingGrid, row, 0));
+        EXPECT_NE(dateEdit, nullptr) << "row " << row;
+        if (!dateEdit)
+            return {};
+        dateEdit->setCurrentSection(QDateTimeEdit::DaySection);
+        test::PressKey(dateEdit->date().day() > 1 ? Qt::Key_Down : Qt::Key_Up);
+        const QDate chosen = dateEdit->date();
+        test::PressKey(Qt::Key_Return);
+        test::Settle();
+        return chosen;
+    }
+};
+
+TEST_F(LabEditorSave, ChangedReceivedAndAnalysedDatesSendBothEmails)
+{
+    SmtpPeer peer;
+    useMailServer(peer);
+    auto editor = openSample(QStringLiteral("7_1"));
+    test::ShowActive(*editor);
+    editor->PageControl->setCurrentWidget(editor->TrackingSheet);
+    const QDate receivedDate = changeDay(*editor, kDateReceivedRow);
+    const QDate analysedDate = changeDay(*editor, kDateAnalysedRow);
+    EXPECT_EQ(receivedDate, DateFromDayNumber(45989));
+    EXPECT_EQ(analysedDate, DateFromDayNumber(46000));
+    const QString received = editor->TrackingModel->text(kDateReceivedRow);
+    const QString analysed = editor->TrackingModel->text(kDateAnalysedRow);
+    EXPECT_EQ(received, ShortDateText(receivedDate));
+    EXPECT_EQ(analysed, ShortDateText(analysedDate));
+
+    ASSERT_TRUE(editor->SaveData());
+    const TLabData now = stored(QStringLiteral("7_1"));
+    EXPECT_EQ(now.Tracking.DateReceivedByLab, 45989);
+    EXPECT_EQ(now.DateAnalysed, 46000);
+
+    const auto mails = peer.messages();
+    ASSERT_EQ(mails.size(), 2u);
+    const QString lines = QStringLiteral("\n   Project ID: P-1\n   Sample Number: S-1\n   Lab Reference ID: REF-7_1"
+                                         "\n   Parameters: Metals");
+    EXPECT_EQ(mails[0].subject, QStringLiteral("Lab sample received"));
+    EXPECT_EQ(mails[0].rcptTos, QStringList{"results@acme.test"});
+    EXPECT_EQ(mails[0].mailFrom, QStringLiteral("lab@zemo.test"));
+    EXPECT_EQ(QString::fromUtf8(QByteArray(mails[0].body).replace("\r\n", "\n")),
+              lines + "\n   Date Received: " + received
+                  + "\n   Laboratory: ZEMO Labor\n   COC: \n   Container: 500 mL \n   Preservative: "
+                    "\n   Arrival Temperature: 4.5");
+    EXPECT_EQ(mails[1].subject, QStringLiteral("Lab sample analysed"));
+    EXPECT_EQ(QString::fromUtf8(QByteArray(mails[1].body).replace("\r\n", "\n")),
+              lines + "\n   Date Analysed: " + analysed + "\n   Laboratory: ZEMO Labor");
+    EXPECT_TRUE(editor->Saved);
+    // The save told the main window it was busy, and then that it was done.
+    EXPECT_EQ(editor->CloseResult, QDialog::Accepted);
+    EXPECT_EQ(busyCalls, (std::vector<bool>{true, false}));
+}
+
+TEST_F(LabEditorSave, AFailedStoreIsNotReportedAsSaved)
+{
+    SmtpPeer peer;
+    useMailServer(peer);
+    store(SampleAnalysis(QStringLiteral("7_1")));
+    const TLabData before = catalogue.Find(QStringLiteral("7_1"))->GetLabData();
+    failOn("LX_LabTracking");
+
+    for (const bool isNew : {false, true}) {
+        SCOPED_TRACE(isNew ? "a new analysis" : "an opened analysis");
+        prompts.clear();
+        auto editor = isNew ? newEditor() : openEditor(QStringLiteral("7_1"));
+        if (isNew) {
+            // A copy of the stored analysis under a new key and reference.
+            editor->CurrentLabResult = catalogue.Find(QStringLiteral("7_1"));
+            editor->LoadAnalysis();
+            editor->PrepareCopy();
+            editor->LabReferenceEdit->setText(QStringLiteral("REF-new"));
+        }
+        test::ShowActive(*editor);
+        editor->PageControl->setCurrentWidget(editor->TrackingSheet);
+        changeDay(*editor, kDateReceivedRow);
+        const int entries = catalogue.Count();
+
+        EXPECT_FALSE(editor->SaveData());
+        EXPECT_FALSE(editor->Saved);
+        EXPECT_TRUE(editor->FileSave1->isEnabled());
+        EXPECT_EQ(editor->CloseResult, QDialog::Rejected);
+        EXPECT_EQ(catalogue.Count(), entries);
+        EXPECT_EQ(catalogue.Find(QStringLiteral("7_1"))->GetLabData(), before);
+        EXPECT_EQ(stored(QStringLiteral("7_1")), before);
+        EXPECT_EQ(storedCount(), 1);
+        EXPECT_TRUE(peer.messages().empty());
+        EXPECT_TRUE(captions().contains(QStringLiteral("ZovuvOvodora Class Error")));
+
+        // Close still asks; No closes without saving.
+        prompts.queue(PromptAnswer::No);
+        editor->FileClose->trigger();
+        EXPECT_TRUE(captions().contains(QStringLiteral("Not Saved")));
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(editor->result(), QDialog::Rejected);
+    }
+}
+
+TEST_F(LabEditorSave, AnUnsentTrackingEmailDoesNotUndoTheSave)
+{
+    int closedPort = 0;
+    {
+        SmtpPeer gone;
+        closedPort = gone.port();
+    }
+    settings.Port = closedPort;
+    auto editor = openSample(QStringLiteral("7_1"));
+    test::ShowActive(*editor);
+    editor->PageControl->setCurrentWidget(editor->TrackingSheet);
+    const QDate storedDate = changeDay(*editor, kDateStoredRow);
+    const QDate analysedDate = changeDay(*editor, kDateAnalysedRow);
+
+    ASSERT_TRUE(editor->SaveData());
+    EXPECT_TRUE(editor->Saved);
+    EXPECT_EQ(stored(QStringLiteral("7_1")).Tracking.DateSampleStored, DayNumberFromDate(storedDate));
+    EXPECT_EQ(stored(QStringLiteral("7_1")).DateAnalysed, DayNumberFromDate(analysedDate));
+    // One message names both e-mails that did not go.
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    const PromptRequest& box = prompts.requests()[0];
+    EXPECT_EQ(box.caption, QStringLiteral("Tracking E-mails Not Sent"));
+    EXPECT_THAT(box.text.toStdString(),
+                HasSubstr("The lab analysis has been saved, but these tracking e-mails could not be sent:"));
+    EXPECT_THAT(box.text.toStdString(), HasSubstr("\nLab sample stored: "));
+    EXPECT_THAT(box.text.toStdString(), HasSubstr("\nLab sample analysed: "));
+    // Saved: closing does not ask again.
+    editor->FileClose->trigger();
+    EXPECT_EQ(prompts.requests().size(), 1u);
+    EXPECT_EQ(editor->result(), QDialog::Accepted);
+}
+
+TEST_F(LabEditorSave, OpeningAndSavingUnchangedKeepsEverything)
+{
+    SmtpPeer peer;
+    useMailServer(peer);
+    TLabData analysis = SampleAnalysis(QStringLiteral("7_1"));
+    // Texts that are no items of their drop-downs, and IDs no entry has.
+    analysis.ContainerVolumeUnits = QStringLiteral("gallon");
+    analysis.ArrivalTemperatureUnits = QStringLiteral("Kelvin");
+    analysis.Matrix = QStringLiteral("Sludge");
+    analysis.Tracking.StoragePeriodID = 42;
+    analysis.Tracking.ShippingCompanyID = 77;
+    analysis.Tracking.MethodSent = QStringLiteral("Pigeon");
+    analysis.Tracking.DateAnalysisSent = 45999.123;
+    analysis.Tracking.ExtractionDate = 45995.5;
+    analysis.AccessRights.Restricted = true;
+    analysis.AccessRights.RestrictionType = QStringLiteral("Level");
+    analysis.AccessRights.RestrictionLevel = QStringLiteral("Lab Manager");
+    analysis.USID = QStringLiteral("0");
+    store(analysis);
+
+    auto editor = openEditor(QStringLiteral("7_1"));
+    EXPECT_TRUE(editor->Saved);
+    EXPECT_EQ(editor->SizeUnitsCombo->currentText(), QStringLiteral("gallon"));
+    EXPECT_EQ(editor->TempUnitsCombo->currentText(), QStringLiteral("Kelvin"));
+    EXPECT_EQ(editor->RestrictLevelCombo->currentText(), QStringLiteral("Lab Manager"));
+    ASSERT_TRUE(editor->SaveData());
+    TLabData now = stored(QStringLiteral("7_1"));
+    EXPECT_EQ(now.Tracking, analysis.Tracking);
+    EXPECT_EQ(now.DateAnalysed, analysis.DateAnalysed);
+    EXPECT_EQ(now.AccessRights, analysis.AccessRights);
+    EXPECT_EQ(now.ContainerVolumeUnits, analysis.ContainerVolumeUnits);
+    EXPECT_EQ(now.ArrivalTemperatureUnits, analysis.ArrivalTemperatureUnits);
+    EXPECT_EQ(now.Matrix, analysis.Matrix);
+    // The results take the limits they were compared with (a sludge sample
+    // against the set the analysis names); nothing else changes.
+    TLabData expected = analysis;
+    expected.Results[0].Limit = 0.01;
+    expected.Results[1].Limit = 0.015;
+    EXPECT_EQ(now.Results, expected.Results);
+    EXPECT_EQ(now, expected);
+    EXPECT_TRUE(peer.messages().empty());
+    EXPECT_TRUE(prompts.requests().empty());
+}
+
+TEST_F(LabEditorSave, AReceiptWhileTheEditorIsOpenIsKept)
+{
+    struct Case {
+        const char* what;
+        bool personChangesCell;
+    };
+    for (const Case c : {Case{"cell untouched", false}, Case{"cell changed", true}}) {
+        SCOPED_TRACE(c.what);
+        const QString key = c.personChangesCell ? QStringLiteral("7_2") : QStringLiteral("7_1");
+        TLabData analysis = SampleAnalysis(key);
+        analysis.Tracking.DateAnalysisSent = 46003;
+        store(analysis);
+        auto editor = openEditor(key);
+        test::ShowActive(*editor);
+        editor->PageControl->setCurrentWidget(editor->TrackingSheet);
+        if (c.personChangesCell)
+            changeDay(*editor, kDateAnalysisReceivedRow);  // nothing there yet: from today's date
+        const QString typed = editor->TrackingModel->text(kDateAnalysisReceivedRow);
+        // The receipt check records the client's receipt in the catalogue
+        // and the database while the editor is open.
+        LabResult* entry = catalogue.Find(key);
+        TLabData receipt = entry->GetLabData();
+        receipt.Tracking.DateAnalysisReceived = 46004.5;
+        entry->SetLabData(receipt);
+        ASSERT_TRUE(entry->SaveLab());
+
+        editor->InfoModel->setData(editor->InfoModel->index(kCOCRow, 0), QStringLiteral("C-9"));
+        ASSERT_TRUE(editor->SaveData());
+        const TLabData now = stored(key);
+        EXPECT_EQ(now.COC, QStringLiteral("C-9"));
+        if (c.personChangesCell)
+            EXPECT_EQ(ShortDateText(now.Tracking.DateAnalysisReceived), typed);
+        else
+            EXPECT_EQ(now.Tracking.DateAnalysisReceived, 46004.5);
+    }
+}
+
+TEST_F(LabEditorSave, SavingANewAnalysisTwiceAddsOneEntry)
+{
+    auto editor = newEditor();
+    EXPECT_EQ(editor->LabSampleID, QStringLiteral("7_1"));
+    editor->LabReferenceEdit->setText(QStringLiteral("R-1"));
+    ASSERT_TRUE(editor->ClientCombo->rows() > 0);
+    editor->ClientCombo->selectRow(0);
+    for (const auto& [row, text] : std::vector<std::pair<int, QString>>{
+             {kProjectIDRow, "P-1"}, {kSampleNumberRow, "S-1"}, {kMatrixRow, "Water"}})
+        editor->InfoModel->setData(editor->InfoModel->index(row, 0), text);
+    editor->ParametersCombo->setCurrentText(QStringLiteral("Metals"));
+
+    ASSERT_TRUE(editor->SaveData());
+    EXPECT_FALSE(editor->IsNewAnalysis);
+    EXPECT_TRUE(editor->FileCopy->isEnabled());
+    editor->InfoModel->setData(editor->InfoModel->index(kCOCRow, 0), QStringLiteral("C-2"));
+    ASSERT_TRUE(editor->SaveData());
+    EXPECT_EQ(catalogue.Count(), 1);
+    EXPECT_EQ(storedCount(), 1);
+    EXPECT_EQ(stored(QStringLiteral("7_1")).COC, QStringLiteral("C-2"));
+    EXPECT_EQ(stored(QStringLiteral("7_1")).ClientID, 1);
+    EXPECT_EQ(stored(QStringLiteral("7_1")).USID, QStringLiteral("0"));
+}
+
+TEST_F(LabEditorSave, ValidationBlocksTheSaveAndListsTheRules)
+{
+    auto editor = newEditor();
+    EXPECT_FALSE(editor->SaveData());
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_EQ(prompts.requests()[0].text,
+              QStringLiteral("The data has not been entered correctly. Check the validation results."));
+    EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Invalid Data"));
+    EXPECT_EQ(editor->ValidationList->count(), 6);
+    EXPECT_FALSE(editor->ValidateGroupBox->isHidden());
+    EXPECT_EQ(storedCount(), 0);
+    EXPECT_EQ(catalogue.Count(), 0);
+
+    // Close on unsaved work asks; Yes with failing rules keeps the dialog open.
+    editor->LabReferenceEdit->setText(QStringLiteral("R-1"));
+    editor->CommitEditors();
+    ASSERT_FALSE(editor->Saved);
+    prompts.clear();
+    prompts.queue(PromptAnswer::Yes);
+    test::ShowActive(*editor);
+    editor->FileClose->trigger();
+    EXPECT_EQ(captions(), (QStringList{"Not Saved", "Invalid Data"}));
+    EXPECT_TRUE(editor->isVisible());
+}
+
+}  // namespace
