@@ -1,7 +1,8 @@
 // The analysis picker on a catalogue of 100,000 analyses (2,000 clients),
 // from the Open command to its first painted rows, beside a bare QTableView
 // showing a ready-made model of the same rows; with the process's memory
-// while the picker is open and after it has closed. Offscreen.
+// while the picker is open and after it has closed, and the first showing in
+// the process apart. Offscreen unless QT_QPA_PLATFORM says otherwise.
 // Run: build/bench/app_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include "support/CatalogueDb.h"
 #include "support/HeapUse.h"
@@ -98,6 +99,21 @@ void ReportMemory(benchmark::State& state, const Memory& before, const Memory& o
     state.counters["closed_rss_MiB"] = (double(after.resident) - double(before.resident)) / kMiB;
 }
 
+// The first showing in the process, apart: it pays for fonts, styles and
+// fresh pages that later showings reuse.
+struct FirstShowing {
+    bool done = false;
+    double ms = 0;
+    Memory before, open, after;
+
+    void report(benchmark::State& state) const
+    {
+        state.counters["first_ms"] = ms;
+        state.counters["first_open_rss_MiB"] = (double(open.resident) - double(before.resident)) / kMiB;
+        state.counters["first_closed_rss_MiB"] = (double(after.resident) - double(before.resident)) / kMiB;
+    }
+};
+
 void Picker_OpenCommand(benchmark::State& state)
 {
     TMainForm& form = TheWorld().form;
@@ -112,19 +128,26 @@ void Picker_OpenCommand(benchmark::State& state)
         state.ResumeTiming();
         return int(QDialog::Rejected);
     });
+    static FirstShowing first;
     Memory before, after;
     for (auto _ : state) {
         state.PauseTiming();
         QCoreApplication::processEvents();
         before = Memory();
+        QElapsedTimer timer;
+        timer.start();
         state.ResumeTiming();
         form.FileOpen1Execute();
         state.PauseTiming();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
         QCoreApplication::processEvents();
         after = Memory();
+        if (!first.done)
+            first = {true, ms, before, open, after};
         state.ResumeTiming();
     }
     ReportMemory(state, before, open, after);
+    first.report(state);
 }
 
 // The same rows, made beforehand, behind the plainest model.
@@ -165,11 +188,14 @@ ReadyRows& SameRows()
 void Picker_BareTableView(benchmark::State& state)
 {
     ReadyRows& rows = SameRows();
+    static FirstShowing first;
     Memory before, open, after;
     for (auto _ : state) {
         state.PauseTiming();
         QCoreApplication::processEvents();
         before = Memory();
+        QElapsedTimer timer;
+        timer.start();
         state.ResumeTiming();
         {
             QTableView view;
@@ -183,11 +209,15 @@ void Picker_BareTableView(benchmark::State& state)
             state.ResumeTiming();
         }
         state.PauseTiming();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
         QCoreApplication::processEvents();
         after = Memory();
+        if (!first.done)
+            first = {true, ms, before, open, after};
         state.ResumeTiming();
     }
     ReportMemory(state, before, open, after);
+    first.report(state);
 }
 
 }  // namespace

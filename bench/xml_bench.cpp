@@ -229,9 +229,13 @@ BENCHMARK_CAPTURE(Read, ZEMOXmlParser, ReadOurs)->Arg(0)->Arg(1)->Unit(benchmark
 BENCHMARK_CAPTURE(Read, pugixml, ReadPugi)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(Read, libxml2, ReadLibXml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(Read, QXmlStreamReader, ReadWithQt)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK_CAPTURE(Free, ZEMOXmlParser, ReadOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(Free, pugixml, ReadPugi)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(Free, libxml2, ReadLibXml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+// Each free of the large file waits on a read of several seconds: fewer of them.
+BENCHMARK_CAPTURE(Free, ZEMOXmlParser, ReadOurs)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(Free, ZEMOXmlParser, ReadOurs)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Free, pugixml, ReadPugi)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(Free, pugixml, ReadPugi)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Free, libxml2, ReadLibXml)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(Free, libxml2, ReadLibXml)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Writer_ZEMOXmlParser)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(Writer_PlainWrite)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(Writer_PlainWriteAtomic)->Unit(benchmark::kMillisecond)->MinTime(2);
