@@ -114,6 +114,34 @@ struct FirstShowing {
     }
 };
 
+// Times each showing (the picker or the view made, shown until painted,
+// and gone again), with the memory before it, while open (noted by the
+// showing in open) and after it.
+template <typename Show>
+void TimeShowings(benchmark::State& state, const Memory& open, Show&& show)
+{
+    static FirstShowing first;
+    Memory before, after;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        before = Memory();
+        QElapsedTimer timer;
+        timer.start();
+        state.ResumeTiming();
+        show();
+        state.PauseTiming();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        QCoreApplication::processEvents();
+        after = Memory();
+        if (!first.done)
+            first = {true, ms, before, open, after};
+        state.ResumeTiming();
+    }
+    ReportMemory(state, before, open, after);
+    first.report(state);
+}
+
 void Picker_OpenCommand(benchmark::State& state)
 {
     TMainForm& form = TheWorld().form;
@@ -128,26 +156,7 @@ void Picker_OpenCommand(benchmark::State& state)
         state.ResumeTiming();
         return int(QDialog::Rejected);
     });
-    static FirstShowing first;
-    Memory before, after;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QCoreApplication::processEvents();
-        before = Memory();
-        QElapsedTimer timer;
-        timer.start();
-        state.ResumeTiming();
-        form.FileOpen1Execute();
-        state.PauseTiming();
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        QCoreApplication::processEvents();
-        after = Memory();
-        if (!first.done)
-            first = {true, ms, before, open, after};
-        state.ResumeTiming();
-    }
-    ReportMemory(state, before, open, after);
-    first.report(state);
+    TimeShowings(state, open, [&form] { form.FileOpen1Execute(); });
 }
 
 // The same rows, made beforehand, behind the plainest model.
@@ -188,36 +197,18 @@ ReadyRows& SameRows()
 void Picker_BareTableView(benchmark::State& state)
 {
     ReadyRows& rows = SameRows();
-    static FirstShowing first;
-    Memory before, open, after;
-    for (auto _ : state) {
+    Memory open;
+    TimeShowings(state, open, [&rows, &open, &state] {
+        QTableView view;
+        view.setModel(&rows);
+        view.resize(1036, 400);
+        PaintWatch watch(view.viewport());
+        view.show();
+        watch.wait();
         state.PauseTiming();
-        QCoreApplication::processEvents();
-        before = Memory();
-        QElapsedTimer timer;
-        timer.start();
+        open = Memory();
         state.ResumeTiming();
-        {
-            QTableView view;
-            view.setModel(&rows);
-            view.resize(1036, 400);
-            PaintWatch watch(view.viewport());
-            view.show();
-            watch.wait();
-            state.PauseTiming();
-            open = Memory();
-            state.ResumeTiming();
-        }
-        state.PauseTiming();
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        QCoreApplication::processEvents();
-        after = Memory();
-        if (!first.done)
-            first = {true, ms, before, open, after};
-        state.ResumeTiming();
-    }
-    ReportMemory(state, before, open, after);
-    first.report(state);
+    });
 }
 
 }  // namespace
