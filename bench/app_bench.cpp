@@ -111,6 +111,8 @@ struct FirstShowing {
         state.counters["first_ms"] = ms;
         state.counters["first_open_rss_MiB"] = (double(open.resident) - double(before.resident)) / kMiB;
         state.counters["first_closed_rss_MiB"] = (double(after.resident) - double(before.resident)) / kMiB;
+        state.counters["first_open_heap_MiB"] = (double(open.heap) - double(before.heap)) / kMiB;
+        state.counters["first_closed_heap_MiB"] = (double(after.heap) - double(before.heap)) / kMiB;
     }
 };
 
