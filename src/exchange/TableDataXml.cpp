@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace orvo {
 
@@ -83,17 +84,32 @@ bool hasMisspeltNameAttribute(const ZEMOXmlParserBase::Element& element)
     return false;
 }
 
-QByteArray columnText(const Statement& st, int column)
+// How a column's values are written, from its declared type.
+enum class ColumnKind { Text, Integer, Boolean, Double, Other };
+
+ColumnKind columnKind(const Statement& st, int column)
 {
     const QString type = st.declaredType(column).toUpper();
     if (type == QLatin1String("TEXT"))
-        return st.text(column).toUtf8();
+        return ColumnKind::Text;
     if (type == QLatin1String("INTEGER"))
-        return QByteArray::number(st.integer(column));
+        return ColumnKind::Integer;
     if (type == QLatin1String("BOOLEAN"))
-        return st.flag(column) ? "1" : "0";
+        return ColumnKind::Boolean;
     if (type == QLatin1String("DOUBLE"))
-        return FileNumberText(st.real(column)).toUtf8();
+        return ColumnKind::Double;
+    return ColumnKind::Other;
+}
+
+QByteArray columnText(const Statement& st, int column, ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::Text: return st.text(column).toUtf8();
+    case ColumnKind::Integer: return QByteArray::number(st.integer(column));
+    case ColumnKind::Boolean: return st.flag(column) ? "1" : "0";
+    case ColumnKind::Double: return FileNumberText(st.real(column)).toUtf8();
+    case ColumnKind::Other: break;
+    }
     return QByteArray();  // a type the exchange files do not carry
 }
 
@@ -124,12 +140,21 @@ bool ExportTableData(Database& db, const QByteArray& tableName, ZEMOXmlParserBas
     if (!tableElement)
         return true;
     tableElement->AddAttribute("name", tableName);
+    // The names and kinds are the same on every row: worked out once, since
+    // an analysis has hundreds of rows.
+    struct Column {
+        QByteArray name;
+        ColumnKind kind;
+    };
+    std::vector<Column> columns;
+    for (int c = 0; c < st->columnCount(); ++c)
+        columns.push_back({st->columnName(c).toUtf8(), columnKind(*st, c)});
     do {
         ZEMOXmlParserBase::Element* entry = tableElement->AddElement("entry");
-        for (int c = 0; c < st->columnCount(); ++c) {
+        for (int c = 0; c < int(columns.size()); ++c) {
             ZEMOXmlParserBase::Element* column = entry->AddElement("column");
-            column->AddAttribute("name", st->columnName(c).toUtf8());
-            column->SetValue(columnText(*st, c));
+            column->AddAttribute("name", columns[c].name);
+            column->SetValue(columnText(*st, c, columns[c].kind));
         }
     } while (st->step());
     return true;

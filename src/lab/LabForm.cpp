@@ -1,6 +1,7 @@
 // The editor's window: its toolbar, its four tabs and their controls.
 #include "lab/LabForm.h"
 
+#include "data/ClientFtpAccount.h"
 #include "lab/AccessPersonnelModel.h"
 #include "lab/CaptionGridModel.h"
 #include "lab/CellEditorDelegate.h"
@@ -9,6 +10,7 @@
 #include "lab/GridComboBox.h"
 #include "lab/InfoRows.h"
 #include "lab/ResultsModel.h"
+#include "lab/SmsGateway.h"
 #include "lab/TrackingRows.h"
 #include "platform/Guarded.h"
 
@@ -120,6 +122,8 @@ void FitRows(EditorGridView* grid, int rowHeight)
 TORVOLabForm::TORVOLabForm(const LabContext& context, QWidget* parent)
     : QDialog(parent)
     , Context(context)
+    , FtpTransferOptions(ClientFtpOptions())
+    , SmsOptions(SmsGatewayOptions())
 {
     ORVOLabForm = this;
     setObjectName(QStringLiteral("ORVOLabForm"));

@@ -6,9 +6,12 @@
 
 #include "data/LabData.h"
 #include "lab/LabContext.h"
+#include "platform/FtpTransfer.h"
+#include "platform/HttpGet.h"
 #include "platform/MailTransport.h"
 
 #include <QDialog>
+#include <QVariant>
 
 #include <functional>
 
@@ -33,6 +36,7 @@ class EditorGridView;
 class GridComboBox;
 class LabResult;
 class ResultsModel;
+enum class DeliveryMethod;
 struct SCompanies;
 struct STrackingChanges;
 
@@ -83,8 +87,12 @@ public:
     int ErrorNotifyMethod = 0;
     QString ErrorNotifyAddress;
 
-    // The tracking e-mails go through it.
+    // Every e-mail of the editor goes through it.
     MailTransport Transport;
+    // The FTP delivery's transfer options (no remote folder is ever created)
+    // and the SMS gateway's request options.
+    FtpOptions FtpTransferOptions;
+    HttpGetOptions SmsOptions;
     // Hands a document (the certificate) to the desktop; false when it could not.
     std::function<bool(const QUrl&)> OpenDocument;
 
@@ -202,8 +210,11 @@ public:
     void FileSave1Execute();
     void FileSave1Update();
     void FileClose1Execute();
-    // The delivery actions: until delivery is part of the program they check
-    // the sending rules and say that delivery is not available.
+    // The delivery actions: the sending rules, the notification dialog, today
+    // as the date sent, the save, the analysis's file in the Temp folder, the
+    // transfer (e-mail to the client's lab-results address, or FTP upload and
+    // a completion notice), the client notification. A failure after the save
+    // puts the earlier date sent back, in the editor and the database.
     virtual void EmailExecute();
     virtual void FTPExecute();
     void FileCopyExecute();
@@ -237,7 +248,11 @@ private:
     void showDisposalRows(bool shown);
     void updateRestrictionControls();
     void fillLimitSets(int regID, const QString* matrix);
-    void sendingCheckThenNotAvailable(const QString& caption);
+    void deliver(DeliveryMethod method);
+    // Puts the date sent of before a delivery back: `cell` into its cell and,
+    // when the delivery's date was stored, `stored` into the catalogue and
+    // the database.
+    void putBackDateSent(const QVariant& cell, double stored, bool wasStored);
     void storeControls(TLabData& data, STrackingChanges& changes) const;
     QString matrixText() const;
 
@@ -245,14 +260,41 @@ private:
     // The Lab Reference ID as last confirmed.
     QString m_confirmedReference;
     bool m_sized = false;
+    // Nested busy scopes (a delivery saves) tell the main window once.
+    int m_busyDepth = 0;
+    // How many saves stored the analysis: a delivery tells by it whether its
+    // date reached the database, also when the save then threw.
+    int m_storeCount = 0;
+    friend class EditorBusyScope;
     // The uniqueness box takes the focus, which would confirm the text again.
     bool m_confirming = false;
+};
+
+// Tells the main window that a save or a delivery is under way, once, for
+// as long as the outermost scope lives (a delivery saves inside its own).
+class EditorBusyScope {
+public:
+    explicit EditorBusyScope(TORVOLabForm& editor)
+        : m_editor(editor)
+    {
+        if (m_editor.m_busyDepth++ == 0 && m_editor.Context.SetBusy)
+            m_editor.Context.SetBusy(true);
+    }
+    ~EditorBusyScope()
+    {
+        if (--m_editor.m_busyDepth == 0 && m_editor.Context.SetBusy)
+            m_editor.Context.SetBusy(false);
+    }
+    EditorBusyScope(const EditorBusyScope&) = delete;
+    EditorBusyScope& operator=(const EditorBusyScope&) = delete;
+
+private:
+    TORVOLabForm& m_editor;
 };
 
 // The dialog while it exists.
 extern TORVOLabForm* ORVOLabForm;
 
-inline constexpr const char* kDeliveryNotAvailableText = "Delivery is not available in this version.";
 inline constexpr const char* kSendValidationText =
     "Validation errors have been detected in the data. These errors must be corrected before the analysis can be sent.";
 inline constexpr const char* kSendValidationCaption = "Data Can Not Be Validated";

@@ -13,6 +13,7 @@
 #include "lab/EditorGridView.h"
 #include "lab/InfoRows.h"
 #include "lab/TrackingRows.h"
+#include "lists/CompanyForm.h"
 #include "lists/ContainerForm.h"
 #include "lists/PersonnelForm.h"
 #include "platform/NumberText.h"
@@ -135,23 +136,14 @@ void TORVOLabForm::ShipInfoBtnClick()
         ShowMessage(QString::fromLatin1(kNoShippingCompanyText), QString::fromLatin1(kNoShippingCompanyCaption));
         return;
     }
-    const SCompanies* company = nullptr;
+    // The company of that name (the last, when two have it); a name that is
+    // in no company shows an empty panel.
+    int companyID = -1;
     for (const SCompanies& entry : Context.Lists->ShippingCompanies) {
         if (entry.CompanyName == name)
-            company = &entry;
+            companyID = entry.CompanyID;
     }
-    QStringList lines{name};
-    if (company) {
-        const QStringList captions = ClientInfoCaptions();
-        const QStringList values = {company->AccountNumber, company->PhoneNumber1, company->PhoneNumber2,
-                                    company->ContactName,   company->Email,        company->Street1,
-                                    company->Street2,       company->City,         company->State};
-        for (int i = 0; i < captions.size(); ++i) {
-            if (!values[i].isEmpty())
-                lines << captions[i] + QLatin1Char(' ') + values[i];
-        }
-    }
-    ShowMessage(lines.join(QLatin1Char('\n')), QStringLiteral("Shipping Company"));
+    ShowCompany(nullptr, Context.Lists, this, kShippingCompanies, companyID);
 }
 
 // ----------------------------------------------------------- access rights

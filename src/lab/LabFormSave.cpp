@@ -1,5 +1,4 @@
-// The editor's validation, saving and closing, and the delivery actions'
-// front part.
+// The editor's validation, saving and closing.
 #include "lab/LabForm.h"
 
 #include "data/LabResult.h"
@@ -26,31 +25,6 @@
 #include <QTabWidget>
 
 namespace orvo {
-
-namespace {
-
-// Tells the main window that a save is under way for as long as it runs.
-class BusyScope {
-public:
-    explicit BusyScope(const LabContext& context)
-        : m_context(context)
-    {
-        if (m_context.SetBusy)
-            m_context.SetBusy(true);
-    }
-    ~BusyScope()
-    {
-        if (m_context.SetBusy)
-            m_context.SetBusy(false);
-    }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    const LabContext& m_context;
-};
-
-}  // namespace
 
 void TORVOLabForm::CommitEditors()
 {
@@ -112,7 +86,7 @@ bool TORVOLabForm::SaveData()
         ShowMessage(QString::fromLatin1(kInvalidDataText), QString::fromLatin1(kInvalidDataCaption));
         return false;
     }
-    const BusyScope busy(Context);
+    const EditorBusyScope busy(*this);
     // Everything goes into a copy first: a save that fails leaves the
     // editor's analysis, the catalogue and the database as they were.
     TLabData next = LabData;
@@ -122,6 +96,7 @@ bool TORVOLabForm::SaveData()
                                          next);
     if (!stored)
         return false;
+    ++m_storeCount;
 
     LabData = std::move(next);
     CurrentLabResult = stored;
@@ -187,29 +162,6 @@ void TORVOLabForm::reject()
     });
     if (close)
         done(CloseResult);
-}
-
-void TORVOLabForm::sendingCheckThenNotAvailable(const QString& caption)
-{
-    CommitEditors();
-    SendMode = true;
-    const bool valid = ValidateData();
-    SendMode = false;
-    if (!valid) {
-        ShowMessage(QString::fromLatin1(kSendValidationText), QString::fromLatin1(kSendValidationCaption));
-        return;
-    }
-    ShowMessage(QString::fromLatin1(kDeliveryNotAvailableText), caption);
-}
-
-void TORVOLabForm::EmailExecute()
-{
-    sendingCheckThenNotAvailable(QStringLiteral("By Email"));
-}
-
-void TORVOLabForm::FTPExecute()
-{
-    sendingCheckThenNotAvailable(QStringLiteral("By FTP"));
 }
 
 }  // namespace orvo

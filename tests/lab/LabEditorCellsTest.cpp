@@ -6,6 +6,7 @@
 #include "lab/EditorGridView.h"
 #include "lab/InfoRows.h"
 #include "lab/TrackingRows.h"
+#include "lists/CompanyForm.h"
 #include "lists/ContainerForm.h"
 #include "lists/PersonnelForm.h"
 #include "platform/Folders.h"
@@ -253,38 +254,6 @@ TEST_F(LabEditorCells, TheEditorsCopyIsANewAnalysis)
     EXPECT_EQ(stored(QStringLiteral("7_1")).LabReferenceID, QStringLiteral("REF-7_1"));
 }
 
-TEST_F(LabEditorCells, DeliveryChecksTheSendingRulesThenSaysItIsNotAvailable)
-{
-    struct Case {
-        const char* action;
-        bool complete;
-        QStringList captions;
-    };
-    const Case cases[] = {
-        {"Email", false, {"Data Can Not Be Validated"}},
-        {"FTP", false, {"Data Can Not Be Validated"}},
-        {"Email", true, {"By Email"}},
-        {"FTP", true, {"By FTP"}},
-    };
-    TLabData analysis = SampleAnalysis(QStringLiteral("7_1"));
-    store(analysis);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.action);
-        prompts.clear();
-        settings.Email = c.complete ? QStringLiteral("lab@zemo.test") : QString();
-        auto editor = openEditor(QStringLiteral("7_1"));
-        (QString::fromLatin1(c.action) == QLatin1String("Email") ? editor->Email : editor->FTP)->trigger();
-        EXPECT_EQ(captions(), c.captions);
-        EXPECT_FALSE(editor->SendMode);
-        if (c.complete)
-            EXPECT_EQ(prompts.requests()[0].text, QStringLiteral("Delivery is not available in this version."));
-        else
-            EXPECT_EQ(editor->ValidationList->item(0)->text(),
-                      QStringLiteral("The Laboratory Email has not been entered in Preferences."));
-        EXPECT_EQ(stored(QStringLiteral("7_1")), catalogue.Find(QStringLiteral("7_1"))->GetLabData());
-    }
-}
-
 TEST_F(LabEditorCells, TrackingRowsAndTheShippingCompany)
 {
     auto editor = openSample(QStringLiteral("7_1"));
@@ -293,9 +262,26 @@ TEST_F(LabEditorCells, TrackingRowsAndTheShippingCompany)
     EXPECT_EQ(editor->TrackingModel->text(kShippingCompanyRow), QStringLiteral("FastShip"));
     EXPECT_EQ(editor->TrackingModel->text(kStoragePeriodRow), QStringLiteral("30 days"));
     EXPECT_TRUE(editor->TrackingGrid->isRowHidden(kDateDisposedRow));
+    // Info shows the company of that name in the company dialog's view of one
+    // company; a name that is in no company shows an empty panel.
+    QStringList shown;
+    auto showCompany = [&shown](QDialog& dialog) {
+        auto& view = dynamic_cast<TORVOCompanyForm&>(dialog);
+        view.FormActivate();
+        EXPECT_FALSE(view.ShowList);
+        EXPECT_EQ(view.CompanyType, kShippingCompanies);
+        shown << view.windowTitle() + QStringLiteral(": ") + view.CompanyEdit->text() + QStringLiteral(", ")
+                + view.Phone1Edit->text();
+        return int(QDialog::Accepted);
+    };
+    expectDialog(showCompany);
     QTest::mouseClick(editor->ShipInfoBtn, Qt::LeftButton);
-    ASSERT_EQ(prompts.requests().size(), 1u);
-    EXPECT_EQ(prompts.requests()[0].text, QStringLiteral("FastShip\nPhone Number: 555-9000"));
+    editor->TrackingModel->setValue(kShippingCompanyRow, QStringLiteral("Gone Couriers"));
+    expectDialog(showCompany);
+    QTest::mouseClick(editor->ShipInfoBtn, Qt::LeftButton);
+    EXPECT_EQ(shown, (QStringList{"Shipping Companies: FastShip, 555-9000", "Shipping Companies: , "}));
+    EXPECT_TRUE(prompts.requests().empty());
+    editor->TrackingModel->setValue(kShippingCompanyRow, QStringLiteral("FastShip"));
 
     // "Yes" shows the disposal rows and marks the disposal e-mail; "No" takes both back.
     test::TypeIntoCell(*editor->TrackingGrid, kDisposedRow, 0, QStringLiteral("Y"));

@@ -6,6 +6,8 @@ Every message it accepts is kept in the output folder as msg-<n>.eml (the data
 exactly as received, dot-unstuffed) and msg-<n>.json (envelope and the message
 as Python's e-mail parser reads it). Everything received before any TLS is
 appended to clear.log, so a test can tell what crossed the wire in clear.
+The seconds the server spends storing each message are appended to
+store-seconds.log, one line a message, so a benchmark can leave them out.
 
 Modes: --tls none | starttls | implicit; --user/--password require AUTH.
 Run it with Debian's /usr/bin/python3, which has python3-aiosmtpd.
@@ -22,6 +24,7 @@ import os
 import ssl
 import sys
 import threading
+import time
 import warnings
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
@@ -67,6 +70,10 @@ class Store:
     def path(self, name):
         return os.path.join(self.folder, name)
 
+    def log_store_time(self, seconds):
+        with open(self.path("store-seconds.log"), "a") as f:
+            f.write("%.9f\n" % seconds)
+
     def log_clear(self, data):
         with open(self.path("clear.log"), "ab") as f:
             f.write(data)
@@ -98,7 +105,9 @@ class Handler:
         self.store = store
 
     async def handle_DATA(self, server, session, envelope):
+        started = time.perf_counter()
         self.store.keep(server, session, envelope)
+        self.store.log_store_time(time.perf_counter() - started)
         return "250 OK: message stored"
 
 

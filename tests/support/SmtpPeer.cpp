@@ -115,6 +115,19 @@ QByteArray SmtpPeer::clearTraffic() const
     return QFile::exists(path) ? ReadFileBytes(path) : QByteArray();
 }
 
+std::vector<double> SmtpPeer::storeSeconds() const
+{
+    std::vector<double> seconds;
+    const QString path = QDir(m_out.path()).filePath(QStringLiteral("store-seconds.log"));
+    if (!QFile::exists(path))
+        return seconds;
+    for (const QByteArray& line : ReadFileBytes(path).split('\n')) {
+        if (!line.isEmpty())
+            seconds.push_back(line.toDouble());
+    }
+    return seconds;
+}
+
 QString SmtpPeer::CaFile(const QString& certificate)
 {
     return FixturePath(QStringLiteral("mail/%1.pem").arg(certificate));

@@ -61,6 +61,9 @@ public:
     std::vector<ReceivedMail> messages() const;
     // Every byte the server received before TLS started.
     QByteArray clearTraffic() const;
+    // The seconds the server spent storing each message, in order (its own
+    // time, which a client waits for before the message counts as sent).
+    std::vector<double> storeSeconds() const;
 
     // The certificate file of fixtures/mail that verifies the server.
     static QString CaFile(const QString& certificate = QStringLiteral("server"));

@@ -41,6 +41,34 @@ void DialogFrame::FormActivate()
         return;
     Activated = true;
     fill();
+    putButtonsLastInTabOrder();
+}
+
+void DialogFrame::putButtonsLastInTabOrder()
+{
+    // The frame's buttons are made before the dialog's own controls, so Tab
+    // would reach them first and the keyboard would start on OK. The
+    // controls come first, in the order they were made; the row of OK,
+    // Cancel and Help closes the round.
+    const QList<QWidget*> buttons{OkBtn, CancelBtn, HelpBtn};
+    QWidget* last = nullptr;
+    QWidget* first = nullptr;
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        if (buttons.contains(w) || !isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (first == nullptr && w->isEnabled() && w->isVisibleTo(this))
+            first = w;
+        last = w;
+    }
+    if (last == nullptr)
+        return;
+    setTabOrder(last, OkBtn);
+    setTabOrder(OkBtn, CancelBtn);
+    setTabOrder(CancelBtn, HelpBtn);
+    // A dialog that chose where the keyboard starts keeps its choice.
+    QWidget* chosen = focusWidget();
+    if (first != nullptr && (chosen == nullptr || buttons.contains(chosen)))
+        first->setFocus(Qt::TabFocusReason);
 }
 
 void DialogFrame::OkBtnClick()

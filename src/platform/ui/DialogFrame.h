@@ -55,6 +55,11 @@ protected:
     void layOut(std::initializer_list<QPushButton*> topButtons, QWidget* body);
 
     void showEvent(QShowEvent* event) override;
+
+private:
+    // Tab goes through the dialog's controls before OK, Cancel and Help, and
+    // the keyboard starts in the first control unless fill() chose another.
+    void putButtonsLastInTabOrder();
 };
 
 // Window flags of a dialog with minimize and maximize buttons.
