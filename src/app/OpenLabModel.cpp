@@ -57,6 +57,9 @@ QString OpenLabModel::Cell(int row, int column) const
     case kOpenLabParametersColumn:
         return analysis.GetParameters();
     case kOpenLabDateColumn: {
+        // An analysis not analysed yet holds day 0, which is no date to show.
+        if (analysis.GetDateAnalysed() <= 0)
+            return QString();
         const QDate date = DateFromDayNumber(analysis.GetDateAnalysed());
         return date.isValid() ? m_locale.toString(date, m_dateFormat) : QString();
     }

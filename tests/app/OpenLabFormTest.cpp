@@ -93,11 +93,13 @@ TEST(OpenLabRows, OneRowPerAnalysisInCatalogueOrder)
     LabResultList catalogue;
     catalogue.Add(Analysis("7_2", "LR-20", 2, "P-9", "S2", "Lead; Zinc", 45000.5));
     catalogue.Add(Analysis("7_1", "LR-10", 5, "P-1", "S1", "pH", 36526));
+    // Not analysed yet: day 0 is no date, not 30 December 1899.
+    catalogue.Add(Analysis("7_3", "LR-30", 2, "P-2", "S3", "", 0));
     const TCompanies clients = {Client(2, "Beta"), Client(1, "Acme")};
 
     OpenLabModel model;
     model.Show(catalogue, clients, QLocale(QLocale::English, QLocale::UnitedStates));
-    ASSERT_EQ(model.rowCount(), 2);
+    ASSERT_EQ(model.rowCount(), 3);
     ASSERT_EQ(model.columnCount(), 7);
     auto row = [&model](int r) {
         QStringList cells;
@@ -107,8 +109,9 @@ TEST(OpenLabRows, OneRowPerAnalysisInCatalogueOrder)
     };
     EXPECT_EQ(row(0), (QStringList{"7_2", "LR-20", "Beta", "P-9", "S2", "Lead; Zinc", "3/15/2023"}));
     EXPECT_EQ(row(1), (QStringList{"7_1", "LR-10", "", "P-1", "S1", "pH", "1/1/2000"}));
+    EXPECT_EQ(row(2), (QStringList{"7_3", "LR-30", "Beta", "P-2", "S3", "", ""}));
     // Outside the rows and columns there is nothing.
-    EXPECT_EQ(model.Cell(2, 0), QString());
+    EXPECT_EQ(model.Cell(3, 0), QString());
     EXPECT_EQ(model.Cell(-1, 0), QString());
     EXPECT_EQ(model.Cell(0, 7), QString());
 
