@@ -1,6 +1,9 @@
 // The data layer against bare SQLCipher loops doing the same work, side by side:
 // loading the catalogue and the lookup lists, saving one large analysis and one
 // large list. Run: build/bench/data_bench
+#include "support/CatalogueDb.h"
+#include "support/HeapUse.h"
+
 #include "data/LabResult.h"
 #include "data/ORVOLists.h"
 #include "data/Schema.h"
@@ -13,7 +16,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <string>
@@ -37,43 +39,8 @@ QTemporaryDir& tempDir()
 // A database with 100,000 analysis headers and 2,000 rows in each lookup table.
 Database& catalogueDb()
 {
-    static std::unique_ptr<Database> db = [] {
-        auto created = Database::create(tempDir().filePath("catalogue.db"), QString(), SchemaStatements());
-        Transaction tx(*created);
-        Statement lab = created->prepare(QStringLiteral(
-            "INSERT INTO \"LX_Lab\" VALUES (?, ?, 7, ?, ?, 'Water', 'U', 45000.5, ?, 'Lead;Zinc;Copper', 1, 2, "
-            "'12', 'Glass', 250, 'mL', 4.5, 'Celsius', 'HNO3', 'COC-1')"));
-        for (int i = 0; i < kAnalyses; ++i) {
-            lab.reset();
-            lab.bindAll(QStringLiteral("Project %1").arg(i % 50), i % 300, QStringLiteral("7_%1").arg(i + 1),
-                        QStringLiteral("S-%1").arg(i), QStringLiteral("REF-%1").arg(i))
-                .run();
-        }
-        for (const TableDef& table : DatabaseTables()) {
-            if (QLatin1String(table.name).startsWith(QLatin1String("LX_")))
-                continue;
-            QStringList marks;
-            for (size_t c = 0; c < table.columns.size(); ++c)
-                marks << QStringLiteral("?");
-            Statement insert = created->prepare(
-                QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(Quoted(table.name), marks.join(',')));
-            for (int r = 0; r < kListRows; ++r) {
-                insert.reset();
-                for (size_t c = 0; c < table.columns.size(); ++c) {
-                    const int index = static_cast<int>(c) + 1;
-                    if (table.columns[c].type == ColumnType::Text)
-                        insert.bind(index, QStringLiteral("%1 value %2").arg(QLatin1String(table.columns[c].name)).arg(r));
-                    else if (table.columns[c].type == ColumnType::Double)
-                        insert.bind(index, r * 0.25);
-                    else
-                        insert.bind(index, r + 1);
-                }
-                insert.run();
-            }
-        }
-        tx.commit();
-        return created;
-    }();
+    static std::unique_ptr<Database> db =
+        bench::MakeCatalogueDatabase(tempDir().filePath("catalogue.db"), kAnalyses, kListRows);
     return *db;
 }
 
@@ -108,60 +75,86 @@ void BM_CatalogueLoadAll(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kAnalyses);
 }
 
+std::vector<PlainHeader> bareLoop(sqlite3* db)
+{
+    std::vector<PlainHeader> rows;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT ClientID, LabReferenceID, LabSampleID, ProjectID, SampleNumber, Matrix, USID, "
+                       "Parameters, DateAnalysed, RegID, LimitID, Sequence, Container, ContainerVolume, "
+                       "ContainerVolumeUnits, Preservative, ArrivalTemperature, ArrivalTemperatureUnits, COC "
+                       "FROM LX_Lab ORDER BY rowid",
+                       -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        PlainHeader h;
+        h.clientID = sqlite3_column_int(st, 0);
+        h.labReferenceID = columnText(st, 1);
+        h.labSampleID = columnText(st, 2);
+        h.projectID = columnText(st, 3);
+        h.sampleNumber = columnText(st, 4);
+        h.matrix = columnText(st, 5);
+        h.usid = columnText(st, 6);
+        h.parameters = columnText(st, 7);
+        h.dateAnalysed = sqlite3_column_double(st, 8);
+        h.regID = sqlite3_column_int(st, 9);
+        h.limitID = sqlite3_column_int(st, 10);
+        h.sequence = columnText(st, 11);
+        h.container = columnText(st, 12);
+        h.containerVolume = sqlite3_column_double(st, 13);
+        h.containerVolumeUnits = columnText(st, 14);
+        h.preservative = columnText(st, 15);
+        h.arrivalTemperature = sqlite3_column_double(st, 16);
+        h.arrivalTemperatureUnits = columnText(st, 17);
+        h.coc = columnText(st, 18);
+        rows.push_back(std::move(h));
+    }
+    sqlite3_finalize(st);
+    return rows;
+}
+
 void BM_CatalogueBareLoop(benchmark::State& state)
 {
     sqlite3* db = catalogueDb().handle();
     for (auto _ : state) {
-        std::vector<PlainHeader> rows;
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT ClientID, LabReferenceID, LabSampleID, ProjectID, SampleNumber, Matrix, USID, "
-                           "Parameters, DateAnalysed, RegID, LimitID, Sequence, Container, ContainerVolume, "
-                           "ContainerVolumeUnits, Preservative, ArrivalTemperature, ArrivalTemperatureUnits, COC "
-                           "FROM LX_Lab ORDER BY rowid",
-                           -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            PlainHeader h;
-            h.clientID = sqlite3_column_int(st, 0);
-            h.labReferenceID = columnText(st, 1);
-            h.labSampleID = columnText(st, 2);
-            h.projectID = columnText(st, 3);
-            h.sampleNumber = columnText(st, 4);
-            h.matrix = columnText(st, 5);
-            h.usid = columnText(st, 6);
-            h.parameters = columnText(st, 7);
-            h.dateAnalysed = sqlite3_column_double(st, 8);
-            h.regID = sqlite3_column_int(st, 9);
-            h.limitID = sqlite3_column_int(st, 10);
-            h.sequence = columnText(st, 11);
-            h.container = columnText(st, 12);
-            h.containerVolume = sqlite3_column_double(st, 13);
-            h.containerVolumeUnits = columnText(st, 14);
-            h.preservative = columnText(st, 15);
-            h.arrivalTemperature = sqlite3_column_double(st, 16);
-            h.arrivalTemperatureUnits = columnText(st, 17);
-            h.coc = columnText(st, 18);
-            rows.push_back(std::move(h));
-        }
-        sqlite3_finalize(st);
+        std::vector<PlainHeader> rows = bareLoop(db);
         benchmark::DoNotOptimize(rows.size());
     }
     state.SetItemsProcessed(state.iterations() * kAnalyses);
 }
 
-// Heap held by a loaded 100,000-analysis catalogue, and the process's peak.
+// Heap held by a loaded 100,000-analysis catalogue, the allocations its load
+// makes, and the process's peak.
 void BM_CatalogueMemory(benchmark::State& state)
 {
     DataContext context{&catalogueDb(), 7};
     for (auto _ : state) {
-        const size_t before = mallinfo2().uordblks;
+        const size_t before = bench::HeapInUse();
         LabResultList list(&context);
+        bench::StartCountingAllocations();
         list.LoadAll();
-        const size_t after = mallinfo2().uordblks;
+        const size_t allocations = bench::StopCountingAllocations();
+        const size_t after = bench::HeapInUse();
         state.counters["catalogue_MiB"] = double(after - before) / (1024.0 * 1024.0);
+        state.counters["bytes_per_analysis"] = double(after - before) / kAnalyses;
+        state.counters["allocations_per_analysis"] = double(allocations) / kAnalyses;
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         state.counters["peak_rss_MiB"] = double(usage.ru_maxrss) / 1024.0;
+    }
+}
+
+// The same for the bare loop's rows.
+void BM_CatalogueBareLoopMemory(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const size_t before = bench::HeapInUse();
+        bench::StartCountingAllocations();
+        std::vector<PlainHeader> rows = bareLoop(catalogueDb().handle());
+        const size_t allocations = bench::StopCountingAllocations();
+        const size_t after = bench::HeapInUse();
+        state.counters["bytes_per_analysis"] = double(after - before) / kAnalyses;
+        state.counters["allocations_per_analysis"] = double(allocations) / kAnalyses;
+        benchmark::DoNotOptimize(rows.size());
     }
 }
 
@@ -389,6 +382,7 @@ void BM_SaveParametersBareLoop(benchmark::State& state)
 BENCHMARK(BM_CatalogueLoadAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatalogueBareLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatalogueMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CatalogueBareLoopMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ListsLoadAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListsBareLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLab)->Unit(benchmark::kMillisecond);
@@ -396,4 +390,7 @@ BENCHMARK(BM_SaveLabBareLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveParameters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveParametersBareLoop)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return orvo::bench::RunBenchmarks(argc, argv);
+}

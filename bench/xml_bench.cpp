@@ -1,7 +1,13 @@
-// Speed of the XML reader and writer on a 20 MB table-data file, each beside
-// a yardstick: QXmlStreamReader building the same tree, and the same bytes
-// written with one buffered write (plain, and through the same temporary-file
-// save the writer uses).
+// Speed and memory of the XML reader and writer on generated table-data files
+// (20 MiB and 200 MiB), each beside its peers in the same run: pugixml's
+// load_file building its DOM, libxml2's xmlReadFile building its tree, and
+// QXmlStreamReader building the same tree as ours; the writer beside one
+// buffered write of the same bytes (plain, and through the same
+// temporary-file save the writer uses).
+// Run: build/bench/xml_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+#include "support/HeapUse.h"
+#include "support/TableDataFile.h"
+
 #include "xml/ZEMOXmlParser.h"
 
 #include <QFile>
@@ -10,6 +16,9 @@
 #include <QXmlStreamReader>
 
 #include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <pugixml.hpp>
 
 #include <memory>
 #include <vector>
@@ -17,54 +26,104 @@
 namespace {
 
 using orvo::ZEMOXmlParser;
-
-constexpr qint64 TargetBytes = 20 * 1024 * 1024;
+using orvo::bench::HeapInUse;
 
 struct Sample {
-    QTemporaryDir folder;
     QString path;
-    QByteArray bytes;
+    qint64 bytes = 0;
 };
 
-// The table-data layout the lab-analysis export writes: "tables" > "table" >
-// "entry" > "column", with typical column names and values.
-const Sample& TableData()
+QTemporaryDir& Folder()
 {
-    static const std::unique_ptr<Sample> sample = [] {
-        auto s = std::make_unique<Sample>();
-        s->path = s->folder.filePath("tables.xml");
-        const char* tableNames[] = {"LX_Lab", "LX_LabResults", "LX_LabDescriptors", "LX_LabTracking"};
-        const char* columns[][2] = {
-            {"LabSampleID", "7_10342"}, {"ParameterName", "Benzo(a)pyrene"}, {"CASNumber", "50-32-8"},
-            {"Concentration", "0.000125"}, {"Units", "mg/kg"}, {"DetectionLimit", "1E-5"},
-            {"Qualifier", "<DL & est."}, {"AnalysisMethod", "EPA 8270D"}, {"DateAnalysed", "45231.4375"},
-            {"Dilution", "1"}, {"Validated", "1"}, {"Comment", "Sample received cool, intact"},
-        };
-        ZEMOXmlParser document;
-        auto* tables = document.AddElement("tables");
-        qint64 estimate = 0;
-        for (int t = 0; estimate < TargetBytes; t = (t + 1) % 4) {
-            auto* table = tables->AddElement("table");
-            table->AddAttribute("name", tableNames[t]);
-            for (int row = 0; row < 500 && estimate < TargetBytes; ++row) {
-                auto* entry = table->AddElement("entry");
-                for (const auto& column : columns) {
-                    auto* element = entry->AddElement("column");
-                    element->AddAttribute("name", column[0]);
-                    element->SetValue(QByteArray(column[1]) + (row % 7 ? "" : " (repeat)"));
-                    estimate += 33 + qint64(qstrlen(column[0]) + qstrlen(column[1]));
-                }
-                estimate += 22;
-            }
-        }
-        if (!document.SaveToFile(s->path))
+    static QTemporaryDir folder;
+    return folder;
+}
+
+// range 0: the 20 MiB file; 1: the 200 MiB file.
+const Sample& TableData(int which)
+{
+    static Sample samples[2];
+    Sample& sample = samples[which];
+    if (sample.bytes == 0) {
+        const qint64 target = which == 0 ? 20ll << 20 : 200ll << 20;
+        sample.path = Folder().filePath(QStringLiteral("tables-%1.xml").arg(which));
+        sample.bytes = orvo::bench::WriteTableDataFile(sample.path, target);
+        if (sample.bytes <= 0)
             qFatal("cannot write the sample file");
-        QFile file(s->path);
-        file.open(QIODevice::ReadOnly);
-        s->bytes = file.readAll();
-        return s;
-    }();
-    return *sample;
+    }
+    return sample;
+}
+
+void Report(benchmark::State& state, const Sample& sample, std::size_t heap)
+{
+    state.counters["file_MiB"] = double(sample.bytes) / (1 << 20);
+    state.counters["heap_per_input_byte"] = double(heap) / double(sample.bytes);
+    state.SetBytesProcessed(state.iterations() * sample.bytes);
+}
+
+// Each reader benchmark times the read alone, and measures (untimed) the heap
+// its tree holds; freeing the tree is untimed here and timed on its own in
+// Free (a fixed number of times: the untimed read around each free is far longer).
+template <typename Reader>
+void Read(benchmark::State& state, Reader&& read)
+{
+    const Sample& sample = TableData(int(state.range(0)));
+    std::size_t heap = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::size_t before = HeapInUse();
+        state.ResumeTiming();
+        auto tree = read(sample);
+        state.PauseTiming();
+        heap = HeapInUse() - before;
+        tree.reset();
+        state.ResumeTiming();
+    }
+    Report(state, sample, heap);
+}
+
+template <typename Reader>
+void Free(benchmark::State& state, Reader&& read)
+{
+    const Sample& sample = TableData(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tree = read(sample);
+        state.ResumeTiming();
+        tree.reset();
+    }
+    state.counters["file_MiB"] = double(sample.bytes) / (1 << 20);
+}
+
+std::unique_ptr<ZEMOXmlParser> ReadOurs(const Sample& sample)
+{
+    auto document = std::make_unique<ZEMOXmlParser>();
+    if (!document->LoadFromFile(sample.path))
+        qFatal("load failed");
+    benchmark::DoNotOptimize(document->GetElementCount());
+    return document;
+}
+
+std::unique_ptr<pugi::xml_document> ReadPugi(const Sample& sample)
+{
+    auto document = std::make_unique<pugi::xml_document>();
+    if (!document->load_file(sample.path.toLocal8Bit().constData()))
+        qFatal("pugixml: load failed");
+    return document;
+}
+
+struct XmlDocFree {
+    void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
+};
+using LibXmlTree = std::unique_ptr<xmlDoc, XmlDocFree>;
+
+LibXmlTree ReadLibXml(const Sample& sample)
+{
+    // Blank text between elements is left out, as our tree leaves it out.
+    LibXmlTree document(xmlReadFile(sample.path.toLocal8Bit().constData(), nullptr, XML_PARSE_NOBLANKS | XML_PARSE_HUGE));
+    if (!document)
+        qFatal("libxml2: load failed");
+    return document;
 }
 
 // The tree QXmlStreamReader is asked to build: what ZEMOXmlParser holds.
@@ -74,14 +133,15 @@ struct QtNode {
     std::vector<std::pair<QString, QString>> attributes;
     std::vector<std::unique_ptr<QtNode>> children;
 };
+using QtTree = std::unique_ptr<std::vector<std::unique_ptr<QtNode>>>;
 
-std::vector<std::unique_ptr<QtNode>> ReadWithQt(const QString& path)
+QtTree ReadWithQt(const Sample& sample)
 {
-    QFile file(path);
+    QFile file(sample.path);
     file.open(QIODevice::ReadOnly);
     // Handing it the whole file at once is its fastest way in.
     QXmlStreamReader xml(file.readAll());
-    std::vector<std::unique_ptr<QtNode>> roots;
+    auto roots = std::make_unique<std::vector<std::unique_ptr<QtNode>>>();
     std::vector<QtNode*> open;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
@@ -91,7 +151,7 @@ std::vector<std::unique_ptr<QtNode>> ReadWithQt(const QString& path)
             for (const auto& attribute : xml.attributes())
                 node->attributes.emplace_back(attribute.name().toString(), attribute.value().toString());
             QtNode* raw = node.get();
-            (open.empty() ? roots : open.back()->children).push_back(std::move(node));
+            (open.empty() ? *roots : open.back()->children).push_back(std::move(node));
             open.push_back(raw);
             break;
         }
@@ -112,84 +172,75 @@ std::vector<std::unique_ptr<QtNode>> ReadWithQt(const QString& path)
     return roots;
 }
 
-void Reader_ZEMOXmlParser(benchmark::State& state)
-{
-    const Sample& sample = TableData();
-    for (auto _ : state) {
-        auto document = std::make_unique<ZEMOXmlParser>();
-        if (!document->LoadFromFile(sample.path))
-            state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(document->GetElementCount());
-        state.PauseTiming();
-        state.counters["elements"] = document->CountAllElements();
-        document.reset();
-        state.ResumeTiming();
-    }
-    state.counters["file_bytes"] = double(sample.bytes.size());
-    state.SetBytesProcessed(state.iterations() * sample.bytes.size());
-}
-
-void Reader_QXmlStreamReader(benchmark::State& state)
-{
-    const Sample& sample = TableData();
-    for (auto _ : state) {
-        auto roots = ReadWithQt(sample.path);
-        benchmark::DoNotOptimize(roots.size());
-        state.PauseTiming();
-        roots.clear();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * sample.bytes.size());
-}
-
 void Writer_ZEMOXmlParser(benchmark::State& state)
 {
-    const Sample& sample = TableData();
+    const Sample& sample = TableData(0);
     ZEMOXmlParser document;
     document.LoadFromFile(sample.path);
-    const QString out = sample.folder.filePath("written.xml");
+    const QString out = Folder().filePath("written.xml");
     for (auto _ : state)
         if (!document.SaveToFile(out))
             state.SkipWithError("save failed");
     QFile written(out);
+    QFile original(sample.path);
     written.open(QIODevice::ReadOnly);
-    if (written.readAll() != sample.bytes)
+    original.open(QIODevice::ReadOnly);
+    if (written.readAll() != original.readAll())
         state.SkipWithError("the writer's bytes differ from the sample");
-    state.SetBytesProcessed(state.iterations() * sample.bytes.size());
+    state.SetBytesProcessed(state.iterations() * sample.bytes);
+}
+
+QByteArray SampleBytes()
+{
+    QFile file(TableData(0).path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
 }
 
 void Writer_PlainWrite(benchmark::State& state)
 {
-    const Sample& sample = TableData();
-    const QString out = sample.folder.filePath("plain.xml");
+    const QByteArray bytes = SampleBytes();
+    const QString out = Folder().filePath("plain.xml");
     for (auto _ : state) {
         QFile file(out);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(sample.bytes) != sample.bytes.size())
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
             state.SkipWithError("write failed");
     }
-    state.SetBytesProcessed(state.iterations() * sample.bytes.size());
+    state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
 // The same single write through the temporary file, flush to disk and rename
 // that every save of the writer makes, so that the writer's own cost shows apart.
 void Writer_PlainWriteAtomic(benchmark::State& state)
 {
-    const Sample& sample = TableData();
-    const QString out = sample.folder.filePath("plain-atomic.xml");
+    const QByteArray bytes = SampleBytes();
+    const QString out = Folder().filePath("plain-atomic.xml");
     for (auto _ : state) {
         QSaveFile file(out);
-        if (!file.open(QIODevice::WriteOnly) || file.write(sample.bytes) != sample.bytes.size() || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
             state.SkipWithError("write failed");
     }
-    state.SetBytesProcessed(state.iterations() * sample.bytes.size());
+    state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
 }  // namespace
 
-BENCHMARK(Reader_ZEMOXmlParser)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(Reader_QXmlStreamReader)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(Read, ZEMOXmlParser, ReadOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(Read, pugixml, ReadPugi)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(Read, libxml2, ReadLibXml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(Read, QXmlStreamReader, ReadWithQt)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
+// Each free of the large file waits on a read of several seconds: fewer of them.
+BENCHMARK_CAPTURE(Free, ZEMOXmlParser, ReadOurs)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(Free, ZEMOXmlParser, ReadOurs)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Free, pugixml, ReadPugi)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(Free, pugixml, ReadPugi)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Free, libxml2, ReadLibXml)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(Free, libxml2, ReadLibXml)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Writer_ZEMOXmlParser)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(Writer_PlainWrite)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(Writer_PlainWriteAtomic)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return orvo::bench::RunBenchmarks(argc, argv);
+}

@@ -1,83 +1,23 @@
 #include "app/OpenLabForm.h"
 
 #include "app/MainForm.h"
-#include "platform/DateText.h"
 #include "platform/Guarded.h"
-#include "platform/ui/Help.h"
 
-#include <QDialogButtonBox>
 #include <QEvent>
 #include <QHeaderView>
-#include <QPushButton>
-#include <QSignalBlocker>
-#include <QTableWidget>
+#include <QScreen>
+#include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orvo {
 
 namespace {
 
-struct ColumnLayout {
-    const char* heading;
-    int width;
-};
-
-constexpr ColumnLayout kColumns[kOpenLabColumnCount] = {
-    {"Lab Sample ID", 0},
-    {"Lab Reference ID", 160},
-    {"Client", 180},
-    {"Project", 166},
-    {"Sample Number", 140},
-    {"Parameters", 160},
-    {"Date Analysed", 90},
-};
-
-QTableWidgetItem* ReadOnlyItem(const QString& text)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
-}
-
-void SetRow(QTableWidget& grid, int row, const QStringList& cells)
-{
-    for (int column = 0; column < kOpenLabColumnCount; ++column)
-        grid.setItem(row, column, ReadOnlyItem(column < cells.size() ? cells.at(column) : QString()));
-}
+constexpr int kColumnWidths[kOpenLabColumnCount] = {0, 160, 180, 166, 140, 160, 90};
 
 }  // namespace
-
-QString ClientNameFor(int clientID, const TCompanies& clients)
-{
-    QString name;
-    for (const SCompanies& client : clients) {
-        if (client.CompanyID == clientID)
-            name = client.CompanyName;
-    }
-    return name;
-}
-
-QStringList OpenLabRow(const LabResult& analysis, const TCompanies& clients, const QLocale& locale)
-{
-    return {
-        analysis.GetLabSampleID(),
-        analysis.GetLabReferenceID(),
-        ClientNameFor(analysis.GetClientID(), clients),
-        analysis.GetProjectID(),
-        analysis.GetSampleNumber(),
-        analysis.GetParameters(),
-        ShortDateText(analysis.GetDateAnalysed(), locale),
-    };
-}
-
-std::vector<QStringList> OpenLabRows(const LabResultList& catalogue, const TCompanies& clients, const QLocale& locale)
-{
-    std::vector<QStringList> rows;
-    rows.reserve(static_cast<std::size_t>(catalogue.Count()));
-    for (int i = 0; i < catalogue.Count(); ++i)
-        rows.push_back(OpenLabRow(catalogue[i], clients, locale));
-    return rows;
-}
 
 int HelpContextForCaption(const QString& caption)
 {
@@ -92,28 +32,35 @@ int HelpContextForCaption(const QString& caption)
     return 0;
 }
 
+int OpenLabColumnWidth(int column, int headingWidth)
+{
+    if (column < 0 || column >= kOpenLabColumnCount || kColumnWidths[column] == 0)
+        return 0;
+    return std::max(kColumnWidths[column], headingWidth);
+}
+
 TORVOOpenLabForm::TORVOOpenLabForm(QWidget* parent)
     : DialogFrame(parent)
 {
     setWindowTitle(QStringLiteral("Open Lab Analysis"));
 
-    ResultGrid = new QTableWidget(1, kOpenLabColumnCount, this);
+    ResultRows = new OpenLabModel(this);
+    ResultGrid = new QTableView(this);
     ResultGrid->setObjectName(QStringLiteral("ResultGrid"));
-    QStringList headings;
-    for (const ColumnLayout& column : kColumns)
-        headings << QString::fromLatin1(column.heading);
-    ResultGrid->setHorizontalHeaderLabels(headings);
-    for (int column = 0; column < kOpenLabColumnCount; ++column)
-        ResultGrid->setColumnWidth(column, kColumns[column].width);
-    ResultGrid->setColumnHidden(kOpenLabKeyColumn, true);
+    ResultGrid->setModel(ResultRows);
     ResultGrid->verticalHeader()->hide();
+    // Every row has the same height: the view then never measures rows.
+    ResultGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ResultGrid->horizontalHeader()->setHighlightSections(false);
     ResultGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     ResultGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     ResultGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ResultGrid->setWordWrap(false);
+    ResultGrid->setColumnHidden(kOpenLabKeyColumn, true);
+    setColumnWidths();
     // The empty row stands until the catalogue fills the grid; reading it gives
     // an empty key, which no command finds.
-    SetRow(*ResultGrid, 0, {});
-    ResultGrid->setCurrentCell(0, kOpenLabReferenceColumn);
+    ResultGrid->setCurrentIndex(ResultRows->index(0, kOpenLabReferenceColumn));
     // A double-click anywhere on the grid, also below the last row, chooses.
     ResultGrid->viewport()->installEventFilter(this);
 
@@ -122,28 +69,32 @@ TORVOOpenLabForm::TORVOOpenLabForm(QWidget* parent)
     layout->addLayout(buttonRow());
 
     int width = 0;
-    for (const ColumnLayout& column : kColumns)
-        width += column.width;
-    resize(width + 40, 400);
+    for (int column = 0; column < kOpenLabColumnCount; ++column)
+        width += ResultGrid->columnWidth(column);
+    // On a small or highly scaled screen the dialog keeps to the screen and
+    // the grid scrolls instead.
+    const QSize room = screen()->availableGeometry().size();
+    resize(std::min(width + 40, room.width()), std::min(400, room.height()));
+}
+
+void TORVOOpenLabForm::setColumnWidths()
+{
+    QHeaderView* header = ResultGrid->horizontalHeader();
+    for (int column = 0; column < kOpenLabColumnCount; ++column) {
+        if (column == kOpenLabKeyColumn)
+            continue;
+        ResultGrid->setColumnWidth(column, OpenLabColumnWidth(column, header->sectionSizeHint(column)));
+    }
 }
 
 void TORVOOpenLabForm::fill()
 {
     if (!MainForm || !MainForm->LabResults)
         return;
-    const LabResultList& catalogue = *MainForm->LabResults;
-    if (catalogue.Count() == 0)
-        return;  // the grid keeps the rows it has
     static const TCompanies kNoClients;
-    const TCompanies& clients = MainForm->Lists ? MainForm->Lists->Clients : kNoClients;
-    const std::vector<QStringList> rows = OpenLabRows(catalogue, clients);
-
-    const QSignalBlocker blocker(ResultGrid);
-    ResultGrid->setRowCount(static_cast<int>(rows.size()));
-    for (int row = 0; row < static_cast<int>(rows.size()); ++row)
-        SetRow(*ResultGrid, row, rows[static_cast<std::size_t>(row)]);
-    if (ResultGrid->currentRow() < 0)
-        ResultGrid->setCurrentCell(0, kOpenLabReferenceColumn);
+    ResultRows->Show(*MainForm->LabResults, MainForm->Lists ? MainForm->Lists->Clients : kNoClients);
+    if (!ResultGrid->currentIndex().isValid())
+        ResultGrid->setCurrentIndex(ResultRows->index(0, kOpenLabReferenceColumn));
 }
 
 void TORVOOpenLabForm::ResultGridDblClick()
@@ -153,8 +104,8 @@ void TORVOOpenLabForm::ResultGridDblClick()
 
 QString TORVOOpenLabForm::SelectedCell(int column) const
 {
-    const QTableWidgetItem* item = ResultGrid->item(ResultGrid->currentRow(), column);
-    return item ? item->text() : QString();
+    const QModelIndex current = ResultGrid->currentIndex();
+    return current.isValid() ? ResultRows->Cell(current.row(), column) : QString();
 }
 
 bool TORVOOpenLabForm::eventFilter(QObject* watched, QEvent* event)
@@ -164,6 +115,14 @@ bool TORVOOpenLabForm::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return DialogFrame::eventFilter(watched, event);
+}
+
+void TORVOOpenLabForm::changeEvent(QEvent* event)
+{
+    // A larger font (or a new style) needs wider columns for the headings.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        setColumnWidths();
+    DialogFrame::changeEvent(event);
 }
 
 }  // namespace orvo

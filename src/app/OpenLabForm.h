@@ -2,46 +2,23 @@
 // catalogue, used by Open, Delete, Copy and Export to choose one.
 #pragma once
 
-#include "data/LabResult.h"
-#include "data/ListRecords.h"
+#include "app/OpenLabModel.h"
 #include "platform/ui/DialogFrame.h"
 
-#include <QLocale>
-#include <QStringList>
-
-#include <vector>
-
-class QTableWidget;
+class QTableView;
 
 namespace orvo {
 
 class TMainForm;
 
-// The grid's columns; the key column is hidden.
-enum OpenLabColumn {
-    kOpenLabKeyColumn = 0,
-    kOpenLabReferenceColumn = 1,
-    kOpenLabClientColumn = 2,
-    kOpenLabProjectColumn = 3,
-    kOpenLabSampleNumberColumn = 4,
-    kOpenLabParametersColumn = 5,
-    kOpenLabDateColumn = 6,
-    kOpenLabColumnCount = 7,
-};
-
-// The name of the client with that ID; the last one in list order when several
-// share it, empty when none has it.
-QString ClientNameFor(int clientID, const TCompanies& clients);
-// The seven cells of one analysis, in column order.
-QStringList OpenLabRow(const LabResult& analysis, const TCompanies& clients, const QLocale& locale = QLocale());
-// One row per analysis, in catalogue order.
-std::vector<QStringList> OpenLabRows(const LabResultList& catalogue, const TCompanies& clients,
-                                     const QLocale& locale = QLocale());
-
 // The help context of a picker by its caption: the first of "Open" (7421),
 // "Delete" (7422), "Copy" (123), "Export" (122) that the caption contains,
 // letter case included; 0 for none.
 int HelpContextForCaption(const QString& caption);
+
+// The width a column is given: its layout width, or more when its heading
+// would not fit in that at the grid's font.
+int OpenLabColumnWidth(int column, int headingWidth);
 
 class TORVOOpenLabForm : public DialogFrame {
     Q_OBJECT
@@ -52,7 +29,8 @@ public:
     // Set by the creator; the catalogue and the clients are read through it.
     TMainForm* MainForm = nullptr;
 
-    QTableWidget* ResultGrid = nullptr;
+    QTableView* ResultGrid = nullptr;
+    OpenLabModel* ResultRows = nullptr;
 
     void ResultGridDblClick();
     // By the caption the creator gave.
@@ -62,9 +40,13 @@ public:
     QString SelectedCell(int column) const;
 
 protected:
-    // Fills the grid from the catalogue.
+    // Lists the catalogue in the grid.
     void fill() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void setColumnWidths();
 };
 
 }  // namespace orvo

@@ -1,6 +1,7 @@
 #include "data/LabResult.h"
 
 #include "data/Schema.h"
+#include "data/SharedTexts.h"
 #include "platform/Database.h"
 
 #include <algorithm>
@@ -236,30 +237,39 @@ bool LabResultList::LoadAll()
     const int cArrivalTemperatureUnits = rows.column(QStringLiteral("ArrivalTemperatureUnits"));
     const int cCOC = rows.column(QStringLiteral("COC"));
 
+    // Most columns repeat a few values (matrix, units, container, project,
+    // parameters): each distinct value is decoded once and shared by every
+    // analysis that has it.
+    enum { tLabReferenceID, tLabSampleID, tProjectID, tSampleNumber, tMatrix, tUSID, tParameters, tSequence,
+           tContainer, tContainerVolumeUnits, tPreservative, tArrivalTemperatureUnits, tCOC, tCount };
+    SharedTexts texts[tCount];
+
     // Read into a side list first: a failure part-way leaves the catalogue as it was.
     std::vector<std::unique_ptr<LabResult>> loaded;
     while (rows.step()) {
-        TLabData data;
+        // Filled in place: the record is large, and moving it in costs as much as reading it.
+        auto entry = std::make_unique<LabResult>(TLabData(), m_context);
+        LabResult& data = *entry;
         data.ClientID = rows.integer(cClientID);
-        data.LabReferenceID = rows.text(cLabReferenceID);
-        data.LabSampleID = rows.text(cLabSampleID);
-        data.ProjectID = rows.text(cProjectID);
-        data.SampleNumber = rows.text(cSampleNumber);
-        data.Matrix = rows.text(cMatrix);
-        data.USID = rows.text(cUSID);
-        data.Parameters = rows.text(cParameters);
+        data.LabReferenceID = texts[tLabReferenceID].Get(rows.utf8(cLabReferenceID));
+        data.LabSampleID = texts[tLabSampleID].Get(rows.utf8(cLabSampleID));
+        data.ProjectID = texts[tProjectID].Get(rows.utf8(cProjectID));
+        data.SampleNumber = texts[tSampleNumber].Get(rows.utf8(cSampleNumber));
+        data.Matrix = texts[tMatrix].Get(rows.utf8(cMatrix));
+        data.USID = texts[tUSID].Get(rows.utf8(cUSID));
+        data.Parameters = texts[tParameters].Get(rows.utf8(cParameters));
         data.DateAnalysed = rows.real(cDateAnalysed);
         data.RegID = rows.integer(cRegID);
         data.LimitID = rows.integer(cLimitID);
-        data.Sequence = rows.text(cSequence);
-        data.Container = rows.text(cContainer);
+        data.Sequence = texts[tSequence].Get(rows.utf8(cSequence));
+        data.Container = texts[tContainer].Get(rows.utf8(cContainer));
         data.ContainerVolume = rows.real(cContainerVolume);
-        data.ContainerVolumeUnits = rows.text(cContainerVolumeUnits);
-        data.Preservative = rows.text(cPreservative);
+        data.ContainerVolumeUnits = texts[tContainerVolumeUnits].Get(rows.utf8(cContainerVolumeUnits));
+        data.Preservative = texts[tPreservative].Get(rows.utf8(cPreservative));
         data.ArrivalTemperature = rows.real(cArrivalTemperature);
-        data.ArrivalTemperatureUnits = rows.text(cArrivalTemperatureUnits);
-        data.COC = rows.text(cCOC);
-        auto entry = std::make_unique<LabResult>(std::move(data), m_context);
+        data.ArrivalTemperatureUnits = texts[tArrivalTemperatureUnits].Get(rows.utf8(cArrivalTemperatureUnits));
+        data.COC = texts[tCOC].Get(rows.utf8(cCOC));
+        entry->setIndexCopies();
         entry->SetStored(true);
         loaded.push_back(std::move(entry));
     }

@@ -6,7 +6,6 @@
 #include "data/DataContext.h"
 #include "data/LabData.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -28,7 +27,7 @@ public:
     QString GetLabSampleID() const { return m_LabSampleID; }
     QString GetProjectID() const { return m_ProjectID; }
     QString GetSampleNumber() const { return m_SampleNumber; }
-    QString GetParameters() const { return QString::fromUtf8(m_Parameters); }
+    QString GetParameters() const { return m_Parameters; }
     TDateTime GetDateAnalysed() const { return m_DateAnalysed; }
 
     void SetClientID(int value) { m_ClientID = value; }
@@ -36,7 +35,7 @@ public:
     void SetLabSampleID(const QString& value) { m_LabSampleID = value; }
     void SetProjectID(const QString& value) { m_ProjectID = value; }
     void SetSampleNumber(const QString& value) { m_SampleNumber = value; }
-    void SetParameters(const QString& value) { m_Parameters = value.toUtf8(); }
+    void SetParameters(const QString& value) { m_Parameters = value; }
     void SetDateAnalysed(TDateTime value) { m_DateAnalysed = value; }
 
     // Reads the results with their descriptors, the tracking and the access
@@ -63,6 +62,7 @@ public:
     void SetStored(bool stored) { m_Stored = stored; }
 
 private:
+    friend class LabResultList;
     void setIndexCopies();
     Database* database() const;
     template <typename Body>
@@ -89,7 +89,9 @@ private:
     QString m_LabSampleID;
     QString m_ProjectID;
     QString m_SampleNumber;
-    QByteArray m_Parameters;  // 8-bit copy, UTF-8
+    // Shares the record's text; every character survives, so reading it
+    // back needs no decoding.
+    QString m_Parameters;
     TDateTime m_DateAnalysed = 0;
 };
 

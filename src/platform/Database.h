@@ -3,6 +3,7 @@
 // operation is raised as DatabaseError carrying the engine's message.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -118,6 +119,9 @@ public:
 
     bool isNull(int column) const;
     QString text(int column) const;
+    // The column's text as the database holds it (UTF-8), without a copy;
+    // valid until the next step or reset.
+    QByteArrayView utf8(int column) const;
     int integer(int column) const;
     qint64 integer64(int column) const;
     double real(int column) const;

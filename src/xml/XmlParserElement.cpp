@@ -1,76 +1,68 @@
 #include "XmlParserElement.h"
 
+#include <vector>
+
 namespace orvo {
 
-ZEMOXmlParser::Element::~Element()
+ZEMOXmlParser::Element* ZEMOXmlParser::Element::AppendChild(const char* name, qsizetype length)
 {
-    // A tree can be far deeper than the call stack allows (a caller may nest
-    // elements without limit), so the subtree is taken apart with a work list
-    // instead of letting each child's destructor destroy its own children.
-    std::vector<std::unique_ptr<Element>> pending = std::move(m_children);
-    while (!pending.empty()) {
-        std::unique_ptr<Element> next = std::move(pending.back());
-        pending.pop_back();
-        for (auto& child : next->m_children)
-            pending.push_back(std::move(child));
-        next->m_children.clear();
-    }
-}
-
-ZEMOXmlParser::Element* ZEMOXmlParser::Element::AppendChild(QByteArray name)
-{
-    m_children.push_back(std::make_unique<Element>(m_document, std::move(name)));
-    return m_children.back().get();
+    XmlArena& arena = m_document.m_arena;
+    Element* child = arena.Make<Element>(m_document, XmlText::Copy(arena, name, std::size_t(length)));
+    m_children.Append(arena, child);
+    return child;
 }
 
 ZEMOXmlParserBase::Element* ZEMOXmlParser::Element::AddElement(QByteArray name)
 {
-    return AppendChild(std::move(name));
+    return AppendChild(name.constData(), name.size());
 }
 
 ZEMOXmlParserBase::Element::Attribute* ZEMOXmlParser::Element::AddAttribute(QByteArray name, QByteArray value)
 {
-    m_attributes.push_back(std::make_unique<Attribute>(std::move(name), std::move(value)));
-    return m_attributes.back().get();
+    XmlArena& arena = m_document.m_arena;
+    Attribute* attribute = arena.Make<Attribute>(m_document, XmlText::Copy(arena, name.constData(), std::size_t(name.size())),
+                                                 XmlText::Copy(arena, value.constData(), std::size_t(value.size())));
+    m_attributes.Append(arena, attribute);
+    return attribute;
 }
 
 int ZEMOXmlParser::Element::FindElement(QByteArray name) const
 {
-    for (size_t i = 0; i < m_children.size(); ++i)
-        if (m_children[i]->m_name == name)
+    for (std::uint32_t i = 0; i < m_children.Count(); ++i)
+        if (m_children.At(i)->m_name.Equals(name))
             return int(i);
     return -1;
 }
 
 int ZEMOXmlParser::Element::FindAttribute(QByteArray name) const
 {
-    for (size_t i = 0; i < m_attributes.size(); ++i)
-        if (m_attributes[i]->m_name == name)
+    for (std::uint32_t i = 0; i < m_attributes.Count(); ++i)
+        if (m_attributes.At(i)->Name().Equals(name))
             return int(i);
     return -1;
 }
 
 ZEMOXmlParserBase::Element::Attribute* ZEMOXmlParser::Element::GetAttribute(unsigned index) const
 {
-    return index < m_attributes.size() ? m_attributes[index].get() : nullptr;
+    return index < m_attributes.Count() ? m_attributes.At(index) : nullptr;
 }
 
 ZEMOXmlParserBase::Element* ZEMOXmlParser::Element::GetElement(unsigned index) const
 {
-    return index < m_children.size() ? m_children[index].get() : nullptr;
+    return index < m_children.Count() ? m_children.At(index) : nullptr;
 }
 
 int ZEMOXmlParser::Element::CountDescendants() const
 {
-    // Iterative for the same reason as the destructor.
+    // A tree can be far deeper than the call stack allows (a caller may nest
+    // elements without limit), so the walk keeps its own list.
     int count = 0;
     std::vector<const Element*> pending{this};
     while (!pending.empty()) {
         const Element* next = pending.back();
         pending.pop_back();
-        count += int(next->m_children.size());
-        for (const auto& child : next->m_children)
-            pending.push_back(child.get());
+        count += int(next->m_children.Count());
+        next->m_children.ForEach([&pending](const Element* child) { pending.push_back(child); });
     }
     return count;
 }

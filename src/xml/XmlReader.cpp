@@ -1,29 +1,140 @@
 #include "XmlReader.h"
 
 #include "XmlParseError.h"
-#include "XmlParserElement.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <array>
 #include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orvo {
 
 namespace {
 
-bool IsLetter(int c)
+enum ByteClass : unsigned char {
+    Letter = 1,      // ASCII letters only; bytes from 0x80 are never letters
+    Blank = 2,       // a line feed is not a blank: it is counted where the grammar says so
+    TextStop = 4,    // bytes that end a run of element text
+    ValueStop = 8,   // bytes that end a run of an attribute value
+    NameByte = 16,   // letters and "_", of element names and end tags
+};
+
+constexpr std::array<unsigned char, 256> MakeClasses()
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    std::array<unsigned char, 256> classes{};
+    for (int c = 'A'; c <= 'Z'; ++c)
+        classes[c] |= Letter | NameByte;
+    for (int c = 'a'; c <= 'z'; ++c)
+        classes[c] |= Letter | NameByte;
+    classes['_'] |= NameByte;
+    for (int c : {' ', '\r', '\t'})
+        classes[c] |= Blank;
+    for (int c : {'<', '&', '\n'})
+        classes[c] |= TextStop;
+    for (int c : {'"', '\\'})
+        classes[c] |= ValueStop;
+    return classes;
 }
 
-// A line feed is not a blank: it is counted where the grammar says so.
-bool IsBlank(int c)
+constexpr std::array<unsigned char, 256> Classes = MakeClasses();
+
+inline bool Is(int c, ByteClass what)
 {
-    return c == ' ' || c == '\r' || c == '\t';
+    return (Classes[static_cast<unsigned char>(c)] & what) != 0;
 }
 
-constexpr int InternPoolLimit = 4096;
+inline bool IsLetter(int c)
+{
+    return Is(c, Letter);
+}
+
+inline bool IsBlank(int c)
+{
+    return Is(c, Blank);
+}
+
+// The first byte from p on that is one of a, b, c (or of class stop), or end
+// when there is none before end. May read up to 15 bytes past end.
+template <char A, char B, char C>
+inline const char* FindFirst(const char* p, const char* end, [[maybe_unused]] ByteClass stop)
+{
+#if defined(__SSE2__)
+    const __m128i a = _mm_set1_epi8(A);
+    const __m128i b = _mm_set1_epi8(B);
+    const __m128i c = _mm_set1_epi8(C);
+    for (; p < end; p += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, a), _mm_cmpeq_epi8(block, b)), _mm_cmpeq_epi8(block, c));
+        if (const int mask = _mm_movemask_epi8(hits)) {
+            const char* hit = p + __builtin_ctz(unsigned(mask));
+            return hit < end ? hit : end;
+        }
+    }
+    return end;
+#else
+    while (p < end && !Is(*p, stop))
+        ++p;
+    return p;
+#endif
+}
+
+inline int CountBits(unsigned bits)
+{
+    int count = 0;
+    for (; bits != 0; bits &= bits - 1)
+        ++count;
+    return count;
+}
+
+// The first byte from p on that is neither a blank nor a line feed (or end),
+// adding the line feeds passed to lines.
+inline const char* SkipSpace(const char* p, const char* end, int& lines)
+{
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto feeds = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
+        const auto blanks = unsigned(_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(block, space), _mm_cmpeq_epi8(block, cr)), _mm_cmpeq_epi8(block, tab))));
+        const unsigned other = ~(feeds | blanks) & 0xFFFFu;
+        if (other != 0) {
+            const unsigned offset = unsigned(__builtin_ctz(other));
+            lines += CountBits(feeds & ((1u << offset) - 1));
+            return p + offset;
+        }
+        lines += CountBits(feeds);
+    }
+#endif
+    // What is left (fewer than a block's bytes), one byte at a time.
+    for (; p < end; ++p) {
+        if (*p == '\n')
+            ++lines;
+        else if (!IsBlank(*p))
+            return p;
+    }
+    return end;
+}
+
+// Text runs until "<", "&" or a line feed; a value until a double quote or a backslash.
+inline const char* TextEnd(const char* p, const char* end)
+{
+    return FindFirst<'<', '&', '\n'>(p, end, TextStop);
+}
+
+inline const char* ValueEnd(const char* p, const char* end)
+{
+    return FindFirst<'"', '\\', '"'>(p, end, ValueStop);
+}
 
 }  // namespace
 
@@ -43,7 +154,13 @@ bool ZEMOXmlParser::LoadFromFile(QString fileName)
 }
 
 XmlReader::XmlReader(ZEMOXmlParser& document, QIODevice& file, QByteArray fileName)
-    : m_document(document), m_file(file), m_fileName(std::move(fileName))
+    : m_document(document)
+    , m_arena(document.m_arena)
+    , m_file(file)
+    , m_fileName(std::move(fileName))
+    , m_elementNames(document.m_arena)
+    , m_attributeNames(document.m_arena)
+    , m_values(document.m_arena)
 {
 }
 
@@ -51,7 +168,7 @@ bool XmlReader::Fill()
 {
     if (m_readFailed)
         return false;
-    const qint64 got = m_file.read(m_buffer, sizeof m_buffer);
+    const qint64 got = m_file.read(m_buffer, BufferSize);
     if (got < 0)
         m_readFailed = true;
     if (got <= 0)
@@ -67,7 +184,7 @@ void XmlReader::SkipByteOrderMark()
     // out fewer bytes at a time is topped up until three are there.
     qint64 have = 0;
     while (have < 3) {
-        const qint64 got = m_file.read(m_buffer + have, qint64(sizeof m_buffer) - have);
+        const qint64 got = m_file.read(m_buffer + have, qint64(BufferSize) - have);
         if (got < 0)
             m_readFailed = true;
         if (got <= 0)
@@ -82,20 +199,33 @@ void XmlReader::SkipByteOrderMark()
 
 bool XmlReader::Run()
 {
+    try {
+        const bool read = ReadDocument();
+        Settle();
+        return read;
+    } catch (...) {
+        Settle();
+        throw;
+    }
+}
+
+bool XmlReader::ReadDocument()
+{
     SkipByteOrderMark();
     for (;;) {
+        // Blanks and line ends between tags, a run at a time.
+        m_pos = SkipSpace(m_pos, m_end, m_document.m_line);
         const int c = Get();
         if (c < 0)
             break;
-        if (c == '\n') {
-            ++m_document.m_line;
-        } else if (IsBlank(c)) {
-        } else if (c == '<') {
+        if (c == '<') {
             // Text that ends at "<" hands on to the next tag here rather than
             // by recursion, so nesting never grows the call stack.
             while (Dispatch() == After::TagFollows) {
             }
-        } else {
+        } else if (c == '\n') {
+            ++m_document.m_line;
+        } else if (!IsBlank(c)) {
             Unexpected(c);
         }
     }
@@ -126,26 +256,75 @@ XmlReader::After XmlReader::Dispatch()
     }
 }
 
+void XmlReader::TakeNameRun(bool underscore)
+{
+    const char* p = m_pos;
+    const ByteClass accepted = underscore ? NameByte : Letter;
+    while (p < m_end && Is(*p, accepted))
+        ++p;
+    const auto length = int(p - m_pos);
+    if (length > ZEMOXmlParser::MaxNameLength - m_nameLength)
+        NotWellFormed();
+    std::memcpy(m_name + m_nameLength, m_pos, size_t(length));
+    m_nameLength += length;
+    m_pos = p;
+}
+
 XmlReader::After XmlReader::StartTag(int first)
 {
+    // Nearly always the whole name and the byte after it are in the buffer
+    // (the first letter just before the read position): the name is taken
+    // from there as it stands, and most often it is the one the pool expects.
+    const char* start = m_pos - 1;
+    const char* p = nullptr;
+    XmlText name = m_elementNames.Expected();
+    if (name.size != 0 && std::size_t(m_end - start) > name.size
+        && XmlInternPool::Same(name.data, start, name.size) && !Is(start[name.size], NameByte)) {
+        p = start + name.size;
+    } else {
+        name = XmlText();
+        for (p = m_pos; p < m_end && Is(*p, NameByte);)
+            ++p;
+    }
+    if (p < m_end && p - start <= ZEMOXmlParser::MaxNameLength) {
+        const int c = static_cast<unsigned char>(*p);
+        if (c == '>' || c == '/' || IsBlank(c)) {
+            m_pos = p + 1;
+            if (name.size != 0)
+                m_elementNames.TakeExpected();
+            else
+                name = m_elementNames.Get(start, size_t(p - start));
+            Open(name);
+            if (c == '>')
+                return Content();
+            if (c == '/') {
+                EmptyClose();
+                return After::Done;
+            }
+            return Attributes();
+        }
+    }
+
     m_name[0] = char(first);
     m_nameLength = 1;
     for (;;) {
+        TakeNameRun(true);
         const int c = Need();
         if (IsLetter(c) || c == '_') {
+            // The first byte after a refill of the buffer.
             if (m_nameLength == ZEMOXmlParser::MaxNameLength)
                 NotWellFormed();
             m_name[m_nameLength++] = char(c);
         } else if (c == '\n') {
             ++m_document.m_line;  // a line break inside a name joins its two parts
         } else if (IsBlank(c)) {
-            Open();
+            Open(m_elementNames.Get(m_name, size_t(m_nameLength)));
             return Attributes();
         } else if (c == '>') {
-            Open();
+            Open(m_elementNames.Get(m_name, size_t(m_nameLength)));
             return Content();
         } else if (c == '/') {
-            Open();
+            Open(m_elementNames.Get(m_name, size_t(m_nameLength)));
             EmptyClose();
             return After::Done;
         } else {
@@ -154,11 +333,49 @@ XmlReader::After XmlReader::StartTag(int first)
     }
 }
 
-void XmlReader::Open()
+[[gnu::always_inline]] inline void XmlReader::Open(XmlText name)
 {
-    if (int(m_document.m_open.size()) >= ZEMOXmlParser::MaxReadDepth)
+    auto& open = m_document.m_open;
+    if (int(open.size()) >= ZEMOXmlParser::MaxReadDepth)
         NotWellFormed();
-    m_document.MakeElement(Intern(m_names, m_name, m_nameLength));
+    Element* element = m_arena.Make<Element>(m_document, name);
+    if (open.empty())
+        m_document.m_roots.push_back(element);
+    else
+        m_children.push_back(element);
+    open.push_back(element);
+    m_firstChild.push_back(m_children.size());
+}
+
+[[gnu::always_inline]] inline void XmlReader::Close()
+{
+    Element* element = m_document.m_open.back();
+    const std::size_t first = m_firstChild.back();
+    element->m_children.Assign(m_arena, m_children.data() + first, std::uint32_t(m_children.size() - first));
+    m_children.resize(first);
+    m_firstChild.pop_back();
+    m_document.m_open.pop_back();
+}
+
+[[gnu::always_inline]] inline void XmlReader::StoreAttributes()
+{
+    m_document.m_open.back()->m_attributes.Assign(m_arena, m_attributes.data(), std::uint32_t(m_attributes.size()));
+    m_attributes.clear();
+}
+
+void XmlReader::Settle()
+{
+    if (!m_attributes.empty())
+        StoreAttributes();
+    auto& open = m_document.m_open;
+    std::size_t end = m_children.size();
+    for (std::size_t i = m_firstChild.size(); i-- > 0;) {
+        const std::size_t first = m_firstChild[i];
+        open[i]->m_children.Assign(m_arena, m_children.data() + first, std::uint32_t(end - first));
+        end = first;
+    }
+    m_children.clear();
+    m_firstChild.clear();
 }
 
 XmlReader::After XmlReader::Attributes()
@@ -168,6 +385,21 @@ XmlReader::After XmlReader::Attributes()
     m_nameLength = 0;
     m_valueLength = 0;
     for (;;) {
+        if (state == State::Name) {
+            if (m_nameLength == 0 && QuickAttribute()) {
+                state = State::AfterValue;
+                continue;
+            }
+            TakeNameRun(false);
+        } else if (state == State::Value) {
+            const char* p = ValueEnd(m_pos, m_end);
+            const auto length = int(p - m_pos);
+            if (length > ZEMOXmlParser::MaxNameLength - m_valueLength)
+                NotWellFormed();
+            std::memcpy(m_value + m_valueLength, m_pos, size_t(length));
+            m_valueLength += length;
+            m_pos = p;
+        }
         const int c = Need();
         switch (state) {
         case State::Name:
@@ -191,8 +423,8 @@ XmlReader::After XmlReader::Attributes()
             if (c == '\\') {
                 state = State::Escaped;
             } else if (c == '"') {
-                m_document.m_open.back()->AddAttribute(Intern(m_names, m_name, m_nameLength),
-                                                      Intern(m_values, m_value, m_valueLength));
+                m_attributes.push_back(m_arena.Make<Attribute>(m_document, m_attributeNames.Get(m_name, size_t(m_nameLength)),
+                                                               m_values.Get(m_value, size_t(m_valueLength))));
                 m_nameLength = 0;
                 m_valueLength = 0;
                 state = State::AfterValue;
@@ -212,8 +444,10 @@ XmlReader::After XmlReader::Attributes()
             if (IsBlank(c)) {
                 state = State::Name;
             } else if (c == '>') {
+                StoreAttributes();
                 return Content();
             } else if (c == '/') {
+                StoreAttributes();
                 EmptyClose();
                 return After::Done;
             } else {
@@ -226,6 +460,35 @@ XmlReader::After XmlReader::Attributes()
     }
 }
 
+[[gnu::always_inline]] inline bool XmlReader::QuickAttribute()
+{
+    const char* name = m_pos;
+    const char* p = nullptr;
+    XmlText expected = m_attributeNames.Expected();
+    if (expected.size != 0 && std::size_t(m_end - name) > expected.size
+        && XmlInternPool::Same(expected.data, name, expected.size) && name[expected.size] == '=') {
+        p = name + expected.size;
+    } else {
+        expected = XmlText();
+        for (p = name; p < m_end && IsLetter(*p);)
+            ++p;
+    }
+    const char* equals = p;
+    if (m_end - equals < 2 || equals[0] != '=' || equals[1] != '"' || equals - name > ZEMOXmlParser::MaxNameLength)
+        return false;
+    const char* value = equals + 2;
+    p = ValueEnd(value, m_end);
+    if (p == m_end || *p != '"' || p - value > ZEMOXmlParser::MaxNameLength)
+        return false;
+    if (expected.size != 0)
+        m_attributeNames.TakeExpected();
+    else
+        expected = m_attributeNames.Get(name, size_t(equals - name));
+    m_attributes.push_back(m_arena.Make<Attribute>(m_document, expected, m_values.Get(value, size_t(p - value))));
+    m_pos = p + 1;
+    return true;
+}
+
 void XmlReader::EmptyClose()
 {
     for (;;) {
@@ -234,35 +497,60 @@ void XmlReader::EmptyClose()
             continue;
         if (c != '>')
             Unexpected(c);
-        m_document.m_open.pop_back();
+        Close();
         return;
     }
 }
 
+[[gnu::always_inline]] inline void XmlReader::SetText(const char* begin, const char* end, bool inBuffer)
+{
+    while (begin < end && static_cast<unsigned char>(*begin) <= 0x20)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(end[-1]) <= 0x20)
+        --end;
+    const auto size = std::size_t(end - begin);
+    XmlText& value = m_document.m_open.back()->m_value;
+    if (!inBuffer || size > XmlMaxTextLength - 8) {
+        value = XmlText::Copy(m_arena, begin, size);
+        return;
+    }
+    // Text in the read buffer may be read past its end (the buffer has room
+    // after it), so it is copied a word at a time into room rounded up to words.
+    const std::size_t room = (size + 7) & ~std::size_t(7);
+    char* copy = m_arena.AllocateBytes(room);
+    for (std::size_t i = 0; i < room; i += 8)
+        std::memcpy(copy + i, begin + i, 8);
+    value.data = copy;
+    value.size = std::uint32_t(size);
+    value.capacity = std::uint32_t(room);
+}
+
 XmlReader::After XmlReader::Content()
 {
+    if (m_document.m_open.empty())
+        ContentOutside();
+    // Most texts are short and lie whole in the buffer: they go from there
+    // straight into the tree.
+    const char* run = TextEnd(m_pos, m_end);
+    if (run < m_end && *run == '<') {
+        SetText(m_pos, run, true);
+        m_pos = run + 1;
+        return After::TagFollows;
+    }
+
     m_text.clear();
     for (;;) {
         // Plain text is taken a run at a time; only "<", "&" and line feeds
         // need a decision.
-        const char* run = m_pos;
-        while (run < m_end && *run != '<' && *run != '&' && *run != '\n')
-            ++run;
+        run = TextEnd(run, m_end);
         m_text.append(m_pos, size_t(run - m_pos));
         m_pos = run;
+        if (m_text.size() > XmlMaxTextLength)
+            NotWellFormed();
 
         const int c = Need();
         if (c == '<') {
-            if (m_document.m_open.empty())
-                ContentOutside();
-            size_t begin = 0;
-            size_t end = m_text.size();
-            while (begin < end && static_cast<unsigned char>(m_text[begin]) <= 0x20)
-                ++begin;
-            while (end > begin && static_cast<unsigned char>(m_text[end - 1]) <= 0x20)
-                --end;
-            m_document.m_open.back()->m_value =
-                begin == end ? QByteArray() : QByteArray(m_text.data() + begin, qsizetype(end - begin));
+            SetText(m_text.data(), m_text.data() + m_text.size(), false);
             return After::TagFollows;
         }
         if (c == '&') {
@@ -272,20 +560,51 @@ XmlReader::After XmlReader::Content()
                     NotWellFormed();
                 m_name[length++] = char(e);
             }
-            const QByteArray translated = m_document.Translate(QByteArray(m_name, length));
-            m_text.append(translated.constData(), size_t(translated.size()));
+            if (const QByteArray* translated = m_document.FindEntity(m_name, length))
+                m_text.append(translated->constData(), size_t(translated->size()));
+            else
+                m_text.append(m_name, size_t(length));  // an unknown name stands for itself
         } else if (c == '\n') {
             ++m_document.m_line;  // the lines of a text are joined without a separator
         } else {
             m_text.push_back(char(c));
         }
+        run = m_pos;
     }
 }
 
 void XmlReader::EndTag()
 {
+    // Nearly always the end tag names the open element and lies whole in
+    // the buffer: then it only needs comparing.
+    if (!m_document.m_open.empty()) {
+        const XmlText& open = m_document.m_open.back()->m_name;
+        if (std::size_t(m_end - m_pos) > open.size && m_pos[open.size] == '>'
+            && (open.capacity == 0 ? XmlInternPool::Same(open.data, m_pos, open.size)
+                                   : std::memcmp(open.data, m_pos, open.size) == 0)) {
+            m_pos += open.size + 1;
+            Close();
+            return;
+        }
+    }
+    // Otherwise the name is read as it stands, when it is whole in the buffer.
+    const char* p = m_pos;
+    while (p < m_end && Is(*p, NameByte))
+        ++p;
+    if (p < m_end && *p == '>' && p - m_pos <= ZEMOXmlParser::MaxNameLength && !m_document.m_open.empty()) {
+        const char* name = m_pos;
+        const auto length = int(p - name);
+        m_pos = p + 1;
+        const Element* open = m_document.m_open.back();
+        Close();
+        if (!open->m_name.Equals(name, length))
+            Mismatch(open->m_name, QByteArray(name, length));
+        return;
+    }
+
     m_nameLength = 0;
     for (;;) {
+        TakeNameRun(true);
         const int c = Need();
         if (c == '>')
             break;
@@ -297,10 +616,9 @@ void XmlReader::EndTag()
     }
     if (m_document.m_open.empty())
         Unexpected('>');
-    ZEMOXmlParser::Element* open = m_document.m_open.back();
-    m_document.m_open.pop_back();
-    const QByteArray read = QByteArray::fromRawData(m_name, m_nameLength);
-    if (open->m_name != read)
+    const Element* open = m_document.m_open.back();
+    Close();
+    if (!open->m_name.Equals(m_name, m_nameLength))
         Mismatch(open->m_name, QByteArray(m_name, m_nameLength));
 }
 
@@ -355,19 +673,6 @@ void XmlReader::Comment()
     }
 }
 
-QByteArray XmlReader::Intern(QSet<QByteArray>& pool, const char* data, int size)
-{
-    if (size == 0)
-        return QByteArray();
-    const auto it = pool.constFind(QByteArray::fromRawData(data, size));
-    if (it != pool.cend())
-        return *it;
-    QByteArray copy(data, size);
-    if (pool.size() < InternPoolLimit)
-        pool.insert(copy);
-    return copy;
-}
-
 void XmlReader::NotWellFormed()
 {
     throw XmlParseError("XML document is not well-formed");
@@ -379,10 +684,10 @@ void XmlReader::Unexpected(int byte)
                         + "): Unexpected '" + char(byte) + "' encountered.");
 }
 
-void XmlReader::Mismatch(const QByteArray& open, const QByteArray& read)
+void XmlReader::Mismatch(const XmlText& open, const QByteArray& read)
 {
     throw XmlParseError("[Parser Error]" + m_fileName + '(' + QByteArray::number(m_document.m_line)
-                        + "): expected tag '" + open + "' got tag '" + read + "'");
+                        + "): expected tag '" + open.Bytes() + "' got tag '" + read + "'");
 }
 
 void XmlReader::ExpectedGt(int byte)

@@ -48,7 +48,7 @@ bool XmlWriter::Run()
     Put(LineEnd, 2);
     if (m_progress)
         Report(&m_document, 0, m_document.CountAllElements());
-    for (const auto& root : m_document.m_roots) {
+    for (const ZEMOXmlParser::Element* root : m_document.m_roots) {
         if (m_progress && !Report(&m_document, 1, 0))
             return false;
         if (!Write(*root, 0))
@@ -78,13 +78,14 @@ bool XmlWriter::Write(const ZEMOXmlParser::Element& element, int depth)
     if (m_failed)
         return false;
 
-    const bool hasChildren = !element.m_children.empty();
+    const auto& children = element.Children();
+    const bool hasChildren = children.Count() != 0;
     if (!WriteTags(element, depth, hasChildren))
         WriteTagsPiecewise(element, depth, hasChildren);
     if (!hasChildren)
         return true;
-    for (const auto& child : element.m_children)
-        if (!Write(*child, depth + 1))
+    for (std::uint32_t i = 0; i < children.Count(); ++i)
+        if (!Write(*children.At(i), depth + 1))
             return false;
     WriteIndent(depth);
     WriteEndTag(element);
@@ -96,31 +97,35 @@ bool XmlWriter::WriteTags(const ZEMOXmlParser::Element& element, int depth, bool
     // Nearly every element is short: its text is built in place in the buffer
     // with no bounds check per piece, once its largest possible size is known
     // to fit.
-    const size_t name = size_t(element.m_name.size());
-    const size_t value = size_t(element.m_value.size());
+    const XmlText& elementName = element.Name();
+    const XmlText& elementValue = element.Value();
+    const auto& attributes = element.Attributes();
+    const size_t name = elementName.size;
+    const size_t value = elementValue.size;
     size_t needed = 2 * size_t(depth) + 2 * name + 6 * value + 16;
-    for (const auto& attribute : element.m_attributes)
-        needed += size_t(attribute->m_name.size() + attribute->m_value.size()) + 4;
+    for (std::uint32_t i = 0; i < attributes.Count(); ++i)
+        needed += size_t(attributes.At(i)->Name().size) + attributes.At(i)->Value().size + 4;
     if (needed > sizeof m_buffer)
         return false;
     if (needed > sizeof m_buffer - m_used)
         Flush();
 
     char* out = m_buffer + m_used;
-    auto put = [&out](const QByteArray& bytes) {
-        std::memcpy(out, bytes.constData(), size_t(bytes.size()));
-        out += bytes.size();
+    auto put = [&out](const XmlText& text) {
+        if (text.size != 0)
+            std::memcpy(out, text.data, text.size);
+        out += text.size;
     };
     std::memset(out, '\t', size_t(depth));
     out += depth;
     *out++ = '<';
-    put(element.m_name);
-    for (const auto& attribute : element.m_attributes) {
+    put(elementName);
+    for (std::uint32_t i = 0; i < attributes.Count(); ++i) {
         *out++ = ' ';
-        put(attribute->m_name);
+        put(attributes.At(i)->Name());
         *out++ = '=';
         *out++ = '"';
-        put(attribute->m_value);
+        put(attributes.At(i)->Value());
         *out++ = '"';
     }
     *out++ = '>';
@@ -133,18 +138,22 @@ bool XmlWriter::WriteTags(const ZEMOXmlParser::Element& element, int depth, bool
         }
     }
     const bool* escaped = m_document.m_escaped.data();
-    for (const char c : element.m_value) {
+    for (std::uint32_t i = 0; i < elementValue.size; ++i) {
+        const char c = elementValue.data[i];
         const auto byte = static_cast<unsigned char>(c);
-        if (escaped[byte])
-            put(m_document.m_escapes[byte]);
-        else
+        if (escaped[byte]) {
+            const QByteArray& escape = m_document.m_escapes[byte];
+            std::memcpy(out, escape.constData(), size_t(escape.size()));
+            out += escape.size();
+        } else {
             *out++ = c;
+        }
     }
     if (!hasChildren || value != 0) {
         if (!hasChildren) {
             *out++ = '<';
             *out++ = '/';
-            put(element.m_name);
+            put(elementName);
             *out++ = '>';
         }
         *out++ = '\r';
@@ -158,24 +167,25 @@ void XmlWriter::WriteTagsPiecewise(const ZEMOXmlParser::Element& element, int de
 {
     WriteIndent(depth);
     Put('<');
-    Put(element.m_name);
-    for (const auto& attribute : element.m_attributes) {
+    Put(element.Name());
+    const auto& attributes = element.Attributes();
+    for (std::uint32_t i = 0; i < attributes.Count(); ++i) {
         Put(' ');
-        Put(attribute->m_name);
+        Put(attributes.At(i)->Name());
         Put("=\"", 2);
-        Put(attribute->m_value);
+        Put(attributes.At(i)->Value());
         Put('"');
     }
     Put('>');
     if (hasChildren) {
         Put(LineEnd, 2);
-        if (!element.m_value.isEmpty()) {
+        if (element.Value().size != 0) {
             WriteIndent(depth);
-            WriteEscapedValue(element.m_value);
+            WriteEscapedValue(element.Value());
             Put(LineEnd, 2);
         }
     } else {
-        WriteEscapedValue(element.m_value);
+        WriteEscapedValue(element.Value());
         WriteEndTag(element);
     }
 }
@@ -183,7 +193,7 @@ void XmlWriter::WriteTagsPiecewise(const ZEMOXmlParser::Element& element, int de
 void XmlWriter::WriteEndTag(const ZEMOXmlParser::Element& element)
 {
     Put("</", 2);
-    Put(element.m_name);
+    Put(element.Name());
     Put('>');
     Put(LineEnd, 2);
 }
@@ -194,10 +204,10 @@ void XmlWriter::WriteIndent(int depth)
         Put('\t');
 }
 
-void XmlWriter::WriteEscapedValue(const QByteArray& value)
+void XmlWriter::WriteEscapedValue(const XmlText& value)
 {
-    const char* data = value.constData();
-    const char* end = data + value.size();
+    const char* data = value.data;
+    const char* end = data + value.size;
     const char* run = data;
     for (const char* p = data; p < end; ++p) {
         const auto byte = static_cast<unsigned char>(*p);

@@ -29,13 +29,15 @@ private:
     bool WriteTags(const ZEMOXmlParser::Element& element, int depth, bool hasChildren);
     void WriteTagsPiecewise(const ZEMOXmlParser::Element& element, int depth, bool hasChildren);
     void WriteEndTag(const ZEMOXmlParser::Element& element);
-    void WriteEscapedValue(const QByteArray& value);
+    void WriteEscapedValue(const XmlText& value);
     void WriteIndent(int depth);
     // Calls the callback; false when it asked to cancel.
     bool Report(const void* object, int phase, int total);
 
     void Put(const char* data, size_t size)
     {
+        if (size == 0)
+            return;
         if (size > sizeof m_buffer - m_used)
             Flush();
         if (size > sizeof m_buffer) {
@@ -46,6 +48,7 @@ private:
         m_used += size;
     }
     void Put(const QByteArray& bytes) { Put(bytes.constData(), size_t(bytes.size())); }
+    void Put(const XmlText& text) { Put(text.data, text.size); }
     void Put(char c)
     {
         if (m_used == sizeof m_buffer)

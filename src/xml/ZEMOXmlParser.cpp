@@ -2,6 +2,8 @@
 
 #include "XmlParserElement.h"
 
+#include <cstring>
+
 namespace orvo {
 
 ZEMOXmlParser::ZEMOXmlParser()
@@ -19,6 +21,9 @@ ZEMOXmlParser::ZEMOXmlParser()
     m_entities.insert("'", "&apos;");
     m_entities.insert("\"", "&quot;");
 
+    for (auto it = m_entities.cbegin(); it != m_entities.cend(); ++it)
+        m_entityList.emplace_back(it.key(), it.value());
+
     for (int byte = 0; byte < 256; ++byte) {
         const QByteArray key(1, char(byte));
         const QByteArray value = Translate(key);
@@ -35,18 +40,21 @@ ZEMOXmlParser::~ZEMOXmlParser()
 
 void ZEMOXmlParser::Clear()
 {
-    m_open.clear();
-    m_roots.clear();  // each root takes its subtree apart without recursion
+    // Elements and attributes own nothing outside the arena, so the whole
+    // tree goes with its blocks, with no walk over it.
+    std::vector<Element*>().swap(m_open);
+    std::vector<Element*>().swap(m_roots);
+    m_arena.Release();
 }
 
 ZEMOXmlParser::Element* ZEMOXmlParser::MakeElement(const QByteArray& name)
 {
     Element* element;
     if (m_open.empty()) {
-        m_roots.push_back(std::make_unique<Element>(*this, name));
-        element = m_roots.back().get();
+        element = m_arena.Make<Element>(*this, XmlText::Copy(m_arena, name.constData(), std::size_t(name.size())));
+        m_roots.push_back(element);
     } else {
-        element = m_open.back()->AppendChild(name);
+        element = m_open.back()->AppendChild(name.constData(), name.size());
     }
     m_open.push_back(element);
     return element;
@@ -64,13 +72,21 @@ int ZEMOXmlParser::GetElementCount() const
 
 ZEMOXmlParserBase::Element* ZEMOXmlParser::GetElement(unsigned index) const
 {
-    return index < m_roots.size() ? m_roots[index].get() : nullptr;
+    return index < m_roots.size() ? m_roots[index] : nullptr;
 }
 
 QByteArray ZEMOXmlParser::Translate(QByteArray key) const
 {
     const auto it = m_entities.constFind(key);
     return it == m_entities.cend() ? key : it.value();
+}
+
+const QByteArray* ZEMOXmlParser::FindEntity(const char* name, qsizetype length) const
+{
+    for (const auto& [key, value] : m_entityList)
+        if (key.size() == length && std::memcmp(key.constData(), name, size_t(length)) == 0)
+            return &value;
+    return nullptr;
 }
 
 QString ZEMOXmlParser::GetFileName() const

@@ -1,13 +1,14 @@
 // The program's XML document: a tree of elements read from or written to a
-// file by our own small reader and writer.
+// file by our own small reader and writer. The whole tree lives in the
+// document's arena and is given back at once by Clear and by destruction.
 #pragma once
 
+#include "XmlArena.h"
 #include "ZEMOXmlParserBase.h"
 
 #include <QMap>
 
 #include <array>
-#include <memory>
 #include <vector>
 
 namespace orvo {
@@ -43,17 +44,26 @@ public:
 
     // Number of roots plus all their descendants.
     int CountAllElements() const;
+    // Bytes the tree holds from the system (its arena's blocks).
+    std::size_t TreeBytes() const { return m_arena.Reserved(); }
 
 private:
     friend class XmlReader;
     friend class XmlWriter;
 
+    // Makes an element under the open element (or as a new root) and opens it.
     Element* MakeElement(const QByteArray& name);
 
+    // Declared first so that it goes last, after everything pointing into it.
+    XmlArena m_arena;
     QString m_fileName;
-    std::vector<Element*> m_open;  // not owning; back() is the open element
-    std::vector<std::unique_ptr<Element>> m_roots;
+    std::vector<Element*> m_open;  // back() is the open element
+    std::vector<Element*> m_roots;
     QMap<QByteArray, QByteArray> m_entities;
+    // The same table as a short list, for the reader's look-ups without a
+    // copy of the name.
+    std::vector<std::pair<QByteArray, QByteArray>> m_entityList;
+    const QByteArray* FindEntity(const char* name, qsizetype length) const;
     // Translate of each byte that the table changes, kept so that writing a
     // value needs no look-up per byte.
     std::array<QByteArray, 256> m_escapes;

@@ -59,9 +59,10 @@ protected:
         expectDialog([key](QDialog& dialog) {
             auto& picker = dynamic_cast<TORVOOpenLabForm&>(dialog);
             picker.FormActivate();
-            for (int row = 0; row < picker.ResultGrid->rowCount(); ++row) {
-                if (picker.ResultGrid->item(row, kOpenLabKeyColumn)->text() == key)
-                    picker.ResultGrid->setCurrentCell(row, 1);
+            const QAbstractItemModel& rows = *picker.ResultGrid->model();
+            for (int row = 0; row < rows.rowCount(); ++row) {
+                if (rows.index(row, kOpenLabKeyColumn).data().toString() == key)
+                    picker.ResultGrid->setCurrentIndex(rows.index(row, 1));
             }
             return int(QDialog::Accepted);
         });

@@ -13,8 +13,11 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QScreen>
+#include <QStyle>
+#include <QTableView>
 
+#include <algorithm>
 #include <memory>
 
 using namespace orvo;
@@ -60,21 +63,29 @@ void DoubleClick(QWidget* widget, QPoint at)
     QCoreApplication::sendEvent(widget, &event);
 }
 
-QStringList GridRow(const QTableWidget& grid, int row)
+// The row as the grid shows it: each cell's display text.
+QStringList GridRow(const QTableView& grid, int row)
 {
+    const QAbstractItemModel& model = *grid.model();
     QStringList cells;
-    for (int column = 0; column < grid.columnCount(); ++column)
-        cells << (grid.item(row, column) ? grid.item(row, column)->text() : QStringLiteral("<no item>"));
+    for (int column = 0; column < model.columnCount(); ++column)
+        cells << model.index(row, column).data().toString();
     return cells;
+}
+
+void SetCurrentRow(QTableView& grid, int row)
+{
+    grid.setCurrentIndex(grid.model()->index(row, kOpenLabReferenceColumn));
 }
 
 TEST(OpenLabRows, ClientNameIsTheLastMatchInListOrder)
 {
     const TCompanies clients = {Client(1, "Acme"), Client(2, "Beta"), Client(1, "Acme Two")};
+    const QHash<int, QString> names = ClientNamesById(clients);
     const std::pair<int, const char*> cases[] = {{1, "Acme Two"}, {2, "Beta"}, {3, ""}, {0, ""}};
     for (const auto& [id, name] : cases)
-        EXPECT_EQ(ClientNameFor(id, clients), QString::fromLatin1(name)) << id;
-    EXPECT_EQ(ClientNameFor(1, {}), QString());
+        EXPECT_EQ(names.value(id), QString::fromLatin1(name)) << id;
+    EXPECT_TRUE(ClientNamesById({}).isEmpty());
 }
 
 TEST(OpenLabRows, OneRowPerAnalysisInCatalogueOrder)
@@ -82,13 +93,33 @@ TEST(OpenLabRows, OneRowPerAnalysisInCatalogueOrder)
     LabResultList catalogue;
     catalogue.Add(Analysis("7_2", "LR-20", 2, "P-9", "S2", "Lead; Zinc", 45000.5));
     catalogue.Add(Analysis("7_1", "LR-10", 5, "P-1", "S1", "pH", 36526));
+    // Not analysed yet: day 0 is no date, not 30 December 1899.
+    catalogue.Add(Analysis("7_3", "LR-30", 2, "P-2", "S3", "", 0));
     const TCompanies clients = {Client(2, "Beta"), Client(1, "Acme")};
 
-    const auto rows = OpenLabRows(catalogue, clients, QLocale(QLocale::English, QLocale::UnitedStates));
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0], (QStringList{"7_2", "LR-20", "Beta", "P-9", "S2", "Lead; Zinc", "3/15/2023"}));
-    EXPECT_EQ(rows[1], (QStringList{"7_1", "LR-10", "", "P-1", "S1", "pH", "1/1/2000"}));
-    EXPECT_TRUE(OpenLabRows(LabResultList(), clients).empty());
+    OpenLabModel model;
+    model.Show(catalogue, clients, QLocale(QLocale::English, QLocale::UnitedStates));
+    ASSERT_EQ(model.rowCount(), 3);
+    ASSERT_EQ(model.columnCount(), 7);
+    auto row = [&model](int r) {
+        QStringList cells;
+        for (int column = 0; column < model.columnCount(); ++column)
+            cells << model.index(r, column).data().toString();
+        return cells;
+    };
+    EXPECT_EQ(row(0), (QStringList{"7_2", "LR-20", "Beta", "P-9", "S2", "Lead; Zinc", "3/15/2023"}));
+    EXPECT_EQ(row(1), (QStringList{"7_1", "LR-10", "", "P-1", "S1", "pH", "1/1/2000"}));
+    EXPECT_EQ(row(2), (QStringList{"7_3", "LR-30", "Beta", "P-2", "S3", "", ""}));
+    // Outside the rows and columns there is nothing.
+    EXPECT_EQ(model.Cell(3, 0), QString());
+    EXPECT_EQ(model.Cell(-1, 0), QString());
+    EXPECT_EQ(model.Cell(0, 7), QString());
+
+    // An empty catalogue leaves the rows as they were: at first one empty row.
+    OpenLabModel empty;
+    empty.Show(LabResultList(), clients);
+    ASSERT_EQ(empty.rowCount(), 1);
+    EXPECT_EQ(empty.Cell(0, kOpenLabKeyColumn), QString());
 }
 
 TEST(OpenLabRows, HelpContextByCaption)
@@ -132,16 +163,19 @@ protected:
 
 TEST_F(OpenLabFormTest, GridLayout)
 {
-    QTableWidget& grid = *form->ResultGrid;
+    QTableView& grid = *form->ResultGrid;
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Open Lab Analysis"));
-    ASSERT_EQ(grid.columnCount(), 7);
+    ASSERT_EQ(grid.model()->columnCount(), 7);
     const std::pair<const char*, int> columns[] = {{"Lab Sample ID", 0},  {"Lab Reference ID", 160}, {"Client", 180},
                                                    {"Project", 166},      {"Sample Number", 140},    {"Parameters", 160},
                                                    {"Date Analysed", 90}};
     for (int column = 0; column < 7; ++column) {
-        EXPECT_EQ(grid.horizontalHeaderItem(column)->text(), QString::fromLatin1(columns[column].first));
+        EXPECT_EQ(grid.model()->headerData(column, Qt::Horizontal).toString(), QString::fromLatin1(columns[column].first));
+        // A heading wider than its column widens the column (see HeadingsFitTheirColumns).
         if (column > 0) {
-            EXPECT_EQ(grid.columnWidth(column), columns[column].second) << column;
+            EXPECT_EQ(grid.columnWidth(column),
+                      std::max(columns[column].second, grid.horizontalHeader()->sectionSizeHint(column)))
+                << column;
         }
     }
     EXPECT_TRUE(grid.isColumnHidden(0));
@@ -156,19 +190,19 @@ TEST_F(OpenLabFormTest, ShowingFillsTheGridFromTheCatalogue)
 {
     addCatalogue();
     form->show();
-    const QTableWidget& grid = *form->ResultGrid;
-    ASSERT_EQ(grid.rowCount(), 3);
+    const QTableView& grid = *form->ResultGrid;
+    ASSERT_EQ(grid.model()->rowCount(), 3);
     const QStringList first = GridRow(grid, 0);
     EXPECT_EQ(first.mid(0, 6), (QStringList{"3_1", "REF-A", "Acme Labs", "Proj 1", "S-1", "Lead"}));
     EXPECT_EQ(first[6], ShortDateText(45000.0));
     EXPECT_EQ(GridRow(grid, 1)[2], QString());  // no client has ID 4
     EXPECT_EQ(GridRow(grid, 2)[2], QStringLiteral("Beta"));
     for (int column = 0; column < 7; ++column)
-        EXPECT_FALSE(grid.item(1, column)->flags() & Qt::ItemIsEditable);
+        EXPECT_FALSE(grid.model()->index(1, column).flags() & Qt::ItemIsEditable);
 
     // The commands read the key and the reference of the current row.
     EXPECT_EQ(form->SelectedCell(0), QStringLiteral("3_1"));
-    form->ResultGrid->setCurrentCell(2, 1);
+    SetCurrentRow(*form->ResultGrid, 2);
     EXPECT_EQ(form->SelectedCell(0), QStringLiteral("3_3"));
     EXPECT_EQ(form->SelectedCell(1), QStringLiteral("REF-C"));
 }
@@ -176,8 +210,8 @@ TEST_F(OpenLabFormTest, ShowingFillsTheGridFromTheCatalogue)
 TEST_F(OpenLabFormTest, AnEmptyCatalogueLeavesOneEmptyRowAndAnEmptyKey)
 {
     form->show();
-    const QTableWidget& grid = *form->ResultGrid;
-    ASSERT_EQ(grid.rowCount(), 1);
+    const QTableView& grid = *form->ResultGrid;
+    ASSERT_EQ(grid.model()->rowCount(), 1);
     EXPECT_EQ(GridRow(grid, 0), QStringList(7, QString()));
     form->OkBtn->click();
     EXPECT_EQ(form->result(), QDialog::Accepted);
@@ -188,7 +222,7 @@ TEST_F(OpenLabFormTest, DoubleClickChoosesTheCurrentRowLikeOk)
 {
     addCatalogue();
     form->show();
-    form->ResultGrid->setCurrentCell(1, 1);
+    SetCurrentRow(*form->ResultGrid, 1);
     // Below the last row: still the row of the current selection.
     QWidget* viewport = form->ResultGrid->viewport();
     DoubleClick(viewport, QPoint(viewport->width() / 2, viewport->height() - 2));
@@ -202,6 +236,39 @@ TEST_F(OpenLabFormTest, CancelEndsWithCancel)
     form->show();
     form->CancelBtn->click();
     EXPECT_EQ(form->result(), QDialog::Rejected);
+}
+
+// Each heading is readable in full: the column holds its text and the
+// header's margins, at the grid's font and at half as large again (a 150%
+// desktop), and no column is narrower than its layout width.
+TEST_F(OpenLabFormTest, HeadingsFitTheirColumns)
+{
+    const int layoutWidths[] = {0, 160, 180, 166, 140, 160, 90};
+    const QFont normal = form->font();
+    for (const double scale : {1.0, 1.5, 2.0}) {
+        QFont font = normal;
+        font.setPointSizeF(normal.pointSizeF() * scale);
+        form->setFont(font);
+        form->show();
+        QHeaderView& header = *form->ResultGrid->horizontalHeader();
+        const QFontMetrics metrics(header.font());
+        const int margin = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+        for (int column = 1; column < 7; ++column) {
+            const QString heading = header.model()->headerData(column, Qt::Horizontal).toString();
+            const int width = form->ResultGrid->columnWidth(column);
+            EXPECT_GE(width, metrics.horizontalAdvance(heading) + 2 * margin) << heading.toStdString() << " at " << scale;
+            EXPECT_GE(width, layoutWidths[column]) << column;
+        }
+        EXPECT_TRUE(form->ResultGrid->isColumnHidden(0));
+    }
+}
+
+// However wide its columns, the dialog opens no wider than the screen.
+TEST_F(OpenLabFormTest, OpensWithinTheScreen)
+{
+    const QSize room = form->screen()->availableGeometry().size();
+    EXPECT_LE(form->width(), room.width());
+    EXPECT_LE(form->height(), room.height());
 }
 
 TEST_F(OpenLabFormTest, HelpOpensThePageOfTheCaption)

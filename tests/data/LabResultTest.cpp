@@ -54,6 +54,34 @@ TEST_F(Catalogue, LoadAllReadsOnceAndKeepsTableOrder)
     EXPECT_DOUBLE_EQ(entry.GetDateAnalysed(), 46000.5);
 }
 
+// Repeated values are decoded once and shared; every analysis still reads
+// its own value, and changing one analysis's text changes no other.
+TEST_F(Catalogue, LoadAllSharesRepeatedTextsAndKeepsEachValue)
+{
+    LabResultList writer(&context);
+    const char* matrices[] = {"Water", "Soil", "Water", "Sediment \u00e9", "Water"};
+    for (int i = 0; i < 5; ++i) {
+        TLabData data = SampleAnalysis(QStringLiteral("7_%1").arg(i + 1));
+        data.Matrix = QString::fromUtf8(matrices[i]);
+        ASSERT_TRUE(writer.Add(data)->SaveLab());
+    }
+
+    LabResultList list(&context);
+    ASSERT_TRUE(list.LoadAll());
+    ASSERT_EQ(list.Count(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(list[i].Matrix, QString::fromUtf8(matrices[i])) << i;
+        EXPECT_EQ(list[i].GetLabSampleID(), QStringLiteral("7_%1").arg(i + 1));
+    }
+    EXPECT_EQ(list[0].Matrix.constData(), list[4].Matrix.constData());
+    EXPECT_EQ(list[0].Container.constData(), list[3].Container.constData());
+
+    list[0].Matrix[0] = QLatin1Char('w');
+    EXPECT_EQ(list[0].Matrix, QStringLiteral("water"));
+    EXPECT_EQ(list[2].Matrix, QStringLiteral("Water"));
+    EXPECT_EQ(list[4].Matrix, QStringLiteral("Water"));
+}
+
 TEST_F(Catalogue, AStoredAnalysisLoadsBackWhole)
 {
     TLabData data = SampleAnalysis(QStringLiteral("7_1"));
