@@ -4,10 +4,19 @@
 //   that only counts the cells;
 // - a CSV of the same cells, beside one pass over its bytes;
 // - a 5,000-row sheet read and evaluated through a script of 40 ranges,
-//   beside reading it alone.
+//   beside reading it alone; and the whole import of that sheet split into
+//   its steps (read, ranges, build, store into a database file).
 // Peak memory is measured in a fresh process per reader (the program runs
 // itself with --peak=<kind>) and given per cell.
+#include "data/DataContext.h"
+#include "data/LabResult.h"
+#include "data/ORVOLists.h"
+#include "data/SSettings.h"
+#include "data/Schema.h"
+#include "lab/ImportFields.h"
+#include "lab/LabImport.h"
 #include "lab/SheetGrid.h"
+#include "platform/Database.h"
 #include "platform/Workbook.h"
 
 #include <QFile>
@@ -231,12 +240,142 @@ void Import5000_ReadAnd40Ranges(benchmark::State& state)
     }
 }
 
+// The import of the 5,000-row sheet through a script of 40 ranges: the 32
+// header fields as single cells, the 7 result columns and one descriptor
+// down all its rows. The lists know the client, shipping company and storage
+// period it names, as they do once a laboratory has imported before, and
+// hold 2,000 parameters for the names to be looked up in.
+class ImportRun {
+public:
+    ImportRun()
+    {
+        db = orvo::Database::create(folder.filePath("import.db"), QString(), orvo::SchemaStatements());
+        data.db = db.get();
+        data.LabID = 7;
+        settings.LabID = 7;
+        settings.RegID = 10000;
+        settings.LimitID = 1;
+        lists.LabResultDescriptors.push_back({orvo::DescriptorNormal, QStringLiteral("Analyst"), {}});
+        for (int i = 0; i < 2000; ++i) {
+            orvo::SParameters parameter;
+            parameter.ParameterID = i + 1;
+            parameter.Parameter = QStringLiteral("Parameter %1").arg(i);
+            lists.Parameters.push_back(parameter);
+        }
+        const QStringList labels = orvo::ImportHeaderLabels();
+        for (int row = 1; row <= orvo::kImportHeaderRows; ++row) {
+            // Dates from a date column, numbers from a number column, texts
+            // from a shared-string column.
+            const bool isDate = row == orvo::kImportDateAnalysedRow
+                             || (row >= orvo::kImportDateCollectedRow && row <= orvo::kImportDateReceivedRow)
+                             || row == orvo::kImportExtractionDateRow || row == orvo::kImportDateAnalysisSentRow
+                             || row == orvo::kImportDateAnalysisReceivedRow || row == orvo::kImportDateStoredRow
+                             || row == orvo::kImportDateDisposedRow;
+            const bool isNumber = row == orvo::kImportClientIDRow || row == orvo::kImportContainerVolumeRow
+                               || row == orvo::kImportArrivalTemperatureRow || row == orvo::kImportStoragePeriodRow;
+            const QChar column = isDate ? u'I' : isNumber ? u'B' : u'M';
+            script.HeaderRows.push_back({labels[row - 1], QStringLiteral("[1]%1%2:%1%2").arg(column).arg(row)});
+        }
+        resultLabels = orvo::ImportResultLabels(lists.LabResultDescriptors);
+        const char columns[] = {'Q', 'H', 'A', 'R', 'S', 'N', 'O', 'T'};
+        for (int i = 0; i < resultLabels.size(); ++i)
+            script.ResultRows.push_back({resultLabels[i], QStringLiteral("[1]%1%2:%1%3").arg(QLatin1Char(columns[i])).arg(2).arg(5001)});
+        grid.LoadWorkbook(files().small);
+        values = ranges(grid);
+        const auto text = [&](int row) { return values.Header[size_t(row - 1)].value(0); };
+        orvo::SCompanies client;
+        client.CompanyID = 1;
+        client.CompanyName = text(orvo::kImportClientRow);
+        lists.Clients.push_back(client);
+        orvo::SCompanies shipper;
+        shipper.CompanyID = 1;
+        shipper.CompanyName = text(orvo::kImportShippingCompanyRow);
+        lists.ShippingCompanies.push_back(shipper);
+        lists.StoragePeriods.push_back({1, orvo::ImportNumber(text(orvo::kImportStoragePeriodRow), 0),
+                                        text(orvo::kImportStoragePeriodUnitsRow)});
+        built = *importer().Build(values, resultLabels);
+    }
+
+    orvo::SImportValues ranges(orvo::SheetGrid& sheet) const
+    {
+        return orvo::EvaluateImportRanges(sheet, script, int(lists.LabResultDescriptors.size()));
+    }
+
+    orvo::LabImport importer()
+    {
+        orvo::LabContext context;
+        context.Data = &data;
+        context.Lists = &lists;
+        context.LabResults = &catalogue;
+        context.Settings = &settings;
+        return orvo::LabImport(context, {});
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<orvo::Database> db;
+    orvo::DataContext data;
+    orvo::ORVOLists lists{&data};
+    orvo::LabResultList catalogue{&data};
+    orvo::SSettings settings;
+    orvo::SImportScript script;
+    QStringList resultLabels;
+    orvo::SheetGrid grid;
+    orvo::SImportValues values;
+    orvo::TLabData built;
+};
+
+ImportRun& importRun()
+{
+    static ImportRun run;
+    return run;
+}
+
+void Import5000_Ranges(benchmark::State& state)
+{
+    ImportRun& run = importRun();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(run.ranges(run.grid));
+}
+
+void Import5000_Build(benchmark::State& state)
+{
+    ImportRun& run = importRun();
+    orvo::LabImport import = run.importer();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(import.Build(run.values, run.resultLabels));
+}
+
+void Import5000_Store(benchmark::State& state)
+{
+    ImportRun& run = importRun();
+    orvo::LabImport import = run.importer();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(import.Store(run.built));
+}
+
+// Read, ranges, build and store, as Import does after the file was chosen.
+void Import5000_Whole(benchmark::State& state)
+{
+    ImportRun& run = importRun();
+    orvo::LabImport import = run.importer();
+    for (auto _ : state) {
+        orvo::SheetGrid grid;
+        grid.LoadWorkbook(files().small);
+        const std::optional<orvo::TLabData> data = import.Build(run.ranges(grid), run.resultLabels);
+        benchmark::DoNotOptimize(import.Store(*data));
+    }
+}
+
 BENCHMARK(Xlsx_SheetModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(Xlsx_LibzipPugixmlCount)->Unit(benchmark::kMillisecond);
 BENCHMARK(Csv_SheetModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(Csv_OnePassOverBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Import5000_ReadOnce)->Unit(benchmark::kMillisecond);
 BENCHMARK(Import5000_ReadAnd40Ranges)->Unit(benchmark::kMillisecond);
+BENCHMARK(Import5000_Ranges)->Unit(benchmark::kMillisecond);
+BENCHMARK(Import5000_Build)->Unit(benchmark::kMillisecond);
+BENCHMARK(Import5000_Store)->Unit(benchmark::kMillisecond);
+BENCHMARK(Import5000_Whole)->Unit(benchmark::kMillisecond);
 
 // The process's own high-water mark (getrusage would count the parent's
 // from before the exec).

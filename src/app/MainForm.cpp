@@ -11,6 +11,7 @@
 #include "exchange/LabAnalysisXml.h"
 #include "exchange/TableDataXml.h"
 #include "lab/ExcelScriptsForm.h"
+#include "lab/ImportExcelForm.h"
 #include "lab/LabForm.h"
 #include "lists/CompanyForm.h"
 #include "lists/ContainerForm.h"
@@ -123,7 +124,8 @@ void TMainForm::buildActions()
                &TMainForm::FileDeleteLabResultExecute);
     makeAction("FileDeleteImportScript", QStringLiteral("Import Script"), QStringLiteral("Delete an import script"),
                &TMainForm::FileDeleteImportScriptExecute);
-    makeAction("ImportExcelLabResult", QStringLiteral("Lab Analysis"), QStringLiteral("Import a lab analysis from Excel"));
+    makeAction("ImportExcelLabResult", QStringLiteral("Lab Analysis"), QStringLiteral("Import a lab analysis from Excel"),
+               &TMainForm::ImportExcelLabResultExecute);
     makeAction("FileImportXMLResult", QStringLiteral("XML Lab Analysis"), QString(), &TMainForm::FileImportXMLResultExecute);
     makeAction("ImportRegulation", QStringLiteral("Regulation"), QStringLiteral("Import a regulation"), &TMainForm::ImportRegulationExecute);
     makeAction("ImportXMLLists", QStringLiteral("Predeifined Lists"), QString(), &TMainForm::ImportXMLListsExecute);
@@ -413,6 +415,12 @@ void TMainForm::FileExportExecute()
         ShowMessage(QStringLiteral("Lab Analysis could not be exported to %1.").arg(QDir::toNativeSeparators(fileName)),
                     QStringLiteral("Error"), PromptIcon::Error);
     }
+}
+
+void TMainForm::ImportExcelLabResultExecute()
+{
+    TImportExcelForm dialog(labContext(), this);
+    RunDialog(dialog);
 }
 
 void TMainForm::FileImportXMLResultExecute()

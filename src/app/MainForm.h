@@ -65,6 +65,7 @@ public:
     void FileDeleteImportScriptExecute();
     void FileCopyExecute();
     void FileExportExecute();
+    void ImportExcelLabResultExecute();
     void FileImportXMLResultExecute();
     void ImportRegulationExecute();
     void ImportXMLListsExecute();

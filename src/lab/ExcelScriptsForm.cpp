@@ -48,6 +48,11 @@ void TExcelScriptsForm::fill()
 {
     NamePanel->setVisible(SaveMode);
     ScriptListBox->addItems(ListScripts(ScriptFolder));
+    // Naming is typing; picking starts on the list.
+    if (SaveMode)
+        NameEdit->setFocus();
+    else
+        ScriptListBox->setFocus();
 }
 
 void TExcelScriptsForm::OkBtnClick()

@@ -120,6 +120,21 @@ QStringList SheetGrid::EvaluateCellRange(const QString& rangeText)
     if (range.FirstRow == range.LastRow) {
         for (int column = range.FirstColumn; column <= range.LastColumn; ++column)
             values << Text(column, range.FirstRow);
+    } else if (m_sheet && range.FirstColumn >= 1 && range.FirstColumn < m_columns && range.FirstRow >= 1
+               && range.FirstRow <= range.LastRow) {
+        // Down a column of a long result table: the sheet walks its stored
+        // cells once, and the rows it lacks are empty.
+        values.reserve(range.LastRow - range.FirstRow + 1);
+        int row = range.FirstRow;
+        for (const auto& [at, cell] : m_sheet->columnCells(range.FirstColumn - 1, range.FirstRow - 1, range.LastRow - 1)) {
+            for (; row <= at; ++row)
+                values.append(QString());
+            bool written = false;
+            values.append(cellText(cell, &written, m_locale, m_dateFormat));
+            ++row;
+        }
+        for (; row <= range.LastRow; ++row)
+            values.append(QString());
     } else {
         for (int row = range.FirstRow; row <= range.LastRow; ++row)
             values << Text(range.FirstColumn, row);

@@ -34,29 +34,6 @@ char guessSeparator(QByteArrayView bytes)
     return semicolons > commas ? ';' : ',';
 }
 
-// Adds one field: ASCII and valid UTF-8 as such, anything else as
-// Windows-1252, field by field.
-class FieldWriter {
-public:
-    explicit FieldWriter(Sheet* sheet)
-        : m_sheet(sheet)
-    {
-    }
-    void add(int column, int row, std::string_view field, bool ascii)
-    {
-        const QByteArrayView bytes(field.data(), qsizetype(field.size()));
-        if (ascii || bytes.isValidUtf8())
-            m_sheet->addUtf8Text(column, row, CellType::String, field);
-        else
-            m_sheet->addText(column, row, CellType::String,
-                             m_cp1252.isValid() ? m_cp1252.decode(bytes) : QString::fromLatin1(bytes));
-    }
-
-private:
-    Sheet* m_sheet;
-    QStringDecoder m_cp1252{"windows-1252", QStringDecoder::Flag::Stateless};
-};
-
 class CsvSource : public WorkbookSource {
 public:
     explicit CsvSource(const QString& path)
@@ -67,10 +44,32 @@ public:
             FailWorkbook(path, file.errorString());
         if (file.size() > kMaxCsvBytes)
             FailWorkbook(path, QStringLiteral("it is larger than %1 MB.").arg(kMaxCsvBytes / (1024 * 1024)));
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            FailWorkbook(path, file.errorString());
-        ReadCsv(bytes, path, &m_sheet);
+        // Read straight into the buffer that becomes the sheet's texts.
+        std::vector<char> bytes(std::size_t(file.size()));
+        std::size_t held = 0;
+        while (held < bytes.size()) {
+            const qint64 got = file.read(bytes.data() + held, qint64(bytes.size() - held));
+            if (got < 0)
+                FailWorkbook(path, file.errorString());
+            if (got == 0)
+                break;
+            held += std::size_t(got);
+        }
+        bytes.resize(held);
+        // A file that is no regular file, or grew while it was read, is read
+        // on to its end within the limit.
+        std::vector<char> chunk(64 * 1024);
+        for (;;) {
+            const qint64 got = file.read(chunk.data(), qint64(chunk.size()));
+            if (got < 0)
+                FailWorkbook(path, file.errorString());
+            if (got == 0)
+                break;
+            if (qint64(bytes.size()) + got > kMaxCsvBytes)
+                FailWorkbook(path, QStringLiteral("it is larger than %1 MB.").arg(kMaxCsvBytes / (1024 * 1024)));
+            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
+        }
+        ReadCsv(std::move(bytes), path, &m_sheet);
     }
     QStringList sheetNames() override { return {m_sheet.name()}; }
     Sheet readSheet(int) override { return std::move(m_sheet); }
@@ -83,8 +82,17 @@ private:
 
 void ReadCsv(QByteArrayView bytes, const QString& path, Sheet* sheet)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
+    ReadCsv(std::vector<char>(bytes.begin(), bytes.end()), path, sheet);
+}
+
+void ReadCsv(std::vector<char> buffer, const QString& path, Sheet* sheet)
+{
+    char* const base = buffer.data();
+    char* at = base;
+    char* const end = base + buffer.size();
+    if (buffer.size() >= 3 && std::memcmp(at, "\xEF\xBB\xBF", 3) == 0)
+        at += 3;
+    const QByteArrayView bytes(at, end - at);
     const char separator = guessSeparator(bytes);
     // Bytes that end a run of plain field text.
     bool special[256] = {};
@@ -93,51 +101,65 @@ void ReadCsv(QByteArrayView bytes, const QString& path, Sheet* sheet)
     // Room for every field the file could hold, so that nothing is copied
     // as the sheet grows: untouched room costs no memory.
     const auto breaks = std::count_if(bytes.begin(), bytes.end(), [&](char c) { return c == separator || c == '\n'; });
-    sheet->reserve(std::size_t(breaks) + 1, std::size_t(bytes.size()));
-    FieldWriter writer(sheet);
-    std::string quotedField;  // a quoted field, its doubled quotes made single
+    sheet->reserve(std::size_t(breaks) + 1, 0);
+    // The fields stay where they are in the buffer, which becomes the sheet's
+    // texts; only a field that is not UTF-8 is decoded, as Windows-1252, into
+    // texts of its own.
+    std::shared_ptr<SheetTexts> decoded;
+    QStringDecoder cp1252{"windows-1252", QStringDecoder::Flag::Stateless};
     int row = 0;
     int column = 0;
-    const char* at = bytes.data();
-    const char* const end = at + bytes.size();
-    auto endField = [&](std::string_view field, bool ascii) {
-        if (!field.empty()) {
+    auto endField = [&](const char* first, const char* last, bool ascii) {
+        if (first != last) {
             if (column >= kMaxSheetColumns || row >= kMaxSheetRows)
                 FailWorkbook(path, QStringLiteral("it has more than %1 rows or %2 columns.")
                                        .arg(kMaxSheetRows)
                                        .arg(kMaxSheetColumns));
-            writer.add(column, row, field, ascii);
+            const QByteArrayView field(first, last - first);
+            if (ascii || field.isValidUtf8()) {
+                sheet->addPooledText(column, row, CellType::String, std::uint32_t(first - base),
+                                     std::uint32_t(last - first));
+            } else {
+                if (!decoded) {
+                    decoded = std::make_shared<SheetTexts>();
+                    sheet->setSharedTexts(decoded);
+                }
+                const QByteArray utf8 = (cp1252.isValid() ? cp1252.decode(field) : QString::fromLatin1(field)).toUtf8();
+                sheet->addSharedText(column, row, CellType::String,
+                                     decoded->add(std::string_view(utf8.constData(), std::size_t(utf8.size()))));
+            }
         }
         ++column;
     };
     while (at < end) {
         // One field, from its first byte to the separator or line end after it.
-        std::string_view field;
+        const char* first = at;
+        const char* last = at;
         bool ascii = false;  // known to be ASCII: no check of its UTF-8
         if (*at == '"') {
-            quotedField.clear();
+            // Unquoted in place: the field's text is never longer than the
+            // bytes it was written in, so it is moved down over its quotes.
+            char* out = at;
             ++at;
             for (;;) {
                 const char* quote = static_cast<const char*>(std::memchr(at, '"', std::size_t(end - at)));
                 if (!quote)
                     FailWorkbook(path, QStringLiteral("a quoted field is not closed."));
-                quotedField.append(at, quote);
-                at = quote + 1;
+                std::memmove(out, at, std::size_t(quote - at));
+                out += quote - at;
+                at += quote - at + 1;
                 if (at < end && *at == '"') {
-                    quotedField += '"';
+                    *out++ = '"';
                     ++at;
                 } else {
                     break;
                 }
             }
             // Text after the closing quote belongs to the field as it stands.
-            const char* run = at;
             while (at < end && !special[static_cast<unsigned char>(*at)])
-                ++at;
-            quotedField.append(run, at);
-            field = quotedField;
+                *out++ = *at++;
+            last = out;
         } else {
-            const char* run = at;
             unsigned char high = 0;
             while (at < end && !special[static_cast<unsigned char>(*at)])
                 high |= static_cast<unsigned char>(*at++);
@@ -148,15 +170,15 @@ void ReadCsv(QByteArrayView bytes, const QString& path, Sheet* sheet)
                 while (at < end && (*at == '"' || !special[static_cast<unsigned char>(*at)]))
                     ++at;
             }
-            field = std::string_view(run, std::size_t(at - run));
+            last = at;
         }
-        endField(field, ascii);
+        endField(first, last, ascii);
         if (at == end)
             break;
         if (*at == separator) {
             ++at;
             if (at == end)
-                endField({}, true);
+                endField(at, at, true);
             continue;
         }
         // A line end: \r\n, \n or \r.
@@ -166,6 +188,7 @@ void ReadCsv(QByteArrayView bytes, const QString& path, Sheet* sheet)
         ++row;
         column = 0;
     }
+    sheet->adoptTextPool(std::move(buffer));
     sheet->finish();
 }
 

@@ -3,14 +3,9 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace orvo {
-
-namespace {
-
-enum : std::uint8_t { kDate = 1, kTrue = 2, kShared = 4, kText = 8 };
-
-}  // namespace
 
 std::uint32_t SheetTexts::add(std::string_view utf8)
 {
@@ -50,24 +45,6 @@ Sheet::Sheet(QString name)
 {
 }
 
-Sheet::Stored& Sheet::push(int column, int row, CellType type, std::uint8_t flags)
-{
-    Stored stored{};
-    stored.row = std::uint32_t(row);
-    stored.column = std::uint16_t(column);
-    stored.type = type;
-    stored.flags = flags;
-    if (!m_cells.empty()) {
-        const Stored& last = m_cells.back();
-        if (last.row > stored.row || (last.row == stored.row && last.column >= stored.column))
-            m_sorted = false;
-    }
-    m_rows = std::max(m_rows, row + 1);
-    m_columns = std::max(m_columns, column + 1);
-    m_cells.push_back(stored);
-    return m_cells.back();
-}
-
 void Sheet::addNumber(int column, int row, CellType type, double number, bool date)
 {
     push(column, row, type, date ? kDate : 0).number = number;
@@ -89,6 +66,28 @@ void Sheet::addUtf8Text(int column, int row, CellType type, std::string_view tex
     stored.text.offset = std::uint32_t(m_texts.size());
     stored.text.length = std::uint32_t(text.size());
     m_texts.insert(m_texts.end(), text.begin(), text.end());
+}
+
+void Sheet::adoptTextPool(std::vector<char> pool)
+{
+    if (!m_texts.empty())
+        throw std::logic_error("a sheet's text pool is adopted after texts of its own");
+    std::size_t used = 0;
+    for (const Stored& stored : m_cells)
+        if ((stored.flags & (kText | kShared)) == kText)
+            used += stored.text.length;
+    if (used >= pool.size() / 4 * 3) {
+        m_texts = std::move(pool);
+        return;
+    }
+    m_texts.reserve(used);
+    for (Stored& stored : m_cells) {
+        if ((stored.flags & (kText | kShared)) != kText)
+            continue;
+        const char* text = pool.data() + stored.text.offset;
+        stored.text.offset = std::uint32_t(m_texts.size());
+        m_texts.insert(m_texts.end(), text, text + stored.text.length);
+    }
 }
 
 void Sheet::reserve(std::size_t cells, std::size_t textBytes)
@@ -162,6 +161,39 @@ std::optional<SheetCell> Sheet::cell(int column, int row) const
     if (at == m_cells.end() || at->row != std::uint32_t(row) || at->column != column)
         return std::nullopt;
     return unpack(*at);
+}
+
+std::vector<std::pair<int, SheetCell>> Sheet::columnCells(int column, int firstRow, int lastRow) const
+{
+    std::vector<std::pair<int, SheetCell>> found;
+    firstRow = std::max(firstRow, 0);
+    lastRow = std::min(lastRow, m_rows - 1);
+    if (column < 0 || column >= m_columns || firstRow > lastRow)
+        return found;
+    const auto before = [](const Stored& stored, const std::pair<std::uint32_t, int>& place) {
+        return stored.row != place.first ? stored.row < place.first : stored.column < place.second;
+    };
+    auto at = std::lower_bound(m_cells.begin(), m_cells.end(), std::pair(std::uint32_t(firstRow), column), before);
+    while (at != m_cells.end() && at->row <= std::uint32_t(lastRow)) {
+        std::uint32_t nextRow = at->row;
+        if (at->column == column) {
+            found.emplace_back(int(at->row), unpack(*at));
+            ++nextRow;
+        } else if (at->column > column) {
+            ++nextRow;
+        }
+        // The next place lies a row's cells ahead at most: gallop to it, then
+        // search the last step.
+        const std::pair place(nextRow, column);
+        std::ptrdiff_t step = 1;
+        auto from = at;
+        while (m_cells.end() - from > step && before(from[step], place)) {
+            from += step;
+            step *= 2;
+        }
+        at = std::lower_bound(from, m_cells.end() - from > step ? from + step + 1 : m_cells.end(), place, before);
+    }
+    return found;
 }
 
 SheetCell Sheet::cellAt(std::size_t n) const

@@ -2,16 +2,20 @@
 // cells and one pool for their texts, kept as UTF-8. A sheet costs 16 bytes a
 // cell plus the UTF-8 bytes of its own texts (shared strings once for the
 // workbook), however far its farthest cell lies: a cell at row 1,000,000
-// costs what a cell at row 1 does.
+// costs what a cell at row 1 does. A CSV sheet keeps its file's bytes as its
+// texts when fields make most of them (16 bytes a cell plus the file's size),
+// and copies its texts out otherwise.
 #pragma once
 
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orvo {
@@ -71,6 +75,10 @@ public:
     // The cell stored at (column, row), from 0; nothing where the sheet holds
     // none. Logarithmic in the number of cells.
     std::optional<SheetCell> cell(int column, int row) const;
+    // The cells stored in one column from firstRow to lastRow (from 0), in row
+    // order, each after its row. Walking down a column of a sheet this way
+    // costs a short step per row instead of a search.
+    std::vector<std::pair<int, SheetCell>> columnCells(int column, int firstRow, int lastRow) const;
     // The n-th stored cell in row, then column order.
     SheetCell cellAt(std::size_t n) const;
     // Bytes held: 16 per cell and the UTF-8 bytes of the sheet's own texts.
@@ -87,6 +95,20 @@ public:
     void addText(int column, int row, CellType type, QStringView text);
     // UTF-8 text, kept as it is.
     void addUtf8Text(int column, int row, CellType type, std::string_view text);
+    // For a reader that holds its whole input: a text found in that input at
+    // (offset, length), not copied. The input is handed over by
+    // adoptTextPool once every cell has been added.
+    void addPooledText(int column, int row, CellType type, std::uint32_t offset, std::uint32_t length)
+    {
+        Stored& stored = push(column, row, type, kText);
+        stored.text.offset = offset;
+        stored.text.length = length;
+    }
+    // Takes the input that addPooledText referred to as the sheet's texts,
+    // before finish(), on a sheet with no other texts of its own. When most
+    // of the input is not text (separators, empty fields), the texts are
+    // copied out of it instead, so that a sheet holds no more than its texts.
+    void adoptTextPool(std::vector<char> pool);
     // Text number `index` of the shared texts; the caller checks the index.
     void addSharedText(int column, int row, CellType type, std::uint32_t index);
     void addEmpty(int column, int row, CellType type);
@@ -109,7 +131,25 @@ private:
     };
     static_assert(sizeof(Stored) == 16);
 
-    Stored& push(int column, int row, CellType type, std::uint8_t flags);
+    enum : std::uint8_t { kDate = 1, kTrue = 2, kShared = 4, kText = 8 };
+
+    // Inline: a reader adds millions of cells.
+    Stored& push(int column, int row, CellType type, std::uint8_t flags)
+    {
+        if (!m_cells.empty()) {
+            const Stored& last = m_cells.back();
+            if (last.row > std::uint32_t(row) || (last.row == std::uint32_t(row) && last.column >= column))
+                m_sorted = false;
+        }
+        m_rows = std::max(m_rows, row + 1);
+        m_columns = std::max(m_columns, column + 1);
+        Stored& stored = m_cells.emplace_back();
+        stored.row = std::uint32_t(row);
+        stored.column = std::uint16_t(column);
+        stored.type = type;
+        stored.flags = flags;
+        return stored;
+    }
     SheetCell unpack(const Stored& stored) const;
 
     QString m_name;

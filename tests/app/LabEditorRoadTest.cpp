@@ -1,7 +1,7 @@
 // The main road through the lab editor, driven with real keys and clicks:
 // New, enter an analysis, save, reopen it from the picker and find it as
 // entered.
-#include "ShellFixture.h"
+#include "LabRoadFixture.h"
 
 #include "app/OpenLabForm.h"
 #include "lab/EditorGridView.h"
@@ -20,36 +20,24 @@
 #include <QToolBar>
 
 using namespace orvo;
-using orvo::test::ShellFixture;
+using orvo::test::LabRoadFixture;
 
 namespace {
 
-class LabEditorRoad : public ShellFixture {
+class LabEditorRoad : public LabRoadFixture {
 protected:
     void SetUp() override
     {
-        m_locale = QLocale();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        makeDatabase({person(1, "ada", "pw", 0)});
-        form = std::make_unique<TMainForm>();
-        form->ReadSettings();
-        form->SetDatabase(Database::open(DatabaseFilePath(QString()), QString()));
-        form->LoadListsAndCatalogue();
-        test::FillEditorLists(*form->Lists);
+        LabRoadFixture::SetUp();
         form->Settings.NonDetect = QStringLiteral("ND");
         form->Settings.HighlightColor = 0x0000FF;
         form->Settings.RegID = 0;  // nothing chosen until the person chooses
         form->Settings.LimitID = 0;
-        form->Settings.LabID = 7;
         form->Settings.Host = QStringLiteral("127.0.0.1");
         form->Settings.Port = peer.port();
         form->Settings.LabUsername = QStringLiteral("lab@zemo.test");
-        form->PersonnelID = 1;
-        form->PersonnelType = 0;
-        form->LoggedIn = true;
         form->UpdateActions();
     }
-    void TearDown() override { QLocale::setDefault(m_locale); }
 
     static void clickTab(TORVOLabForm& editor, QWidget* sheet)
     {
@@ -91,12 +79,8 @@ protected:
     }
 
     test::SmtpPeer peer;
-    std::unique_ptr<TMainForm> form;
     const QDate received{2025, 6, 27};
     const QDate analysed{2025, 7, 1};
-
-private:
-    QLocale m_locale;
 };
 
 TEST_F(LabEditorRoad, NewEnterSaveReopen)

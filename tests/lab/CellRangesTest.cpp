@@ -156,6 +156,20 @@ TEST(SheetGrid, RangesReadTheirSheetOfTheWorkbookReadOnce)
         EXPECT_EQ(grid.EvaluateCellRange(QLatin1String(c.range)), c.values);
     }
     EXPECT_EQ(grid.Page(), 3);
+    // A column read at once gives each row's text, gaps and rows past the
+    // sheet's end included.
+    const struct {
+        const char* range;
+        int column;
+    } columns[] = {{"[1]A1:A300", 1}, {"[1]B2:B12", 2}, {"[1]AA1:AA9", 27}, {"[2]C1:C12", 3}};
+    for (const auto& c : columns) {
+        SCOPED_TRACE(c.range);
+        const QStringList values = grid.EvaluateCellRange(QLatin1String(c.range));
+        const SCellReference cells = ParseCellRangeText(QLatin1String(c.range)).Cells;
+        ASSERT_EQ(values.size(), cells.LastRow - cells.FirstRow + 1);
+        for (int row = cells.FirstRow; row <= cells.LastRow; ++row)
+            EXPECT_EQ(values[row - cells.FirstRow], grid.Text(c.column, row)) << row;
+    }
     EXPECT_EQ(grid.ColumnCount(), 28);  // grew for column AA
     EXPECT_EQ(grid.Text(27, 0), QStringLiteral("AA"));
     EXPECT_THROW(grid.EvaluateCellRange(QStringLiteral("[1]B7")), CellRangeError);

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <thread>
+
+#include <sys/stat.h>
 
 using namespace orvo;
 
@@ -241,6 +244,32 @@ TEST(Sheet, CellsAreSortedAndTheLastAtOnePlaceWins)
     EXPECT_FALSE(sheet.cell(1, 5));
 }
 
+// A column walked at once gives what a look-up per row gives, over rows
+// that lack the column, rows with only cells before or after it, and gaps.
+TEST(Sheet, AColumnWalkedAtOnceGivesTheCellsOfEachRow)
+{
+    Sheet sheet;
+    unsigned seed = 7;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) % 100; };
+    for (int row = 0; row < 300; ++row)
+        for (int column = 0; column < 12; ++column)
+            if (next() < unsigned(row % 7 == 3 ? 0 : row % 5 == 1 ? 90 : 35))
+                sheet.addNumber(column, row, CellType::Float, row * 100 + column, false);
+    sheet.finish();
+    for (int column = 0; column <= 12; ++column) {
+        for (const auto& [first, last] : {std::pair(0, 299), std::pair(3, 3), std::pair(17, 140), std::pair(250, 400)}) {
+            SCOPED_TRACE(testing::Message() << column << " " << first << ":" << last);
+            std::vector<std::pair<int, double>> expected, walked;
+            for (int row = first; row <= last; ++row)
+                if (const auto cell = sheet.cell(column, row))
+                    expected.emplace_back(row, cell->Number);
+            for (const auto& [row, cell] : sheet.columnCells(column, first, last))
+                walked.emplace_back(row, cell.Number);
+            EXPECT_EQ(walked, expected);
+        }
+    }
+}
+
 QString WriteCsv(const test::TempFolder& dir, const QByteArray& bytes)
 {
     const QString path = dir.file(QStringLiteral("r.csv"));
@@ -268,6 +297,28 @@ TEST(Csv, FieldsStayTheTextThatWasRead)
     ExpectText(s, 1, 4, QStringLiteral("045001"));
     ExpectText(s, 3, 4, QStringLiteral("x"));
     EXPECT_EQ(s.rowCount(), 5);
+}
+
+// A CSV that is no regular file (a pipe has no size) is read to its end.
+TEST(Csv, APipeIsReadToItsEnd)
+{
+    test::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    QByteArray bytes;
+    for (int row = 0; row < 20000; ++row)
+        bytes += "Lead," + QByteArray::number(row) + ",\"mg/kg\"\n";
+    std::thread writer([&] {
+        QFile pipe(path);
+        if (pipe.open(QIODevice::WriteOnly))
+            pipe.write(bytes);
+    });
+    Workbook csv = Workbook::openCsv(path);
+    writer.join();
+    const Sheet& s = csv.sheet(0);
+    EXPECT_EQ(s.rowCount(), 20000);
+    ExpectText(s, 1, 19999, QStringLiteral("19999"));
+    ExpectText(s, 2, 19999, QStringLiteral("mg/kg"));
 }
 
 TEST(Csv, SeparatorAndEncodingAreDecidedSoundly)

@@ -1,0 +1,88 @@
+// The fields of a lab analysis that the sheet import fills: the labels of its
+// header rows and result columns, and how a text read from the sheet becomes
+// a field's value.
+#pragma once
+
+#include "data/LabData.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace orvo {
+
+// The header rows of the import grid, from 1, in the order they are read.
+enum ImportHeaderRow {
+    kImportLabReferenceRow = 1,
+    kImportClientRow,
+    kImportClientIDRow,
+    kImportProjectRow,
+    kImportSampleNumberRow,
+    kImportParametersRow,
+    kImportSequenceRow,
+    kImportContainerRow,
+    kImportContainerVolumeRow,
+    kImportVolumeUnitsRow,
+    kImportPreservativeRow,
+    kImportArrivalTemperatureRow,
+    kImportTemperatureUnitsRow,
+    kImportCOCRow,
+    kImportDateAnalysedRow,
+    kImportDateCollectedRow,
+    kImportDateShippedRow,
+    kImportDateReceivedRow,
+    kImportShippingCompanyRow,
+    kImportShippingMethodRow,
+    kImportTrackingIDRow,
+    kImportExtractionDateRow,
+    kImportDateAnalysisSentRow,
+    kImportDateAnalysisReceivedRow,
+    kImportReceivedByRow,
+    kImportDateStoredRow,
+    kImportStorageLocationRow,
+    kImportStoragePeriodRow,
+    kImportStoragePeriodUnitsRow,
+    kImportDisposedRow,
+    kImportDateDisposedRow,
+    kImportDisposalMethodRow,
+};
+constexpr int kImportHeaderRows = kImportDisposalMethodRow;
+
+// The result rows of the import grid, from 1; one row per result-descriptor
+// definition follows them.
+enum ImportResultRow {
+    kImportParameterRow = 1,
+    kImportParameterIDRow,
+    kImportResultRow,
+    kImportUnitsRow,
+    kImportDetectableRow,
+    kImportAnalyticMethodRow,
+    kImportPrepMethodRow,
+};
+constexpr int kImportResultRows = kImportPrepMethodRow;
+
+// "Lab Reference ID" to "Disposal Method".
+QStringList ImportHeaderLabels();
+// "Parameter" to "Preparation Method", then the definitions' names in list order.
+QStringList ImportResultLabels(const TLabResultDescriptors& descriptors);
+
+// A whole number; 0 for anything else.
+int ImportInteger(const QString& text);
+// A number written with "." or the locale's decimal separator; `otherwise`
+// for anything else.
+double ImportNumber(const QString& text, double otherwise, const QLocale& locale = QLocale());
+// A date as a day number: short-date text (as the sheet grid shows a date
+// cell), optionally followed by a time; an ISO date (yyyy-MM-dd, optionally
+// with a time); or a plain day number, as a number cell without a date format
+// gives it. Nothing for anything else.
+std::optional<TDateTime> ImportDate(const QString& text, const QLocale& locale = QLocale());
+// "Celsius" when the text holds a "c" in any letter case, else "Fahrenheit".
+QString ImportTemperatureUnits(const QString& text);
+// "Disposed": the first value holds a "y" in any letter case.
+bool ImportDisposed(const QStringList& values);
+// "Detectable": the value is "yes" or "y" in any letter case.
+bool ImportDetectable(const QString& text);
+
+}  // namespace orvo

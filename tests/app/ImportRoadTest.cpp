@@ -1,0 +1,204 @@
+// The road a laboratory takes with a sheet: File > Import > Lab Analysis,
+// choose the lab's report, map it, keep the mapping as a script, import
+// (adding the client the list lacks), then import the CSV of the same report
+// through the saved script, and open both analyses in the editor.
+#include "LabRoadFixture.h"
+
+#include "app/OpenLabForm.h"
+#include "lab/ExcelScriptsForm.h"
+#include "lab/ImportExcelForm.h"
+#include "lab/InfoRows.h"
+#include "lab/LabImportFixture.h"
+#include "lab/LabForm.h"
+#include "lab/QAQCRows.h"
+#include "lab/RangeRowsModel.h"
+#include "lab/TrackingRows.h"
+#include "lists/CompanyForm.h"
+#include "platform/DateText.h"
+#include "platform/ui/FileChooser.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace orvo;
+using orvo::test::LabScript;
+using orvo::test::SheetFixture;
+using orvo::test::LabRoadFixture;
+
+namespace {
+
+class ImportRoad : public LabRoadFixture {
+protected:
+    void SetUp() override
+    {
+        LabRoadFixture::SetUp();
+        form->Lists->SaveClients();
+        form->Lists->SaveShippingCompanies();
+        form->Lists->SaveStoragePeriods();
+        form->Settings.RegID = 10000;
+        form->Settings.LimitID = 1;
+        form->UpdateActions();
+    }
+
+    // Answers the script picker with a name to save under, or the script to open.
+    void expectPicker(const QString& name)
+    {
+        expectDialog([name](QDialog& dialog) {
+            auto& picker = dynamic_cast<TExcelScriptsForm&>(dialog);
+            test::ShowActive(picker);
+            if (picker.SaveMode) {
+                test::TypeText(name);
+            } else {
+                const QList<QListWidgetItem*> found = picker.ScriptListBox->findItems(name, Qt::MatchExactly);
+                EXPECT_EQ(found.size(), 1);
+                if (!found.isEmpty())
+                    found.first()->setSelected(true);
+            }
+            picker.OkBtn->click();
+            return picker.result();
+        });
+    }
+
+};
+
+TEST_F(ImportRoad, ASheetAndItsCsvImportThroughASavedScriptAndOpenInTheEditor)
+{
+    // The .xlsx: browse, map, save the script, import; the client is added.
+    expectDialog([this](QDialog& dialog) {
+        auto& import = dynamic_cast<TImportExcelForm&>(dialog);
+        EXPECT_EQ(import.Context.Lists, form->Lists);
+        EXPECT_EQ(import.Context.LabResults, form->LabResults);
+        test::ShowActive(import);
+        const ScopedFileChooser chooser(
+            [](FileChoice, const QString&, const QString&) { return SheetFixture("lab.xlsx"); });
+        QTest::mouseClick(import.FileNameBrowseBtn, Qt::LeftButton);
+        EXPECT_TRUE(import.ImportBtn->isEnabled());
+        const SImportScript script = LabScript();
+        for (size_t i = 0; i < script.HeaderRows.size(); ++i)
+            import.HeaderModel->setRange(int(i), script.HeaderRows[i].CellRange);
+        for (size_t i = 0; i < script.ResultRows.size(); ++i)
+            import.ResultModel->setRange(int(i), script.ResultRows[i].CellRange);
+        expectPicker(QStringLiteral("Lab report"));
+        QTest::mouseClick(import.SaveScriptBtn, Qt::LeftButton);
+        EXPECT_TRUE(import.ScriptSaved);
+        prompts.queue(PromptAnswer::Yes);  // Client Not Found
+        expectDialog([](QDialog& dialog) {
+            auto& company = dynamic_cast<TORVOCompanyForm&>(dialog);
+            test::ShowActive(company);
+            EXPECT_EQ(company.CompanyEdit->text(), QStringLiteral("Elbe Water"));
+            company.CityEdit->setText(QStringLiteral("Hamburg"));
+            QTest::mouseClick(company.OkBtn, Qt::LeftButton);
+            return company.result();
+        });
+        prompts.queue(PromptAnswer::Yes);  // Storage Period Not Found
+        QTest::mouseClick(import.ImportBtn, Qt::LeftButton);
+        return import.result();
+    });
+    form->action(QStringLiteral("ImportExcelLabResult"))->trigger();
+    ASSERT_EQ(form->LabResults->Count(), 1);
+    QStringList captions;
+    for (const PromptRequest& request : prompts.requests())
+        captions << request.caption;
+    EXPECT_EQ(captions, QStringList({"Client Not Found", "Storage Period Not Found"}));
+
+    // The CSV of the same report, through the saved script, from the toolbar:
+    // the client and the storage period are known now.
+    prompts.clear();
+    expectDialog([this](QDialog& dialog) {
+        auto& import = dynamic_cast<TImportExcelForm&>(dialog);
+        test::ShowActive(import);
+        import.FileNameEdit->setFocus();
+        test::TypeText(SheetFixture("lab.csv"));
+        test::PressKey(Qt::Key_Return);
+        expectPicker(QStringLiteral("Lab report"));
+        QTest::mouseClick(import.OpenScriptBtn, Qt::LeftButton);
+        EXPECT_EQ(import.CurrentScript(), LabScript());
+        QTest::mouseClick(import.ImportBtn, Qt::LeftButton);
+        return import.result();
+    });
+    QAction* toolbarImport = form->findChild<QAction*>(QStringLiteral("ToolbarImport"));
+    ASSERT_NE(toolbarImport, nullptr);
+    toolbarImport->trigger();
+    EXPECT_TRUE(prompts.requests().empty());
+    ASSERT_EQ(form->LabResults->Count(), 2);
+    EXPECT_EQ((*form->LabResults)[0].GetLabSampleID(), QStringLiteral("7_1"));
+    EXPECT_EQ((*form->LabResults)[1].GetLabSampleID(), QStringLiteral("7_2"));
+
+    // Both open in the editor with every field, result and descriptor.
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        expectDialog([row](QDialog& dialog) {
+            auto& picker = dynamic_cast<TORVOOpenLabForm&>(dialog);
+            test::ShowActive(picker);
+            auto* grid = picker.findChild<QAbstractItemView*>(QStringLiteral("ResultGrid"));
+            const QString key = QStringLiteral("7_%1").arg(row + 1);
+            for (int r = 0; r < grid->model()->rowCount(); ++r) {
+                if (grid->model()->index(r, kOpenLabKeyColumn).data().toString() != key)
+                    continue;
+                const QPoint at = test::CellCentre(*grid, r, kOpenLabReferenceColumn);
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+            }
+            return picker.result();
+        });
+        bool checked = false;
+        expectDialog([&checked](QDialog& dialog) -> int {
+            auto& editor = dynamic_cast<TORVOLabForm&>(dialog);
+            test::ShowActive(editor);
+            EXPECT_EQ(editor.LabReferenceEdit->text(), QStringLiteral("LR-2024-017"));
+            EXPECT_EQ(editor.ClientCombo->currentText(), QStringLiteral("Elbe Water"));
+            const std::pair<int, const char*> info[] = {
+                {kProjectIDRow, "PRJ-88"},   {kSampleNumberRow, "S-0042"}, {kSequenceRow, "3"},
+                {kCOCRow, "COC-991"},        {kContainerRow, "HDPE bottle"}, {kContainerSizeRow, "500"},
+                {kPreservativeRow, "HNO3"}, {kArrivalTemperatureRow, "4.5"},
+            };
+            for (const auto& [infoRow, text] : info)
+                EXPECT_EQ(editor.InfoModel->text(infoRow), QLatin1String(text)) << infoRow;
+            EXPECT_EQ(editor.SizeUnitsCombo->currentText(), QStringLiteral("mL"));
+            EXPECT_EQ(editor.TempUnitsCombo->currentText(), QStringLiteral("Celsius"));
+            EXPECT_EQ(editor.ParametersCombo->currentText(), QStringLiteral("Metals"));
+            const std::pair<int, QString> tracking[] = {
+                {kDateCollectedRow, ShortDateText(QDate(2024, 3, 11))},
+                {kDateReceivedRow, ShortDateText(QDate(2024, 3, 12))},
+                {kDateAnalysedRow, ShortDateText(QDate(2024, 3, 18))},
+                {kShippingCompanyRow, QStringLiteral("FastShip")},
+                {kTrackingIDRow, QStringLiteral("1Z999")},
+                {kStoragePeriodRow, QStringLiteral("45 days")},
+                {kDisposedRow, QStringLiteral("No")},
+            };
+            for (const auto& [trackingRow, text] : tracking)
+                EXPECT_EQ(editor.TrackingModel->text(trackingRow), text) << trackingRow;
+            const TParameterResults& results = editor.LabData.Results;
+            EXPECT_EQ(results.size(), 4u);
+            if (results.size() != 4u)
+                return int(QDialog::Rejected);
+            const QStringList names = {"Arsenic", "Lead", "Zinc", "Cadmium"};
+            const std::vector<double> values = {0.004, 0.02, 45000, -1};
+            for (size_t i = 0; i < results.size(); ++i) {
+                EXPECT_EQ(results[i].Parameter, names[qsizetype(i)]);
+                EXPECT_DOUBLE_EQ(results[i].Concentration, values[i]);
+                EXPECT_EQ(results[i].Descriptors.size(), 3u);
+                if (results[i].Descriptors.size() != 3u)
+                    return int(QDialog::Rejected);
+            }
+            EXPECT_EQ(results[0].Descriptors[0].Description, QStringLiteral("KM"));
+            EXPECT_EQ(results[3].Descriptors[2].Description, QStringLiteral("U"));
+            // The first result's QA/QC: its methods and its descriptors.
+            editor.ShowQAQC(0);
+            EXPECT_EQ(editor.QAQCModel->text(kQAQCFixedRows), QStringLiteral("KM"));
+            EXPECT_EQ(editor.QAQCModel->text(kQAQCFixedRows + 1), QStringLiteral("No"));
+            EXPECT_EQ(editor.QAQCModel->text(kQAQCFixedRows + 2), QStringLiteral("J"));
+            EXPECT_TRUE(editor.Saved);
+            checked = true;
+            return int(QDialog::Rejected);
+        });
+        form->action(QStringLiteral("FileOpen1"))->trigger();
+        EXPECT_TRUE(checked);
+    }
+}
+
+}  // namespace
