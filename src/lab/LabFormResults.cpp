@@ -45,7 +45,6 @@ void TORVOLabForm::BuildResultsGrid()
         LimitGrid->setCurrentIndex(LimitModel->index(0, kConcentrationColumn));
     }
     LimitGrid->setEnabled(LimitModel->gridEnabled());
-    CurrentResultRow = 0;
     ShowQAQC(0);
 }
 
@@ -101,7 +100,6 @@ void TORVOLabForm::LimitGridSelectCell(int row)
     if (row < 0 || !LimitModel->gridEnabled() || row == QAQCResult)
         return;
     QAQCGrid->commitOpenEditor();
-    CurrentResultRow = row;
     ShowQAQC(row);
 }
 
