@@ -7,6 +7,8 @@ namespace orvo {
 
 namespace {
 
+// Whether a criteria limit is for the parameter: the same CAS Registry Number
+// or the same name.
 bool SameParameter(const SParameterCriteriaLimits& limit, const QString& casNumber, const QString& parameter)
 {
     // Two parameters without CAS numbers are not the same parameter.
@@ -15,12 +17,6 @@ bool SameParameter(const SParameterCriteriaLimits& limit, const QString& casNumb
 }
 
 }  // namespace
-
-bool CriteriaLimitMatches(const SParameterCriteriaLimits& limit, int regID, int limitID,
-                          const QString& casNumber, const QString& parameter)
-{
-    return limit.RegID == regID && limit.LimitID == limitID && SameParameter(limit, casNumber, parameter);
-}
 
 std::vector<const SParameterCriteriaLimits*> LimitSetCriteria(const TParameterCriteriaLimits& limits, int regID,
                                                               int limitID)

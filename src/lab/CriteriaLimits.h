@@ -22,12 +22,6 @@ namespace orvo {
 // row's units read:
 inline constexpr const char* kPHUnits = "pH units";
 
-// Whether a criteria limit belongs to the limit set and the parameter: same
-// RegID and LimitID, and the same CAS Registry Number or the same name. An
-// empty CAS number identifies nothing, so it matches by name only.
-bool CriteriaLimitMatches(const SParameterCriteriaLimits& limit, int regID, int limitID,
-                          const QString& casNumber, const QString& parameter);
-
 // The criteria limits of one limit set, in list order.
 std::vector<const SParameterCriteriaLimits*> LimitSetCriteria(const TParameterCriteriaLimits& limits, int regID,
                                                               int limitID);

@@ -1,5 +1,7 @@
 #include "lab/EditorChoices.h"
 
+#include "lists/CompanyRecords.h"
+
 namespace orvo {
 
 QStringList ParameterSelectionItems(const TParameterGroups& groups)
@@ -18,12 +20,7 @@ int ComboIndexOf(const QStringList& items, const QString& text)
 
 int ClientIndexFor(const TCompanies& clients, int clientID)
 {
-    int found = -1;
-    for (size_t i = 0; i < clients.size(); ++i) {
-        if (clients[i].CompanyID == clientID)
-            found = static_cast<int>(i);
-    }
-    return found;
+    return FindLastCompany(clients, clientID);
 }
 
 QStringList ClientInfoValues(const SCompanies& client)

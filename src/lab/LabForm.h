@@ -72,9 +72,7 @@ public:
     // What the dialog ends with: Rejected until a save succeeded, then Accepted.
     int CloseResult = QDialog::Rejected;
     QString CertificatePath;
-    // The results grid's current row, and the row whose QA/QC values the
-    // QA/QC grid shows (-1: none).
-    int CurrentResultRow = 0;
+    // The results grid's row whose QA/QC values the QA/QC grid shows (-1: none).
     int QAQCResult = -1;
     // A change that sends a tracking e-mail at the next save.
     bool AnalysedChanged = false;

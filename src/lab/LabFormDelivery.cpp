@@ -64,12 +64,14 @@ private:
     TORVOProgressForm* m_form;
 };
 
-// The positions of the bar, in the order the steps reach them.
+// The positions of the bar, in the order the steps reach them. Uploaded
+// is reached by FTP only; Transferred is the e-mail sent, or the FTP
+// connection closed.
 struct ProgressPositions {
-    int Dialog, Saved, Uploaded, Disconnected, Sent, Notified, Done;
+    int Dialog, Saved, Uploaded, Transferred, Notified, Done;
 };
-constexpr ProgressPositions kEmailPositions{20, 50, 80, 80, 80, 100, 100};
-constexpr ProgressPositions kFtpPositions{10, 40, 60, 70, 70, 80, 100};
+constexpr ProgressPositions kEmailPositions{20, 50, 80, 80, 100, 100};
+constexpr ProgressPositions kFtpPositions{10, 40, 60, 70, 80, 100};
 
 }  // namespace
 
@@ -182,7 +184,7 @@ void TORVOLabForm::deliver(DeliveryMethod method)
         fail(e.message(), caption);
         return;
     }
-    progress.set(byEmail ? at.Sent : at.Disconnected);
+    progress.set(at.Transferred);
     // The analysis is with the client: its date sent stands, whatever becomes
     // of the messages about it.
     dateSettled = true;

@@ -4,6 +4,7 @@
 
 #include "data/ORVOLists.h"
 #include "lab/CaptionGridModel.h"
+#include "lab/ComboChoice.h"
 #include "lab/EditorChoices.h"
 #include "lab/EditorGridView.h"
 #include "lab/GridComboBox.h"
@@ -45,7 +46,6 @@ void TORVOLabForm::BuildResultsGrid()
         LimitGrid->setCurrentIndex(LimitModel->index(0, kConcentrationColumn));
     }
     LimitGrid->setEnabled(LimitModel->gridEnabled());
-    CurrentResultRow = 0;
     ShowQAQC(0);
 }
 
@@ -101,7 +101,6 @@ void TORVOLabForm::LimitGridSelectCell(int row)
     if (row < 0 || !LimitModel->gridEnabled() || row == QAQCResult)
         return;
     QAQCGrid->commitOpenEditor();
-    CurrentResultRow = row;
     ShowQAQC(row);
 }
 
@@ -109,15 +108,8 @@ void TORVOLabForm::ParametersComboChange()
 {
     if (ParametersCombo->currentText() == QLatin1String(kIndividualParameter)) {
         if (const std::optional<ParameterChoice> picked = PickParameter(nullptr, Context.Lists, this);
-            picked && !picked->Parameter.isEmpty()) {
-            const QSignalBlocker blocker(ParametersCombo);
-            int index = ParametersCombo->findText(picked->Parameter, Qt::MatchExactly | Qt::MatchCaseSensitive);
-            if (index < 0) {
-                ParametersCombo->addItem(picked->Parameter);
-                index = ParametersCombo->count() - 1;
-            }
-            ParametersCombo->setCurrentIndex(index);
-        }
+            picked && !picked->Parameter.isEmpty())
+            ChooseComboText(*ParametersCombo, picked->Parameter);
     }
     setSaved(false);
     BuildResultsGrid();

@@ -4,7 +4,6 @@
 #include "data/LabResult.h"
 #include "data/ORVOLists.h"
 #include "data/SSettings.h"
-#include "lab/AccessPersonnelModel.h"
 #include "lab/CaptionGridModel.h"
 #include "lab/CatalogueStore.h"
 #include "lab/EditorGridView.h"
@@ -17,7 +16,6 @@
 #include "platform/Prompt.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -46,11 +44,9 @@ bool TORVOLabForm::ValidateData()
     entries.Parameters = ParametersCombo->currentText();
     entries.DateAnalysed = TrackingModel->text(kDateAnalysedRow);
     entries.ClientEmail = ClientInfoModel->text(kClientEmailRow);
-    SLabAccessRights rights;
-    rights.Restricted = RestrictedCheckBox->isChecked();
-    rights.RestrictionType = RestrictTypeCombo->currentText();
-    rights.Personnel = PersonnelModel->personnel();
-    entries.RestrictedToNobody = RestrictedToNobody(rights);
+    TLabData access;
+    StoreAccessRights(access);
+    entries.RestrictedToNobody = RestrictedToNobody(access.AccessRights);
 
     const QStringList failed = ValidateLabEntries(entries, *Context.Settings, SendMode);
     ValidationList->clear();

@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
@@ -217,10 +218,7 @@ void TORVOLabForm::LabReferenceEditValueValidate()
     if (entered == m_confirmedReference || m_confirming)
         return;
     m_confirming = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{m_confirming};
+    const auto done = qScopeGuard([this] { m_confirming = false; });
     const QString kept =
         ConfirmLabReferenceID(*Context.LabResults, entered, LabData.LabReferenceID, Context.Settings->ForceUnique);
     if (kept != entered) {

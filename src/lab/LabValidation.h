@@ -41,10 +41,12 @@ inline constexpr const char* kRestrictedToNobodyText = "No Personnel have been s
 // is set.
 QStringList ValidateLabEntries(const LabEntries& entries, const SSettings& settings, bool sendMode);
 
+// Restricted to personnel with nobody listed.
+bool RestrictedToNobody(const SLabAccessRights& rights);
+
 // The entries a stored record shows: the client is the last one with the
 // record's ClientID (none: no client, no e-mail); a DateAnalysed of 0 or less
 // is no date.
-bool RestrictedToNobody(const SLabAccessRights& rights);
 LabEntries LabEntriesOf(const TLabData& data, const TCompanies& clients, const QLocale& locale = QLocale());
 
 QStringList ValidateLabData(const TLabData& data, const ORVOLists& lists, const SSettings& settings,

@@ -1,5 +1,6 @@
 #include "lab/TrackingRows.h"
 
+#include "lists/CompanyRecords.h"
 #include "platform/NumberText.h"
 
 namespace orvo {
@@ -98,12 +99,9 @@ std::vector<QVariant> TrackingValues(const TLabData& data, TDateTime dateAnalyse
     values[kStorageLocationRow] = t.StorageLocation;
     values[kDisposalMethodRow] = t.DisposalMethod;
     values[kDisposedRow] = YesNoText(t.Disposed);
-    QString company;
-    for (const SCompanies& entry : lists.ShippingCompanies) {
-        if (entry.CompanyID == t.ShippingCompanyID)
-            company = entry.CompanyName;
-    }
-    values[kShippingCompanyRow] = company;
+    const int company = FindLastCompany(lists.ShippingCompanies, t.ShippingCompanyID);
+    values[kShippingCompanyRow] =
+        company >= 0 ? lists.ShippingCompanies[static_cast<size_t>(company)].CompanyName : QString();
     QString period;
     for (const SStoragePeriods& entry : lists.StoragePeriods) {
         if (entry.PeriodID == t.StoragePeriodID)
