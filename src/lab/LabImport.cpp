@@ -67,11 +67,6 @@ int lastNamed(const TCompanies& companies, const QString& name)
     return -1;
 }
 
-bool hasCompanyID(const TCompanies& companies, int id)
-{
-    return std::any_of(companies.begin(), companies.end(), [id](const SCompanies& c) { return c.CompanyID == id; });
-}
-
 // Parameter IDs by name in any letter case, the last of a name winning. A
 // sheet of thousands of results against a list of thousands of parameters
 // would otherwise compare every pair.
@@ -105,7 +100,7 @@ int LabImport::clientID(const QString& idText, const QString& name)
     int id = ImportInteger(idText);
     // An ID that names no client would leave the analysis with a client
     // nobody can see: the name decides instead.
-    if (!hasCompanyID(clients, id))
+    if (FindLastCompany(clients, id) < 0)
         id = 0;
     if (name.isEmpty() || id > 0)
         return id;
