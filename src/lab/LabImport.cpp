@@ -47,15 +47,15 @@ SImportValues EvaluateImportRanges(SheetGrid& grid, const SImportScript& script,
 
 namespace {
 
-QString firstValue(const std::vector<QStringList>& rows, int row)
-{
-    return row >= 1 && size_t(row) <= rows.size() ? rows[size_t(row) - 1].value(0) : QString();
-}
-
 const QStringList& rowValues(const std::vector<QStringList>& rows, int row)
 {
     static const QStringList none;
     return row >= 1 && size_t(row) <= rows.size() ? rows[size_t(row) - 1] : none;
+}
+
+QString firstValue(const std::vector<QStringList>& rows, int row)
+{
+    return rowValues(rows, row).value(0);
 }
 
 // The index of the last company of that name (letter case counts); -1 for none.
