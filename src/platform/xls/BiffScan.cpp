@@ -46,7 +46,7 @@ void appendUtf8(std::string& out, std::uint32_t c)
 
 // An .xls text of `count` characters at `at`: 16-bit when the flag says so,
 // else 8-bit (Latin-1). BIFF5 texts have no flag byte.
-std::string readText(const Bytes& b, std::size_t at, std::size_t count, bool biff8, std::size_t* end = nullptr)
+std::string readText(const Bytes& b, std::size_t at, std::size_t count, bool biff8)
 {
     std::string out;
     bool wide = false;
@@ -74,8 +74,6 @@ std::string readText(const Bytes& b, std::size_t at, std::size_t count, bool bif
             appendUtf8(out, b.u8(at++));
         }
     }
-    if (end)
-        *end = at;
     return out;
 }
 
