@@ -21,11 +21,6 @@ std::string_view SheetTexts::at(std::uint32_t index) const
     return std::string_view(m_chars.data() + span.first, span.second);
 }
 
-std::size_t SheetTexts::bytes() const
-{
-    return m_chars.capacity() + m_spans.capacity() * sizeof(m_spans[0]);
-}
-
 namespace {
 
 QString fromUtf8(std::string_view text)
