@@ -386,12 +386,6 @@ private:
                 inlineText = e;
         }
         const char* v = value.text().get();
-        auto number = [&](CellType type) {
-            const auto n = parseNumber(v);
-            if (!n)
-                m_package.fail(part, QStringLiteral("has a number that cannot be read."));
-            sheet.addNumber(column, row, type, *n, style < m_dateStyles.size() && m_dateStyles[style]);
-        };
         if (t == "inlineStr" && inlineText) {
             text.clear();
             appendRichText(inlineText, &text);
@@ -419,7 +413,11 @@ private:
                 m_package.fail(part, QStringLiteral("has a date that cannot be read."));
             sheet.addNumber(column, row, formula ? CellType::FloatFormula : CellType::Float, *day, true);
         } else if (*v != 0) {
-            number(formula ? CellType::FloatFormula : CellType::Float);
+            const auto n = parseNumber(v);
+            if (!n)
+                m_package.fail(part, QStringLiteral("has a number that cannot be read."));
+            sheet.addNumber(column, row, formula ? CellType::FloatFormula : CellType::Float, *n,
+                            style < m_dateStyles.size() && m_dateStyles[style]);
         }
     }
 
