@@ -33,6 +33,12 @@ QString fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// Whether a stored cell lies before a (row, column) place, in row, then
+// column order.
+constexpr auto before = [](const auto& stored, const std::pair<std::uint32_t, int>& place) {
+    return stored.row != place.first ? stored.row < place.first : stored.column < place.second;
+};
+
 }  // namespace
 
 Sheet::Sheet(QString name)
@@ -148,11 +154,7 @@ std::optional<SheetCell> Sheet::cell(int column, int row) const
 {
     if (column < 0 || row < 0 || column >= m_columns || row >= m_rows)
         return std::nullopt;
-    const auto at = std::lower_bound(m_cells.begin(), m_cells.end(), std::pair(std::uint32_t(row), column),
-                                     [](const Stored& stored, const std::pair<std::uint32_t, int>& place) {
-                                         return stored.row != place.first ? stored.row < place.first
-                                                                          : stored.column < place.second;
-                                     });
+    const auto at = std::lower_bound(m_cells.begin(), m_cells.end(), std::pair(std::uint32_t(row), column), before);
     if (at == m_cells.end() || at->row != std::uint32_t(row) || at->column != column)
         return std::nullopt;
     return unpack(*at);
@@ -165,9 +167,6 @@ std::vector<std::pair<int, SheetCell>> Sheet::columnCells(int column, int firstR
     lastRow = std::min(lastRow, m_rows - 1);
     if (column < 0 || column >= m_columns || firstRow > lastRow)
         return found;
-    const auto before = [](const Stored& stored, const std::pair<std::uint32_t, int>& place) {
-        return stored.row != place.first ? stored.row < place.first : stored.column < place.second;
-    };
     auto at = std::lower_bound(m_cells.begin(), m_cells.end(), std::pair(std::uint32_t(firstRow), column), before);
     while (at != m_cells.end() && at->row <= std::uint32_t(lastRow)) {
         std::uint32_t nextRow = at->row;
