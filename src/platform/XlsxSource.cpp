@@ -60,6 +60,11 @@ public:
     {
         FailWorkbook(m_path, QStringLiteral("the part %1 %2").arg(QString::fromStdString(part), reason));
     }
+    [[noreturn]] void notWellFormed(const std::string& part, std::string_view why) const
+    {
+        const QString reason = QString::fromUtf8(why.data(), qsizetype(why.size()));
+        fail(part, QStringLiteral("is not well-formed (%1).").arg(reason));
+    }
 
     // Reads a part piece by piece, each piece counted against the budget.
     class Reader {
@@ -109,7 +114,7 @@ public:
         const pugi::xml_parse_result result =
             document.load_buffer(bytes.data(), bytes.size(), kWorkbookParseFlags | pugi::parse_doctype);
         if (!result)
-            fail(part, QStringLiteral("is not well-formed (%1).").arg(QString::fromUtf8(result.description())));
+            notWellFormed(part, result.description());
         for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling())
             if (node.type() == pugi::node_doctype)
                 fail(part, QStringLiteral("has a document type declaration, which workbooks never carry."));
@@ -281,7 +286,7 @@ public:
         try {
             readCells(part, sheet);
         } catch (const XmlBatchError& e) {
-            m_package.fail(part, QStringLiteral("is not well-formed (%1).").arg(QString::fromStdString(e.reason)));
+            m_package.notWellFormed(part, e.reason);
         }
         sheet.finish();
         return sheet;
@@ -329,8 +334,7 @@ private:
                     }
                 }
             } catch (const XmlBatchError& e) {
-                m_package.fail(m_stringsPart,
-                               QStringLiteral("is not well-formed (%1).").arg(QString::fromStdString(e.reason)));
+                m_package.notWellFormed(m_stringsPart, e.reason);
             }
         }
         m_strings = std::move(strings);
