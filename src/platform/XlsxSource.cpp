@@ -33,11 +33,6 @@ pugi::xml_node child(const pugi::xml_node& node, std::string_view name)
     return {};
 }
 
-bool endsWith(std::string_view text, std::string_view tail)
-{
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
 // The zip container, with one budget of unpacked bytes for all its parts.
 class Package {
 public:
@@ -230,7 +225,7 @@ public:
         if (m_package.has("_rels/.rels")) {
             const pugi::xml_document rels = m_package.parse("_rels/.rels");
             for (pugi::xml_node r : rels.document_element().children())
-                if (is(r, "Relationship") && endsWith(r.attribute("Type").value(), "/officeDocument"))
+                if (is(r, "Relationship") && std::string_view(r.attribute("Type").value()).ends_with("/officeDocument"))
                     if (const auto target = resolve(std::string(), r.attribute("Target").value()))
                         workbook = *target;
         }
@@ -246,9 +241,9 @@ public:
                 if (!target)
                     continue;
                 const std::string_view type = r.attribute("Type").value();
-                if (endsWith(type, "/sharedStrings"))
+                if (type.ends_with("/sharedStrings"))
                     m_stringsPart = *target;
-                else if (endsWith(type, "/styles"))
+                else if (type.ends_with("/styles"))
                     m_stylesPart = *target;
                 targets.insert(QString::fromUtf8(r.attribute("Id").value()), *target);
             }
