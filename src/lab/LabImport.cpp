@@ -47,15 +47,15 @@ SImportValues EvaluateImportRanges(SheetGrid& grid, const SImportScript& script,
 
 namespace {
 
-QString firstValue(const std::vector<QStringList>& rows, int row)
-{
-    return row >= 1 && size_t(row) <= rows.size() ? rows[size_t(row) - 1].value(0) : QString();
-}
-
 const QStringList& rowValues(const std::vector<QStringList>& rows, int row)
 {
     static const QStringList none;
     return row >= 1 && size_t(row) <= rows.size() ? rows[size_t(row) - 1] : none;
+}
+
+QString firstValue(const std::vector<QStringList>& rows, int row)
+{
+    return rowValues(rows, row).value(0);
 }
 
 // The index of the last company of that name (letter case counts); -1 for none.
@@ -65,11 +65,6 @@ int lastNamed(const TCompanies& companies, const QString& name)
         if (companies[size_t(i)].CompanyName == name)
             return i;
     return -1;
-}
-
-bool hasCompanyID(const TCompanies& companies, int id)
-{
-    return std::any_of(companies.begin(), companies.end(), [id](const SCompanies& c) { return c.CompanyID == id; });
 }
 
 // Parameter IDs by name in any letter case, the last of a name winning. A
@@ -105,7 +100,7 @@ int LabImport::clientID(const QString& idText, const QString& name)
     int id = ImportInteger(idText);
     // An ID that names no client would leave the analysis with a client
     // nobody can see: the name decides instead.
-    if (!hasCompanyID(clients, id))
+    if (FindLastCompany(clients, id) < 0)
         id = 0;
     if (name.isEmpty() || id > 0)
         return id;

@@ -66,25 +66,16 @@ QString SheetGrid::Text(int column, int row) const
     return cell ? cellText(*cell, &written, m_locale, m_dateFormat) : QString();
 }
 
-void SheetGrid::show()
+void SheetGrid::SetPage(int page)
 {
+    m_page = page;
+    // Emptied first, so that a sheet that cannot be read leaves the grid empty.
     m_sheet = nullptr;
     if (!m_book)
         return;
     m_sheet = &m_book->sheet(m_page - 1);
     m_columns = std::max(m_columns, m_sheet->columnCount() + 1);
     m_rows = std::max(m_rows, m_sheet->rowCount() + 1);
-}
-
-void SheetGrid::SetPage(int page)
-{
-    m_page = page;
-    try {
-        show();
-    } catch (const WorkbookError&) {
-        m_sheet = nullptr;
-        throw;
-    }
 }
 
 void SheetGrid::LoadWorkbook(const QString& fileName)

@@ -55,8 +55,6 @@ public:
     QStringList EvaluateCellRange(const QString& rangeText);
 
 private:
-    void show();
-
     const QLocale m_locale;
     const QString m_dateFormat = ShortDateFormat(m_locale);
     std::optional<Workbook> m_book;

@@ -126,16 +126,14 @@ const IniFile::Index& IniFile::index() const
         return *m_index;
     Index index;
     QString current;  // folded name of the section the lines are in
-    bool first = false;  // that section is the first of its name, its end still to be found
+    bool first = false;  // that section is the first of its name
     for (int i = 0; i < m_lines.size(); ++i) {
         const Line line = ParseLine(m_lines[i]);
         if (line.kind == LineKind::Section) {
-            if (first)
-                index.sections[current].end = i;
             current = line.name.toCaseFolded();
             first = !index.sections.contains(current);
             if (first)
-                index.sections.insert(current, Range{i, int(m_lines.size())});
+                index.sections.insert(current);
         } else if (line.kind == LineKind::Key && first) {
             const QString key = current + u'\n' + line.name.toCaseFolded();
             if (!index.keys.contains(key))

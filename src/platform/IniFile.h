@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -75,8 +76,8 @@ private:
     // Where each section and key is, built in one pass at the first look-up
     // and dropped by every edit, so that reading n keys costs O(n) in all.
     struct Index {
-        QHash<QString, Range> sections;  // case-folded name -> the first such section
-        QHash<QString, int> keys;        // folded section + '\n' + folded key -> its line
+        QSet<QString> sections;    // case-folded names
+        QHash<QString, int> keys;  // folded section + '\n' + folded key -> its line in the first such section
     };
 
     void parse(const QByteArray& bytes);

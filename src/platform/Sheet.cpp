@@ -21,11 +21,6 @@ std::string_view SheetTexts::at(std::uint32_t index) const
     return std::string_view(m_chars.data() + span.first, span.second);
 }
 
-std::size_t SheetTexts::bytes() const
-{
-    return m_chars.capacity() + m_spans.capacity() * sizeof(m_spans[0]);
-}
-
 namespace {
 
 QString fromUtf8(std::string_view text)
@@ -37,6 +32,12 @@ QString fromUtf8(std::string_view text)
     }
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
+
+// Whether a stored cell lies before a (row, column) place, in row, then
+// column order.
+constexpr auto before = [](const auto& stored, const std::pair<std::uint32_t, int>& place) {
+    return stored.row != place.first ? stored.row < place.first : stored.column < place.second;
+};
 
 }  // namespace
 
@@ -153,11 +154,7 @@ std::optional<SheetCell> Sheet::cell(int column, int row) const
 {
     if (column < 0 || row < 0 || column >= m_columns || row >= m_rows)
         return std::nullopt;
-    const auto at = std::lower_bound(m_cells.begin(), m_cells.end(), std::pair(std::uint32_t(row), column),
-                                     [](const Stored& stored, const std::pair<std::uint32_t, int>& place) {
-                                         return stored.row != place.first ? stored.row < place.first
-                                                                          : stored.column < place.second;
-                                     });
+    const auto at = std::lower_bound(m_cells.begin(), m_cells.end(), std::pair(std::uint32_t(row), column), before);
     if (at == m_cells.end() || at->row != std::uint32_t(row) || at->column != column)
         return std::nullopt;
     return unpack(*at);
@@ -170,9 +167,6 @@ std::vector<std::pair<int, SheetCell>> Sheet::columnCells(int column, int firstR
     lastRow = std::min(lastRow, m_rows - 1);
     if (column < 0 || column >= m_columns || firstRow > lastRow)
         return found;
-    const auto before = [](const Stored& stored, const std::pair<std::uint32_t, int>& place) {
-        return stored.row != place.first ? stored.row < place.first : stored.column < place.second;
-    };
     auto at = std::lower_bound(m_cells.begin(), m_cells.end(), std::pair(std::uint32_t(firstRow), column), before);
     while (at != m_cells.end() && at->row <= std::uint32_t(lastRow)) {
         std::uint32_t nextRow = at->row;

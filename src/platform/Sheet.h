@@ -55,7 +55,6 @@ public:
     std::uint32_t add(std::string_view utf8);
     std::uint32_t size() const { return std::uint32_t(m_spans.size()); }
     std::string_view at(std::uint32_t index) const;
-    std::size_t bytes() const;
 
 private:
     std::vector<char> m_chars;

@@ -7,7 +7,8 @@
 //   'Z'                             the end: everything was sent
 // Cell kinds: 'f' number, 'd' date number (8-byte double); 'b' boolean,
 // 'e' error (u8); 's' text (u32 length, UTF-8 bytes). The same letters in
-// upper case are a formula's cached value of that kind.
+// upper case are a formula's cached value of that kind, but for an error,
+// which is 'X'.
 // Plain C++: the child process is built without Qt.
 #pragma once
 

@@ -33,11 +33,6 @@ pugi::xml_node child(const pugi::xml_node& node, std::string_view name)
     return {};
 }
 
-bool endsWith(std::string_view text, std::string_view tail)
-{
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
 // The zip container, with one budget of unpacked bytes for all its parts.
 class Package {
 public:
@@ -59,6 +54,11 @@ public:
     [[noreturn]] void fail(const std::string& part, const QString& reason) const
     {
         FailWorkbook(m_path, QStringLiteral("the part %1 %2").arg(QString::fromStdString(part), reason));
+    }
+    [[noreturn]] void notWellFormed(const std::string& part, std::string_view why) const
+    {
+        const QString reason = QString::fromUtf8(why.data(), qsizetype(why.size()));
+        fail(part, QStringLiteral("is not well-formed (%1).").arg(reason));
     }
 
     // Reads a part piece by piece, each piece counted against the budget.
@@ -109,7 +109,7 @@ public:
         const pugi::xml_parse_result result =
             document.load_buffer(bytes.data(), bytes.size(), kWorkbookParseFlags | pugi::parse_doctype);
         if (!result)
-            fail(part, QStringLiteral("is not well-formed (%1).").arg(QString::fromUtf8(result.description())));
+            notWellFormed(part, result.description());
         for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling())
             if (node.type() == pugi::node_doctype)
                 fail(part, QStringLiteral("has a document type declaration, which workbooks never carry."));
@@ -225,7 +225,7 @@ public:
         if (m_package.has("_rels/.rels")) {
             const pugi::xml_document rels = m_package.parse("_rels/.rels");
             for (pugi::xml_node r : rels.document_element().children())
-                if (is(r, "Relationship") && endsWith(r.attribute("Type").value(), "/officeDocument"))
+                if (is(r, "Relationship") && std::string_view(r.attribute("Type").value()).ends_with("/officeDocument"))
                     if (const auto target = resolve(std::string(), r.attribute("Target").value()))
                         workbook = *target;
         }
@@ -241,9 +241,9 @@ public:
                 if (!target)
                     continue;
                 const std::string_view type = r.attribute("Type").value();
-                if (endsWith(type, "/sharedStrings"))
+                if (type.ends_with("/sharedStrings"))
                     m_stringsPart = *target;
-                else if (endsWith(type, "/styles"))
+                else if (type.ends_with("/styles"))
                     m_stylesPart = *target;
                 targets.insert(QString::fromUtf8(r.attribute("Id").value()), *target);
             }
@@ -281,7 +281,7 @@ public:
         try {
             readCells(part, sheet);
         } catch (const XmlBatchError& e) {
-            m_package.fail(part, QStringLiteral("is not well-formed (%1).").arg(QString::fromStdString(e.reason)));
+            m_package.notWellFormed(part, e.reason);
         }
         sheet.finish();
         return sheet;
@@ -329,8 +329,7 @@ private:
                     }
                 }
             } catch (const XmlBatchError& e) {
-                m_package.fail(m_stringsPart,
-                               QStringLiteral("is not well-formed (%1).").arg(QString::fromStdString(e.reason)));
+                m_package.notWellFormed(m_stringsPart, e.reason);
             }
         }
         m_strings = std::move(strings);
@@ -386,12 +385,6 @@ private:
                 inlineText = e;
         }
         const char* v = value.text().get();
-        auto number = [&](CellType type) {
-            const auto n = parseNumber(v);
-            if (!n)
-                m_package.fail(part, QStringLiteral("has a number that cannot be read."));
-            sheet.addNumber(column, row, type, *n, style < m_dateStyles.size() && m_dateStyles[style]);
-        };
         if (t == "inlineStr" && inlineText) {
             text.clear();
             appendRichText(inlineText, &text);
@@ -419,7 +412,11 @@ private:
                 m_package.fail(part, QStringLiteral("has a date that cannot be read."));
             sheet.addNumber(column, row, formula ? CellType::FloatFormula : CellType::Float, *day, true);
         } else if (*v != 0) {
-            number(formula ? CellType::FloatFormula : CellType::Float);
+            const auto n = parseNumber(v);
+            if (!n)
+                m_package.fail(part, QStringLiteral("has a number that cannot be read."));
+            sheet.addNumber(column, row, formula ? CellType::FloatFormula : CellType::Float, *n,
+                            style < m_dateStyles.size() && m_dateStyles[style]);
         }
     }
 

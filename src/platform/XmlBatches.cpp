@@ -1,7 +1,5 @@
 #include "platform/XmlBatches.h"
 
-#include <cstring>
-
 namespace orvo {
 
 namespace {
@@ -21,8 +19,7 @@ std::string_view local(std::string_view name)
 
 std::string_view LocalName(const char* name)
 {
-    const char* colon = std::strrchr(name, ':');
-    return colon ? std::string_view(colon + 1) : std::string_view(name);
+    return local(name);
 }
 
 XmlBatches::XmlBatches(PartReader reader, std::string_view container, std::string_view record)

@@ -30,10 +30,15 @@ void appendUtf8(std::string& out, std::uint32_t c)
     } else if (c < 0x800) {
         out += char(0xC0 | c >> 6);
         out += char(0x80 | (c & 0x3F));
-    } else {
+    } else if (c < 0x10000) {
         if (c >= 0xD800 && c <= 0xDFFF)
             c = 0xFFFD;  // a lone surrogate half
         out += char(0xE0 | c >> 12);
+        out += char(0x80 | (c >> 6 & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | c >> 18);
+        out += char(0x80 | (c >> 12 & 0x3F));
         out += char(0x80 | (c >> 6 & 0x3F));
         out += char(0x80 | (c & 0x3F));
     }
@@ -41,7 +46,7 @@ void appendUtf8(std::string& out, std::uint32_t c)
 
 // An .xls text of `count` characters at `at`: 16-bit when the flag says so,
 // else 8-bit (Latin-1). BIFF5 texts have no flag byte.
-std::string readText(const Bytes& b, std::size_t at, std::size_t count, bool biff8, std::size_t* end = nullptr)
+std::string readText(const Bytes& b, std::size_t at, std::size_t count, bool biff8)
 {
     std::string out;
     bool wide = false;
@@ -62,11 +67,6 @@ std::string readText(const Bytes& b, std::size_t at, std::size_t count, bool bif
                 if (low >= 0xDC00 && low <= 0xDFFF) {
                     at += 2;
                     c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                    out += char(0xF0 | c >> 18);
-                    out += char(0x80 | (c >> 12 & 0x3F));
-                    out += char(0x80 | (c >> 6 & 0x3F));
-                    out += char(0x80 | (c & 0x3F));
-                    continue;
                 }
             }
             appendUtf8(out, c);
@@ -74,8 +74,6 @@ std::string readText(const Bytes& b, std::size_t at, std::size_t count, bool bif
             appendUtf8(out, b.u8(at++));
         }
     }
-    if (end)
-        *end = at;
     return out;
 }
 
