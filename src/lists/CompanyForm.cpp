@@ -394,9 +394,7 @@ void TORVOCompanyForm::AddBtnClick()
     }
     static const TCompanies kNone;
     const TCompanies* list = shownList();
-    const ORVOLists* source = lists();
-    Database* db = source && source->context() ? source->context()->db : nullptr;
-    SelectedCompanyID = NextCompanyID(db, list ? *list : kNone, CompanyType);
+    SelectedCompanyID = NextCompanyID(database(), list ? *list : kNone, CompanyType);
     CompanyEdit->setFocus();
 }
 
