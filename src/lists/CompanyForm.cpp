@@ -15,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -37,13 +36,6 @@ constexpr int kFtpPort = 21;
 // The drop-down's columns; the last, never shown in the list, is the text the
 // closed drop-down shows for the chosen company.
 enum ComboColumn { NameColumn, CityColumn, IdColumn, ShownColumn, ComboColumns };
-
-void SetInfoBackground(QWidget& widget)
-{
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
-    widget.setPalette(palette);
-}
 
 QString ShownText(const QString& name, const QString& city)
 {
