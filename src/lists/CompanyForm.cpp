@@ -30,7 +30,6 @@ namespace {
 
 const QString kSelectText = QStringLiteral("Select");
 const QString kDefaultCountryCode = QStringLiteral("1");
-const QString kDefaultPort = QStringLiteral("21");
 constexpr int kFtpPort = 21;
 
 // The drop-down's columns; the last, never shown in the list, is the text the
@@ -135,7 +134,7 @@ TORVOCompanyForm::TORVOCompanyForm(QWidget* parent)
     PasswordEdit = addEdit(FTPPanel, ftpGrid, "PasswordEdit", QStringLiteral("Password:"), 1, 1);
     LabEmailEdit = addEdit(FTPPanel, ftpGrid, "LabEmailEdit", QStringLiteral("Email:"), 2, 0);
     PasswordEdit->setEchoMode(QLineEdit::Password);
-    PortEdit->setText(kDefaultPort);
+    PortEdit->setText(IntegerText(kFtpPort));
     ftpGrid->setColumnMinimumWidth(2, 12);
     ftpGrid->setColumnStretch(1, 1);
     ftpGrid->setColumnStretch(4, 1);
