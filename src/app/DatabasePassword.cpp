@@ -8,12 +8,9 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <map>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace orvo {
 
@@ -106,11 +103,9 @@ void WriteUnderNewKey(const QString& path, const QString& oldPassword, const QSt
 
     std::unique_ptr<Database> source = Database::open(previous, oldPassword);
     // The new file is made owner-only before SQLite writes a byte into it.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
-                          S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        throw DatabaseError(QStringLiteral("Unable to write to %1: %2").arg(path, ErrnoText()));
-    ::close(fd);
+    QString error;
+    if (!CreatePrivateFile(path, &error))
+        throw DatabaseError(QStringLiteral("Unable to write to %1: %2").arg(path, error));
     Step(options, PasswordChangeStep::CopyStarted);
 
     {

@@ -15,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -31,19 +30,11 @@ namespace {
 
 const QString kSelectText = QStringLiteral("Select");
 const QString kDefaultCountryCode = QStringLiteral("1");
-const QString kDefaultPort = QStringLiteral("21");
 constexpr int kFtpPort = 21;
 
 // The drop-down's columns; the last, never shown in the list, is the text the
 // closed drop-down shows for the chosen company.
 enum ComboColumn { NameColumn, CityColumn, IdColumn, ShownColumn, ComboColumns };
-
-void SetInfoBackground(QWidget& widget)
-{
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
-    widget.setPalette(palette);
-}
 
 QString ShownText(const QString& name, const QString& city)
 {
@@ -143,7 +134,7 @@ TORVOCompanyForm::TORVOCompanyForm(QWidget* parent)
     PasswordEdit = addEdit(FTPPanel, ftpGrid, "PasswordEdit", QStringLiteral("Password:"), 1, 1);
     LabEmailEdit = addEdit(FTPPanel, ftpGrid, "LabEmailEdit", QStringLiteral("Email:"), 2, 0);
     PasswordEdit->setEchoMode(QLineEdit::Password);
-    PortEdit->setText(kDefaultPort);
+    PortEdit->setText(IntegerText(kFtpPort));
     ftpGrid->setColumnMinimumWidth(2, 12);
     ftpGrid->setColumnStretch(1, 1);
     ftpGrid->setColumnStretch(4, 1);
@@ -394,9 +385,7 @@ void TORVOCompanyForm::AddBtnClick()
     }
     static const TCompanies kNone;
     const TCompanies* list = shownList();
-    const ORVOLists* source = lists();
-    Database* db = source && source->context() ? source->context()->db : nullptr;
-    SelectedCompanyID = NextCompanyID(db, list ? *list : kNone, CompanyType);
+    SelectedCompanyID = NextCompanyID(database(), list ? *list : kNone, CompanyType);
     CompanyEdit->setFocus();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QPushButton>
 
 namespace orvo {
@@ -16,6 +17,13 @@ TORVOListDialog::TORVOListDialog(QWidget* parent)
     OkBtn->setToolTip(QStringLiteral("Press to save changes and exit"));
     CancelBtn->setToolTip(QStringLiteral("Press to exit without saving changes"));
     HelpBtn->setToolTip(QStringLiteral("Press for more information on using this form"));
+}
+
+void SetInfoBackground(QWidget& widget)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
+    widget.setPalette(palette);
 }
 
 Database* TORVOListDialog::database() const

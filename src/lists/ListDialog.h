@@ -42,6 +42,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
+// Paints the background of a field that only shows information in the
+// information colour, as the list grids' read-only columns are.
+void SetInfoBackground(QWidget& widget);
+
 // Runs a list editor over the lists (through RunDialog), after `setUp` has set
 // its mode members. Every list editor of the main window opens this way.
 template <typename Editor, typename SetUp>

@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -31,13 +30,6 @@ namespace {
 
 const QString kSelectText = QStringLiteral("Select");
 constexpr int kLimitedUser = 2;
-
-void SetInfoBackground(QWidget& widget)
-{
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::Base, widget.palette().color(QPalette::ToolTipBase));
-    widget.setPalette(palette);
-}
 
 }  // namespace
 

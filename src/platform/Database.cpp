@@ -1,16 +1,11 @@
 #include "platform/Database.h"
 
+#include "platform/Folders.h"
+
 #include <sqlcipher/sqlite3.h>
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace orvo {
 
@@ -89,11 +84,9 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& p
         throw DatabaseError(QStringLiteral("The database file %1 already exists.").arg(path));
     // The file is made here, readable by its owner alone, before anything goes
     // into it; SQLite gives its journals the same mode.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
-                          S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        throw DatabaseError(QString::fromLocal8Bit(std::strerror(errno)));
-    ::close(fd);
+    QString error;
+    if (!CreatePrivateFile(path, &error))
+        throw DatabaseError(error);
     std::unique_ptr<Database> result;
     try {
         sqlite3* db = openHandle(path, SQLITE_OPEN_READWRITE, password);

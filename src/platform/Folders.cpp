@@ -237,6 +237,18 @@ QString CreatePrivateTempFile(const QString& path, QString* error)
     return QFile::decodeName(pattern);
 }
 
+bool CreatePrivateFile(const QString& path, QString* error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        SetError(error, ErrnoText(errno));
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
 bool MoveFileIntoPlace(const QString& tempPath, const QString& path, ExistingFile existing, QString* error)
 {
     const QByteArray from = QFile::encodeName(tempPath);

@@ -89,6 +89,11 @@ QString CreatePrivateTempFile(const QString& path, QString* error = nullptr);
 bool MoveFileIntoPlace(const QString& tempPath, const QString& path, ExistingFile existing,
                        QString* error = nullptr);
 
+// Creates an empty file at path, readable and writable by its owner alone,
+// for a writer that fills it in place. Fails, with the reason in *error, also
+// when the file exists already.
+bool CreatePrivateFile(const QString& path, QString* error = nullptr);
+
 // Makes the creation, renaming or removal of files in the folder durable.
 void SyncFolderEntries(const QString& folder);
 

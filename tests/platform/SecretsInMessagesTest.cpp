@@ -20,13 +20,8 @@ class EchoLoginPeer {
 public:
     explicit EchoLoginPeer(const char* protocol)
     {
-        test::StartPeer(m_process, QStringLiteral("echo_login_peer.py"),
-                        {QStringLiteral("--protocol"), QLatin1String(protocol)}, [this](const QByteArray& line) {
-                            if (!line.startsWith("PORT "))
-                                return false;
-                            m_port = line.mid(5).toInt();
-                            return true;
-                        });
+        m_port = test::StartPortPeer(m_process, QStringLiteral("echo_login_peer.py"),
+                                     {QStringLiteral("--protocol"), QLatin1String(protocol)});
     }
     ~EchoLoginPeer() { test::StopPeer(m_process); }
     int port() const { return m_port; }

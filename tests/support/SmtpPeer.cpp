@@ -88,11 +88,7 @@ SmtpPeer::SmtpPeer(const Options& options)
     if (!options.user.isEmpty())
         args << QStringLiteral("--user") << options.user << QStringLiteral("--password") << options.password;
 
-    StartPeer(m_process, QStringLiteral("smtp_peer.py"), args, [this](const QByteArray& line) {
-        if (line.startsWith("PORT "))
-            m_port = line.mid(5).toInt();
-        return m_port > 0;
-    });
+    m_port = StartPortPeer(m_process, QStringLiteral("smtp_peer.py"), args);
 }
 
 SmtpPeer::~SmtpPeer()
