@@ -315,7 +315,7 @@ TEST_F(LabImportTest, ResultsAppendedBeyondARangeStartWithDefinedValues)
         bool detectable;
     } expected[] = {
         {"lead", 2, 0.5, true},  {"Zinc", 3, -1, false}, {"Unknown", 0, -1, false},
-        {"", 4, 7, false},        {"", 0, 45000, false}, {"", 0, -1, false},
+        {"", 4, 7, true},         {"", 0, 45000, true},  {"", 0, -1, false},
     };
     for (size_t i = 0; i < results.size(); ++i) {
         SCOPED_TRACE(i);
@@ -339,6 +339,50 @@ TEST_F(LabImportTest, ResultsAppendedBeyondARangeStartWithDefinedValues)
     ASSERT_TRUE(plain);
     for (const SParameterResult& r : plain->Results)
         EXPECT_TRUE(r.Descriptors.empty());
+}
+
+// Whether a result was detected: a "Detectable" value of yes or y (any letter
+// case) says detected and any other says not; an empty one (no range mapped,
+// an empty cell, a shorter range) leaves it to the "Result": a number is a
+// measurement. A "Result" of "<x" is a non-detect below x, as typed in the
+// editor.
+TEST_F(LabImportTest, AResultIsDetectedByItsDetectableValueOrElseByBeingANumber)
+{
+    const struct {
+        const char* result;
+        const char* detectable;
+        double concentration;
+        bool detected;
+    } cases[] = {
+        {"0.004", "", 0.004, true},  {"0.9", "Y", 0.9, true},     {"0.02", "No", 0.02, false},
+        {"0.02", "true", 0.02, false}, {"<0.5", "", 0.5, false}, {" < 0.25 ", "", 0.25, false},
+        {"<0.5", "yes", 0.5, false}, {"<", "", -1, false},        {"<n.d.", "", -1, false},
+        {"n.d.", "", -1, false},     {"", "", -1, false},         {"", "yes", -1, true},
+    };
+    SImportValues values = emptyValues();
+    QStringList parameters, results, detectables;
+    for (const auto& c : cases) {
+        parameters << QStringLiteral("P%1").arg(parameters.size());
+        results << QLatin1String(c.result);
+        detectables << QLatin1String(c.detectable);
+    }
+    values.Results[kImportParameterRow - 1] = parameters;
+    values.Results[kImportResultRow - 1] = results;
+    for (const bool mapped : {true, false}) {
+        SCOPED_TRACE(mapped ? "Detectable mapped" : "no Detectable range");
+        values.Results[kImportDetectableRow - 1] = mapped ? detectables : QStringList();
+        const std::optional<TLabData> built = importer().Build(values, {});
+        ASSERT_TRUE(built);
+        ASSERT_EQ(built->Results.size(), std::size(cases));
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const auto& c = cases[i];
+            if (!mapped && *c.detectable)
+                continue;
+            SCOPED_TRACE(c.result);
+            EXPECT_DOUBLE_EQ(built->Results[i].Concentration, c.concentration);
+            EXPECT_EQ(built->Results[i].Detectable, c.detected);
+        }
+    }
 }
 
 // A script of fewer rows than the grids ask for (an older script, or one
