@@ -44,7 +44,8 @@ TEST(CellRanges, RangeTextsSplitAndParse)
         int sheet;
         const char* range;
     } splits[] = {
-        {"[2]C3:C10", 2, "C3:C10"}, {"A1:A3", 1, "A1:A3"},          {"[x]A1:A3", 0, "A1:A3"},
+        {"[2]C3:C10", 2, "C3:C10"}, {"A1:A3", 1, "A1:A3"},          {"[x]A1:A3", 1, "A1:A3"},
+        {"[]A1:A3", 1, "A1:A3"},     {"[2.5]A1:A3", 1, "A1:A3"},      {"[0]A1:A3", 0, "A1:A3"},
         {"[1]A1:A3*2", 1, "A1:A3*"}, {"[1]A1:A3+[2]B1:B3", 1, "A1:A3+"}, {"[1]A1:A3-", 1, "A1:A3-"},
     };
     for (const auto& c : splits) {
@@ -71,12 +72,10 @@ TEST(CellRanges, RangesThatCannotBeReadAreRefusedByName)
         "[1]A-1:A2",       // not letters
         "[1]XFE1:XFE2",    // past the last column
         "[1]A0:A2",        // above the first row
-        "[1]A1:A1048577",  // past the last row
-        "[1]A1:A99999999999",
+        "[1]A1048577:A1048577",  // a first row past the last row
         "[0]A1:A2",
+        "[-1]A1:A2",
         "[256]A1:A2",
-        "[x]A1:A2",
-        "[]A1:A2",
     };
     for (const char* text : refused) {
         SCOPED_TRACE(text);
@@ -91,6 +90,15 @@ TEST(CellRanges, RangesThatCannotBeReadAreRefusedByName)
     EXPECT_EQ(last.Sheet, 255);
     EXPECT_EQ(last.Cells.LastColumn, 16384);
     EXPECT_EQ(last.Cells.LastRow, 1048576);
+    // A last row past the sheet, whatever its size, stands for the first row,
+    // as any last row above 10000 does.
+    for (const char* text : {"[1]B3:B1048577", "[1]B3:B99999999999", "[x]B3:B99999999999999999999999"}) {
+        SCOPED_TRACE(text);
+        const SCellRange far = ParseCellRangeText(QLatin1String(text));
+        EXPECT_EQ(far.Sheet, 1);
+        EXPECT_EQ(far.Cells.FirstRow, 3);
+        EXPECT_EQ(far.Cells.LastRow, 3);
+    }
 }
 
 TEST(SheetGrid, CellTextsFollowTheirTypes)
@@ -147,6 +155,12 @@ TEST(SheetGrid, RangesReadTheirSheetOfTheWorkbookReadOnce)
         {"[1]$A$1:$A$3", {"Parameter", "Lead", "Zinc"}},
         {"[1]a1:a2", {"Parameter", "Lead"}},
         {"[1]AA7:AA7", {"far"}},
+        // Texts that saved scripts may hold: no sheet number reads sheet 1,
+        // and a last row past the sheet stands for the first.
+        {"[x]A1:A2", {"Parameter", "Lead"}},
+        {"[]A1:A2", {"Parameter", "Lead"}},
+        {"[1]A1:A1048577", {"Parameter"}},
+        {"[1]A1:C99999999999", {"Parameter", "Result", "Units"}},
         {"[1]B4:B5", {"45000", "Yes"}},  // a plain number, and a boolean
         {"[3]A1:A2", {"", ""}},          // a sheet the file lacks
         {"", {}},
