@@ -451,6 +451,19 @@ QString StoredRegulationText(const TableDataImporter::Row& owner)
     return QStringLiteral("The regulation %1 (RegID %2) is already stored; nothing was imported.").arg(name, id);
 }
 
+// "The lab analysis <Lab Reference ID> (Lab Sample ID <key>) is already
+// stored; ...", as the file names it.
+QString StoredLabAnalysisText(const TableDataImporter::Row& owner)
+{
+    const TableDataImporter::FieldValue* reference = FieldOf(owner, "LabReferenceID");
+    const QString name = reference ? KeyText(*reference).trimmed() : QString();
+    const QString key = KeyText(*FieldOf(owner, "LabSampleID"));
+    if (name.isEmpty())
+        return QStringLiteral("The lab analysis with Lab Sample ID %1 is already stored; nothing was imported.").arg(key);
+    return QStringLiteral("The lab analysis %1 (Lab Sample ID %2) is already stored; nothing was imported.")
+        .arg(name, key);
+}
+
 }  // namespace
 
 bool ImportXMLDataWithMessage(Database& db, const QString& fileName, ImportKind kind,
@@ -462,6 +475,9 @@ bool ImportXMLDataWithMessage(Database& db, const QString& fileName, ImportKind 
         if (kind == ImportKind::Regulation && importer.refusal() == ImportRefusal::AlreadyStored)
             ShowMessage(StoredRegulationText(*importer.storedOwner()),
                         QStringLiteral("Can not Import ORVO Regulation Data"), PromptIcon::Error);
+        else if (kind == ImportKind::LabAnalysis && importer.refusal() == ImportRefusal::AlreadyStored)
+            ShowMessage(StoredLabAnalysisText(*importer.storedOwner()), QStringLiteral("Can not Import Lab Analysis"),
+                        PromptIcon::Error);
         else
             ShowMessage(QString::fromLatin1(texts.invalid), QStringLiteral("Invalid File"));
         return false;

@@ -111,8 +111,8 @@ bool ImportXMLData(Database& db, const QString& fileName, ImportKind kind, const
 // ImportXMLData, then the work that makes the import visible (reloading the
 // lists or the catalogue), then the kind's "Success" message; the message only
 // comes when afterImport returned true (a failing reload shows its own error).
-// A refused file gets the kind's "Invalid File" message, a regulation that is
-// stored already a message naming it.
+// A refused file gets the kind's "Invalid File" message, a regulation or a lab
+// analysis that is stored already a message naming it.
 bool ImportXMLDataWithMessage(Database& db, const QString& fileName, ImportKind kind,
                               const std::function<bool()>& afterImport = {});
 

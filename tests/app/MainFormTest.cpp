@@ -211,9 +211,11 @@ TEST_F(MainWindow, ExportedAnalysesImportBack)
     EXPECT_EQ(form->LabResults->Count(), 3);
     ASSERT_NE(form->LabResults->Find(QStringLiteral("7_3")), nullptr);
 
-    // The same file again: the key is stored already.
+    // The same file again: the key is stored already, and the message says so.
     form->action(QStringLiteral("FileImportXMLResult"))->trigger();
-    EXPECT_EQ(prompts.requests().back().text, QStringLiteral("File does not contain a valid Lab Analysis."));
+    EXPECT_EQ(prompts.requests().back().text,
+              QStringLiteral("The lab analysis REF-3 (Lab Sample ID 7_3) is already stored; nothing was imported."));
+    EXPECT_EQ(prompts.requests().back().caption, QStringLiteral("Can not Import Lab Analysis"));
     EXPECT_EQ(storedAnalyses(), 3);
 }
 

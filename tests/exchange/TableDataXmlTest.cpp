@@ -148,18 +148,28 @@ TEST_F(TableDataXmlTest, OnlyTheKindsOwnTablesAreWritten)
     EXPECT_EQ(rows(Tables::Parameters), 0);
 }
 
+// A stored key refuses the whole file; the message names the analysis that
+// is stored already, as the file names it.
 TEST_F(TableDataXmlTest, StoredKeyRefusesTheWholeFile)
 {
     db->exec(QStringLiteral("INSERT INTO \"LX_Lab\" (\"LabSampleID\", \"ProjectID\") VALUES ('7_12', 'old');"));
-    const QByteArray cases[] = {
-        labFile(labRow("7_12")),
-        labFile(labRow("7_13") + labRow("7_12")),
-        labFile(table("LX_LabResults", entry({{"LabSampleID", "7_12"}, {"Parameter", "Lead"}}))),
+    const QString stored = QStringLiteral("Can not Import Lab Analysis");
+    const struct {
+        QByteArray xml;
+        QString text;
+        QString caption;
+    } cases[] = {
+        {labFile(table("LX_Lab", entry({{"LabSampleID", "7_12"}, {"LabReferenceID", "LR-9"}}))),
+         QStringLiteral("The lab analysis LR-9 (Lab Sample ID 7_12) is already stored; nothing was imported."), stored},
+        {labFile(labRow("7_13") + labRow("7_12")),
+         QStringLiteral("The lab analysis with Lab Sample ID 7_12 is already stored; nothing was imported."), stored},
+        {labFile(table("LX_LabResults", entry({{"LabSampleID", "7_12"}, {"Parameter", "Lead"}}))),
+         QStringLiteral("File does not contain a valid Lab Analysis."), QStringLiteral("Invalid File")},
     };
-    for (const QByteArray& xml : cases) {
+    for (const auto& c : cases) {
         prompts.clear();
-        EXPECT_FALSE(ImportXMLDataWithMessage(*db, file(xml), ImportKind::LabAnalysis)) << xml.constData();
-        expectMessage(QStringLiteral("File does not contain a valid Lab Analysis."), QStringLiteral("Invalid File"));
+        EXPECT_FALSE(ImportXMLDataWithMessage(*db, file(c.xml), ImportKind::LabAnalysis)) << c.xml.constData();
+        expectMessage(c.text, c.caption);
         EXPECT_EQ(dump(Tables::Lab).size(), 1);
         EXPECT_EQ(rows(Tables::LabResults), 0);
     }
