@@ -4,6 +4,7 @@
 #include "platform/Folders.h"
 #include "platform/Guarded.h"
 #include "platform/Prompt.h"
+#include "platform/ui/ListChoice.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -27,6 +28,7 @@ TExcelScriptsForm::TExcelScriptsForm(QWidget* parent)
 {
     ScriptListBox = new QListWidget(this);
     ScriptListBox->setObjectName(QStringLiteral("ScriptListBox"));
+    ShowCurrentAsChosen(*ScriptListBox);
     NamePanel = new QWidget(this);
     NameEdit = new QLineEdit(NamePanel);
     NameEdit->setObjectName(QStringLiteral("NameEdit"));

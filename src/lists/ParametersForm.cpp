@@ -126,8 +126,16 @@ void TORVOParametersForm::fill()
         GroupComboBox->setCurrentIndex(GroupComboBox->count() > 0 ? 0 : -1);
     }
     CurrentGroup = GroupComboBox->count() > 0 ? GroupComboBox->itemText(0) : QString();
+    showGroupSorted();
+}
+
+void TORVOParametersForm::showGroupSorted()
+{
     FillGroupGrid();
     SortGrid();
+    // The sort carries the current row along with its parameter; the first
+    // row shown is the one a picker's OK takes without a click.
+    ParameterGrid->setCurrentCell(0, kParamNameColumn);
 }
 
 void TORVOParametersForm::FillGroupGrid()
@@ -166,8 +174,7 @@ void TORVOParametersForm::GroupComboBoxChange()
     if (!SelectMode)
         StoreGroup();
     CurrentGroup = GroupComboBox->currentText();
-    FillGroupGrid();
-    SortGrid();
+    showGroupSorted();
 }
 
 void TORVOParametersForm::AddBtnClick()

@@ -72,6 +72,8 @@ protected:
     void fill() override;
 
 private:
+    // FillGroupGrid, then SortGrid, with the first row shown current.
+    void showGroupSorted();
     void moveCurrentRow(int by);
 
     int m_sortColumn = kParamNameColumn;

@@ -11,10 +11,13 @@
 #include "platform/ui/FileChooser.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolBar>
 
 using namespace orvo;
@@ -342,6 +345,39 @@ TEST(RegulationPicker, ListsFilesByTheirDisplayNames)
     EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("No Regulation Selected"));
     picker.RegulationListBox->setCurrentRow(0);
     picker.OkBtnClick();
+    EXPECT_EQ(picker.SelectedFile, QStringLiteral("ON_MOE_2011_Table_1.xml"));
+}
+
+// What the list shows as chosen is what OK takes: the entry the keyboard
+// starts on is chosen, and once the choice is taken back nothing looks
+// chosen and OK says so.
+TEST(RegulationPicker, TheEntryShownAsChosenIsTheOneOkTakes)
+{
+    test::TempFolder folder;
+    RecordingPrompter prompts;
+    ScopedPrompter scope(prompts);
+    test::WriteFileBytes(folder.file(QStringLiteral("ON_MOE_2011_Table_1.xml")), "<x/>");
+    TORVOImportRegulationForm picker;
+    picker.RegulationFolder = folder.path();
+    picker.show();
+    QApplication::setActiveWindow(&picker);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+    QListWidget& list = *picker.RegulationListBox;
+    ASSERT_TRUE(list.hasFocus());
+    ASSERT_NE(list.currentItem(), nullptr);
+    EXPECT_EQ(list.selectedItems(), QList<QListWidgetItem*>{list.currentItem()});
+
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, list.visualItemRect(list.item(0)).center());
+    EXPECT_TRUE(list.selectedItems().isEmpty());
+    EXPECT_EQ(list.currentItem(), nullptr);
+    QTest::mouseClick(picker.OkBtn, Qt::LeftButton);
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("No Regulation Selected"));
+    EXPECT_TRUE(picker.isVisible());
+
+    QTest::keyClick(&list, Qt::Key_Down);
+    QTest::mouseClick(picker.OkBtn, Qt::LeftButton);
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
     EXPECT_EQ(picker.SelectedFile, QStringLiteral("ON_MOE_2011_Table_1.xml"));
 }
 
