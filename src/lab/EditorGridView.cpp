@@ -36,6 +36,15 @@ QSize EditorGridView::sizeHint() const
     return hint;
 }
 
+bool EditorGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const bool wasEditing = state() == EditingState;
+    const bool editing = QTableView::edit(index, trigger, event);
+    if (editing && !wasEditing && state() == EditingState)
+        emit editorOpened();
+    return editing;
+}
+
 QModelIndex EditorGridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     if (m_captionGrid) {

@@ -22,7 +22,13 @@ public:
     void setPreferredHeight(int height) { m_preferredHeight = height; updateGeometry(); }
     QSize sizeHint() const override;
 
+signals:
+    // A cell editor has opened: its value is a change whether or not it is
+    // committed yet.
+    void editorOpened();
+
 protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
 

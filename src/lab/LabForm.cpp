@@ -531,6 +531,9 @@ void TORVOLabForm::connectHandlers()
     connect(QAQCModel, &CaptionGridModel::valueEdited, this,
             [this](int row) { GuardedUi([this, row] { QAQCGridValueEdited(row); }); });
 
+    // A cell being typed is a change: Save is there to commit and store it.
+    for (EditorGridView* grid : {InfoGrid, LimitGrid, QAQCGrid, TrackingGrid})
+        connect(grid, &EditorGridView::editorOpened, this, [this] { GuardedUi([this] { setSaved(false); }); });
     connect(TrackingModel, &CaptionGridModel::valueEdited, this,
             [this](int row) { GuardedUi([this, row] { TrackingGridValueEdited(row); }); });
     connect(ShipInfoBtn, &QPushButton::clicked, this, guarded(&TORVOLabForm::ShipInfoBtnClick));

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QAction>
 #include <QLineEdit>
+#include <QToolBar>
 
 using namespace orvo;
 using ::testing::HasSubstr;
@@ -46,6 +47,31 @@ protected:
         return chosen;
     }
 };
+
+// A cell being typed is a change: Ctrl+S and the Save button commit it and
+// save, without the cell being left first.
+TEST_F(LabEditorSave, SaveWhileACellIsBeingTypedCommitsAndSavesIt)
+{
+    for (const bool shortcut : {true, false}) {
+        SCOPED_TRACE(shortcut ? "Ctrl+S" : "the Save button");
+        const QString key = shortcut ? QStringLiteral("7_1") : QStringLiteral("7_2");
+        auto editor = openSample(key);
+        test::ShowActive(*editor);
+        editor->PageControl->setCurrentWidget(editor->ResultsSheet);
+        QWidget* cell = test::OpenCellEditor(*editor->LimitGrid, 0, kConcentrationColumn);  // Arsenic
+        ASSERT_NE(qobject_cast<QLineEdit*>(cell), nullptr);
+        QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
+        test::TypeText(QStringLiteral("3.2"));
+        EXPECT_TRUE(editor->FileSave1->isEnabled());
+        if (shortcut)
+            test::PressKey(Qt::Key_S, Qt::ControlModifier);
+        else
+            QTest::mouseClick(editor->ToolBar->widgetForAction(editor->FileSave1), Qt::LeftButton);
+        test::Settle();
+        EXPECT_TRUE(editor->Saved);
+        EXPECT_DOUBLE_EQ(stored(key).Results[0].Concentration, 3.2);
+    }
+}
 
 TEST_F(LabEditorSave, ChangedReceivedAndAnalysedDatesSendBothEmails)
 {
