@@ -97,6 +97,8 @@ bool TORVOLabForm::SaveData()
     LabData = std::move(next);
     CurrentLabResult = stored;
     IsNewAnalysis = false;
+    // Stored with a selection, the analysis keeps it.
+    ParametersCombo->setEnabled(LabData.Parameters.isEmpty());
     setSaved(true);
     CloseResult = QDialog::Accepted;
     FileCopyUpdate();

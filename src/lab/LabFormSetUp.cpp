@@ -151,7 +151,9 @@ void TORVOLabForm::LoadAnalysis()
     ClientCombo->selectRow(ClientIndexFor(Context.Lists->Clients, LabData.ClientID));
     ClientComboSelect();
 
-    ParametersCombo->setEnabled(false);
+    // The selection of a stored analysis cannot be changed; one stored
+    // without any (a sheet or a file gave none) is chosen here first.
+    ParametersCombo->setEnabled(LabData.Parameters.isEmpty());
     LoadRegulationLimits();
     LoadTracking();
     LoadAccessRights();

@@ -22,6 +22,10 @@ int FindResult(const TParameterResults& results, int parameterID, const QString&
 
 int FindResultForRow(const TParameterResults& results, const ResultRow& row)
 {
+    // A row of a result without a name, or of the second result of one
+    // parameter, goes back to that result and no other.
+    if (row.ResultIndex >= 0 && static_cast<size_t>(row.ResultIndex) < results.size())
+        return row.ResultIndex;
     return FindResult(results, row.ParameterID, row.Parameter);
 }
 
@@ -46,6 +50,7 @@ std::vector<ResultRow> BuildResultRows(const ORVOLists& lists, const TLabData& d
         const SParameterResult* result = k >= 0 ? &data.Results[static_cast<size_t>(k)] : nullptr;
         if (result) {
             row.HasResult = true;
+            row.ResultIndex = k;
             row.Kind = ConcentrationKindOf(*result);
             row.Concentration = row.Kind == ConcentrationKind::Empty ? 0 : result->Concentration;
             row.Units = result->Units;
@@ -65,6 +70,20 @@ std::vector<ResultRow> BuildResultRows(const ORVOLists& lists, const TLabData& d
             const int k = FindResult(data.Results, parameter.ParameterID, parameter.Parameter);
             if (k >= 0 || !options.ShowAnalysed)
                 addRow(parameter.Parameter, parameter.CASRegistryNumber, parameter.ParameterID, k);
+        }
+        return rows;
+    }
+
+    if (selection.isEmpty()) {
+        for (size_t k = 0; k < data.Results.size(); ++k) {
+            const SParameterResult& result = data.Results[k];
+            QString casNumber;
+            for (const SParameters& parameter : lists.Parameters) {
+                if (result.ParameterID != 0 ? parameter.ParameterID == result.ParameterID
+                                            : !result.Parameter.isEmpty() && parameter.Parameter == result.Parameter)
+                    casNumber = parameter.CASRegistryNumber;
+            }
+            addRow(result.Parameter, casNumber, result.ParameterID, static_cast<int>(k));
         }
         return rows;
     }

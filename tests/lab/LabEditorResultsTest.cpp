@@ -203,6 +203,58 @@ TEST_F(LabEditorResults, AnEmptyOrCancelledChoiceGivesThePlaceholder)
     EXPECT_TRUE(editor->LimitGrid->isEnabled());
 }
 
+// An analysis stored without a parameter selection (a sheet without a
+// "Parameters" range, an XML file with an empty one) opens with every stored
+// result shown and the selection open, so that it can be completed and
+// saved; once saved with a selection, that selection is kept.
+TEST_F(LabEditorResults, AnAnalysisStoredWithoutASelectionShowsEveryResultAndCanBeSaved)
+{
+    TLabData analysis = SampleAnalysis(QStringLiteral("7_1"));
+    analysis.Parameters.clear();
+    SParameterResult cadmium;  // a parameter the list lacks, below 0.5
+    cadmium.Parameter = QStringLiteral("Cadmium");
+    cadmium.Concentration = 0.5;
+    cadmium.Detectable = false;
+    cadmium.Units = QStringLiteral("mg/L");
+    SParameterResult unnamed;  // a "Result" range longer than the "Parameter" range
+    unnamed.Concentration = 7;
+    unnamed.Detectable = true;
+    unnamed.Units = QStringLiteral("mg/L");
+    SParameterResult leadAgain = analysis.Results[1];
+    leadAgain.Concentration = 0.03;
+    analysis.Results.insert(analysis.Results.end(), {cadmium, unnamed, leadAgain});
+    store(analysis);
+
+    auto editor = openEditor(QStringLiteral("7_1"));
+    test::ShowActive(*editor);
+    editor->PageControl->setCurrentWidget(editor->ResultsSheet);
+    EXPECT_TRUE(editor->ParametersCombo->isEnabled());
+    EXPECT_TRUE(editor->LimitGrid->isEnabled());
+    QStringList shown;
+    for (int row = 0; row < editor->LimitModel->rowCount(); ++row)
+        shown << editor->LimitModel->row(row).Parameter + QLatin1Char('=')
+                     + editor->LimitModel->index(row, kConcentrationColumn).data().toString();
+    EXPECT_EQ(shown, QStringList({"Arsenic=0.005", "Lead=0.02", "Cadmium=ND", "=7", "Lead=0.03"}));
+
+    // Each row is its own result, the second Lead too.
+    test::TypeIntoCell(*editor->LimitGrid, 4, kConcentrationColumn, QStringLiteral("0.04"));
+    ASSERT_TRUE(test::ChooseWithKeys(*editor->ParametersCombo, QStringLiteral("Metals")));
+    EXPECT_EQ(editor->LimitModel->rowCount(), 2);  // Arsenic and Lead
+    ASSERT_TRUE(editor->SaveData());
+    EXPECT_FALSE(editor->ParametersCombo->isEnabled());
+
+    const TLabData saved = stored(QStringLiteral("7_1"));
+    EXPECT_EQ(saved.Parameters, QStringLiteral("Metals"));
+    ASSERT_EQ(saved.Results.size(), 5u);
+    const std::pair<const char*, double> kept[] = {
+        {"Arsenic", 0.005}, {"Lead", 0.02}, {"Cadmium", 0.5}, {"", 7}, {"Lead", 0.04}};
+    for (size_t i = 0; i < saved.Results.size(); ++i) {
+        EXPECT_EQ(saved.Results[i].Parameter, QLatin1String(kept[i].first)) << i;
+        EXPECT_DOUBLE_EQ(saved.Results[i].Concentration, kept[i].second) << i;
+    }
+    EXPECT_FALSE(saved.Results[2].Detectable);
+}
+
 TEST_F(LabEditorResults, ARebuildKeepsQAQCWithItsResult)
 {
     using Trigger = std::function<void(TORVOLabForm&)>;

@@ -240,10 +240,11 @@ TEST_F(LimitsTest, SingleParameterSelections)
     data.Results = {detected("Lead", 2, 0.002, "mg/L")};
     EXPECT_EQ(shown(build("Lead")), (std::vector<Shown>{{"Lead", "2", "3", kMicroL, "2"}}));
 
-    // A cancelled pick and an empty selection give no row: the grid shows the
-    // disabled placeholder, never an enabled row without a name.
+    // A cancelled pick gives no row: the grid shows the disabled
+    // placeholder, never an enabled row without a name.
     EXPECT_TRUE(build("Individual Parameter").empty());
-    EXPECT_TRUE(build("").empty());
+    // An empty selection (an analysis stored without one) hides no result.
+    EXPECT_EQ(shown(build("")), (std::vector<Shown>{{"Lead", "2", "3", kMicroL, "2"}}));
 
     options.Picked = {QStringLiteral("Arsenic"), QStringLiteral("7440-38-2"), 1};
     EXPECT_EQ(shown(build("Individual Parameter")), (std::vector<Shown>{{"Arsenic", "", "5", kMicroL, "1"}}));
@@ -252,6 +253,9 @@ TEST_F(LimitsTest, SingleParameterSelections)
     options.ShowAnalysed = true;
     EXPECT_TRUE(build("General").empty());
     EXPECT_EQ(shown(PlaceholderRow(QStringLiteral("Soil"))), (Shown{"", "", "", "mg/kg", "0"}));
+    // No selection and no result, as in a new analysis: no row.
+    data.Results.clear();
+    EXPECT_TRUE(build("").empty());
 }
 
 TEST_F(LimitsTest, ResultLookupIgnoresIDZeroAndEmptyNames)
