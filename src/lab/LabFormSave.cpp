@@ -102,6 +102,7 @@ bool TORVOLabForm::SaveData()
     setSaved(true);
     CloseResult = QDialog::Accepted;
     FileCopyUpdate();
+    followCertificate();
     // The flags stay set for the rest of the dialog.
     ReceivedChanged = ReceivedChanged || changes.ReceivedChanged;
     AnalysedChanged = AnalysedChanged || changes.AnalysedChanged;

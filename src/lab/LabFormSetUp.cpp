@@ -159,6 +159,7 @@ void TORVOLabForm::LoadAnalysis()
     LoadAccessRights();
 
     CertificatePath = CertificateFilePath(Context.Settings->Datastore, LabReferenceEdit->text(), LabSampleID);
+    m_certificateKey = LabSampleID;
     OpenCOABtn->setEnabled(!CertificatePath.isEmpty() && QFileInfo(CertificatePath).isFile());
     setSaved(true);
     FormFilled = true;

@@ -203,6 +203,61 @@ TEST_F(LabEditorCells, CertificateOfAnalysis)
     EXPECT_FALSE(reopened->ImportCOABtn->isEnabled());
 }
 
+// The certificate follows its analysis: a save that changes the Lab
+// Reference ID renames it, so that the analysis finds it when opened again.
+// A file of the new name is never replaced, and the editor's copy leaves the
+// certificate with the analysis it was copied from.
+TEST_F(LabEditorCells, TheCertificateFollowsANewLabReferenceID)
+{
+    const QDir coas(COAsFolder(settings.Datastore));
+    ASSERT_TRUE(QDir().mkpath(coas.path()));
+    store(SampleAnalysis(QStringLiteral("7_1")));
+    test::WriteFileBytes(coas.filePath(QStringLiteral("REF-7_1_7_1.pdf")), "first");
+    auto editor = openEditor(QStringLiteral("7_1"));
+    editor->LabReferenceEdit->setText(QStringLiteral("REF-A"));
+    ASSERT_TRUE(editor->SaveData());
+    EXPECT_EQ(coas.entryList(QDir::Files), QStringList{QStringLiteral("REF-A_7_1.pdf")});
+    EXPECT_EQ(editor->CertificatePath, coas.filePath(QStringLiteral("REF-A_7_1.pdf")));
+    EXPECT_TRUE(editor->OpenCOABtn->isEnabled());
+    EXPECT_TRUE(prompts.requests().empty());
+    EXPECT_EQ(openEditor(QStringLiteral("7_1"))->CertificatePath, editor->CertificatePath);
+
+    // A file of the new name is kept, and so is the certificate.
+    test::WriteFileBytes(coas.filePath(QStringLiteral("REF-B_7_1.pdf")), "other");
+    editor->LabReferenceEdit->setText(QStringLiteral("REF-B"));
+    ASSERT_TRUE(editor->SaveData());
+    EXPECT_EQ(test::ReadFileBytes(coas.filePath(QStringLiteral("REF-A_7_1.pdf"))), "first");
+    EXPECT_EQ(test::ReadFileBytes(coas.filePath(QStringLiteral("REF-B_7_1.pdf"))), "other");
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Certificate Not Renamed"));
+    EXPECT_EQ(prompts.requests()[0].text,
+              QStringLiteral("The certificate of analysis %1 was not renamed to %2, because a file of that name "
+                             "exists already.")
+                  .arg(QDir::toNativeSeparators(coas.filePath(QStringLiteral("REF-A_7_1.pdf"))),
+                       QDir::toNativeSeparators(coas.filePath(QStringLiteral("REF-B_7_1.pdf")))));
+
+    // The copy's own name gets no certificate of the analysis it came from.
+    prompts.clear();
+    editor->FileCopy->trigger();
+    editor->LabReferenceEdit->setText(QStringLiteral("REF-C"));
+    ASSERT_TRUE(editor->SaveData());
+    EXPECT_EQ(coas.entryList(QDir::Files), QStringList({"REF-A_7_1.pdf", "REF-B_7_1.pdf"}));
+    EXPECT_TRUE(prompts.requests().empty());
+
+    // A certificate imported before the first save follows the ID it is saved with.
+    auto fresh = newEditor();
+    FillRequired(*fresh);
+    const QString pdf = folder.file(QStringLiteral("chosen.pdf"));
+    test::WriteFileBytes(pdf, "fresh");
+    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&) { return pdf; });
+    fresh->ImportCOA->trigger();
+    EXPECT_TRUE(QFileInfo::exists(coas.filePath(QStringLiteral("R-1_7_3.pdf"))));
+    fresh->LabReferenceEdit->setText(QStringLiteral("R-2"));
+    ASSERT_TRUE(fresh->SaveData());
+    EXPECT_FALSE(QFileInfo::exists(coas.filePath(QStringLiteral("R-1_7_3.pdf"))));
+    EXPECT_EQ(test::ReadFileBytes(coas.filePath(QStringLiteral("R-2_7_3.pdf"))), "fresh");
+}
+
 TEST_F(LabEditorCells, LabReferenceIDUniquenessAndCaption)
 {
     store(SampleAnalysis(QStringLiteral("7_1")));
