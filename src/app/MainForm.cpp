@@ -340,11 +340,15 @@ void TMainForm::FileOpen1Execute()
         return;
     }
     LabResult* chosen = pickAnalysis(QStringLiteral("Open Lab Analysis"), nullptr);
-    if (!chosen)
-        return;
+    if (chosen)
+        openInEditor(*chosen);
+}
+
+void TMainForm::openInEditor(LabResult& analysis)
+{
     TORVOLabForm editor(labContext(), this);
     editor.IsNewAnalysis = false;
-    editor.CurrentLabResult = chosen;
+    editor.CurrentLabResult = &analysis;
     editor.InitializeForm();
     editor.LoadAnalysis();
     RunDialog(editor);
@@ -419,8 +423,15 @@ void TMainForm::FileExportExecute()
 
 void TMainForm::ImportExcelLabResultExecute()
 {
-    TImportExcelForm dialog(labContext(), this);
-    RunDialog(dialog);
+    LabResult* imported = nullptr;
+    {
+        TImportExcelForm dialog(labContext(), this);
+        if (RunDialog(dialog) == QDialog::Accepted)
+            imported = dialog.ImportedLabResult;
+    }
+    // What was stored is shown at once, as Open would show it.
+    if (imported && imported->LoadDetails() && CheckLabAccess(imported->GetLabData(), PersonnelID, PersonnelType))
+        openInEditor(*imported);
 }
 
 void TMainForm::FileImportXMLResultExecute()

@@ -122,6 +122,8 @@ private:
     // details loaded, when the person may open it; nullptr otherwise. The
     // chosen row's Lab Reference ID goes to *reference.
     LabResult* pickAnalysis(const QString& caption, QString* reference);
+    // The editor on a stored analysis whose details are loaded, as Open shows it.
+    void openInEditor(LabResult& analysis);
 
 
     std::unique_ptr<InstanceLock> m_instanceLock;
