@@ -177,7 +177,7 @@ TEST_F(LabAnalysisXmlTest, ExportTableDataQueriesOnlyLabAnalysisTables)
     EXPECT_EQ(tables->GetElementCount(), 0);
 }
 
-TEST(FileNumbers, GeneralFormWithPointInEveryLocale)
+TEST(NumberText, GeneralFormWithPointInEveryLocale)
 {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
