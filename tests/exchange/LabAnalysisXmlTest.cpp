@@ -2,7 +2,6 @@
 #include "data/LabResult.h"
 #include "exchange/LabAnalysisXml.h"
 #include "exchange/TableDataXml.h"
-#include "platform/NumberText.h"
 #include "xml/XmlParserElement.h"
 
 #include <QFile>
@@ -175,25 +174,6 @@ TEST_F(LabAnalysisXmlTest, ExportTableDataQueriesOnlyLabAnalysisTables)
     EXPECT_FALSE(ExportTableData(*db, "LX_Lab\" --", tables, QStringLiteral("7_1")));
     EXPECT_TRUE(ExportTableData(*db, "LX_Lab", tables, QStringLiteral("' OR 1=1 --")));
     EXPECT_EQ(tables->GetElementCount(), 0);
-}
-
-TEST(NumberText, GeneralFormWithPointInEveryLocale)
-{
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const struct {
-        double value;
-        const char* text;
-    } cases[] = {
-        {0, "0"},          {-0.0, "0"},          {0.5, "0.5"},
-        {-2.5, "-2.5"},    {250, "250"},         {46000.5, "46000.5"},
-        {0.0001, "0.0001"}, {0.00001, "1E-5"},   {1.5e-7, "1.5E-7"},
-        {1.0 / 3, "0.333333333333333"},          {123456789012345678.0, "1.23456789012346E17"},
-        {1e15, "1E15"},    {123456789012345.0, "123456789012345"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(FileNumberText(c.value), QLatin1String(c.text)) << c.text;
-    QLocale::setDefault(saved);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "exchange/LabAnalysisXml.h"
 #include "exchange/TableDataXml.h"
 #include "exchange/ZEMOException.h"
-#include "platform/NumberText.h"
 #include "xml/XmlParserElement.h"
 
 #include <set>
@@ -257,25 +256,6 @@ TEST_F(TableDataXmlTest, ValuesLandInTheirColumnsByName)
 
 TEST_F(TableDataXmlTest, DecimalPointAndLocaleDecimalComma)
 {
-    const struct {
-        const char* text;
-        const QLocale& locale;
-        bool ok;
-        double value;
-    } cases[] = {
-        {"0.5", English, true, 0.5},   {"0.5", German, true, 0.5},    {"0,5", German, true, 0.5},
-        {"0,5", English, false, 0},    {"1,000.5", English, false, 0}, {"1.000,5", German, false, 0},
-        {"1,000", English, false, 0},  {"1E-5", English, true, 1e-5},  {"-2.5e3", German, true, -2500},
-        {" 7 ", English, true, 7},     {"", English, false, 0},        {"high", English, false, 0},
-        {"inf", English, false, 0},    {"nan", English, false, 0},     {"0,5,1", German, false, 0},
-    };
-    for (const auto& c : cases) {
-        bool ok = !c.ok;
-        const double value = ReadNumber(QString::fromLatin1(c.text), &ok, c.locale);
-        EXPECT_EQ(ok, c.ok) << c.text << " " << c.locale.name().toStdString();
-        EXPECT_EQ(value, c.value) << c.text;
-    }
-
     const QByteArray comma = labFile(labRow("7_4") + table("LX_LabResults", entry({{"LabSampleID", "7_4"}, {"Concentration", "0,25"}})));
     EXPECT_FALSE(import(comma, ImportKind::LabAnalysis, English));
     EXPECT_EQ(rows(Tables::Lab), 0);

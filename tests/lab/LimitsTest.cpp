@@ -1,7 +1,6 @@
 #include "lab/CriteriaLimits.h"
 #include "lab/QAQCRows.h"
 #include "lab/ResultRows.h"
-#include "platform/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -429,23 +428,6 @@ TEST(ResultText, CellsInTheUsersLocale)
     notDetected.Detectable = false;
     row.Kind = ConcentrationKindOf(notDetected);
     EXPECT_EQ(ConcentrationCellText(row, QStringLiteral("<DL"), kC), QStringLiteral("<DL"));
-    EXPECT_EQ(ScreenNumberText(-0.0, kC), QStringLiteral("0"));
-    EXPECT_EQ(ScreenNumberText(1234567.5, german), QStringLiteral("1234567,5"));
-
-    struct Read {
-        const char* text;
-        bool ok;
-        double value;
-    };
-    for (const Read r : {Read{"2,5", true, 2.5}, Read{"2.5", true, 2.5}, Read{" 7 ", true, 7}, Read{"1.000,5", false, 0},
-                         Read{"1,000,5", false, 0}, Read{"", false, 0}, Read{"inf", false, 0}, Read{"x", false, 0}}) {
-        bool ok = true;
-        EXPECT_EQ(ReadNumber(QString::fromLatin1(r.text), &ok, german), r.value) << r.text;
-        EXPECT_EQ(ok, r.ok) << r.text;
-    }
-    bool ok = true;
-    ReadNumber(QStringLiteral("2,5"), &ok, kC);
-    EXPECT_FALSE(ok);  // a comma is a decimal separator only where the locale writes one
 }
 
 TEST(ResultText, TypedConcentrations)

@@ -1,4 +1,5 @@
 #include "lab/MailTexts.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,19 +9,7 @@ using namespace orvo;
 
 namespace {
 
-// Runs a test under a given display locale and restores the previous one.
-class ScopedLocale {
-public:
-    explicit ScopedLocale(const QLocale& locale)
-        : m_previous(QLocale())
-    {
-        QLocale::setDefault(locale);
-    }
-    ~ScopedLocale() { QLocale::setDefault(m_previous); }
-
-private:
-    QLocale m_previous;
-};
+using test::ScopedLocale;
 
 TEST(MailTexts, LaboratoryBlockWritesOnlyTheFieldsThatAreSet)
 {
