@@ -9,6 +9,7 @@
 #include "lists/CompanyForm.h"
 #include "lists/TypesListForm.h"
 #include "platform/ui/FileChooser.h"
+#include "support/AnalysisBuilder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,9 +37,7 @@ protected:
         form->SetDatabase(Database::open(DatabaseFilePath(QString()), QString()));
         form->LoadListsAndCatalogue();
         for (int i = 1; i <= 3; ++i) {
-            TLabData data;
-            data.LabSampleID = QStringLiteral("7_%1").arg(i);
-            data.LabReferenceID = QStringLiteral("REF-%1").arg(i);
+            TLabData data = test::AnalysisBuilder(QStringLiteral("7_%1").arg(i), QStringLiteral("REF-%1").arg(i));
             if (i == 2) {
                 data.AccessRights.Restricted = true;
                 data.AccessRights.RestrictionType = QStringLiteral("Personnel");  // nobody listed

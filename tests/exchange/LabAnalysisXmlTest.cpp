@@ -2,6 +2,7 @@
 #include "data/LabResult.h"
 #include "exchange/LabAnalysisXml.h"
 #include "exchange/TableDataXml.h"
+#include "support/AnalysisBuilder.h"
 #include "xml/XmlParserElement.h"
 
 #include <QFile>
@@ -60,24 +61,14 @@ protected:
 // One result with one descriptor, tracking, awkward text and a tiny number.
 TLabData SmallAnalysis()
 {
-    TLabData d;
-    d.LabSampleID = QStringLiteral("7_12");
-    d.ClientID = 4;
-    d.ProjectID = QStringLiteral("P-1");
-    d.LabReferenceID = QStringLiteral("REF <1>");
-    d.DateAnalysed = 46000.5;
-    d.Parameters = QStringLiteral("Lead & Zinc");
+    TLabData d = AnalysisBuilder(QStringLiteral("7_12"), QStringLiteral("REF <1>"), 4)
+                     .Sample(QStringLiteral("P-1"), QString(), QStringLiteral("Eau trouble, café"))
+                     .Analysed(QStringLiteral("Lead & Zinc"), 46000.5)
+                     .Container(250)
+                     .Arrival(-1.25);
     d.Sequence = QStringLiteral("1");
-    d.Matrix = QStringLiteral("Eau trouble, café");
-    d.ContainerVolume = 250;
-    d.ArrivalTemperature = -1.25;
-    SParameterResult lead;
-    lead.Parameter = QStringLiteral("Lead");
-    lead.Concentration = 0.00001;
+    SParameterResult lead = ParameterResult(QStringLiteral("Lead"), 10, 0.00001, QStringLiteral("mg/L"));
     lead.Limit = 0.015;
-    lead.Units = QStringLiteral("mg/L");
-    lead.ParameterID = 10;
-    lead.Detectable = true;
     lead.EQL = 1.0 / 3;
     lead.Descriptors.push_back({QStringLiteral("Q"), QStringLiteral("qualified"), 5});
     d.Results.push_back(lead);

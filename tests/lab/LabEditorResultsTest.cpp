@@ -211,15 +211,10 @@ TEST_F(LabEditorResults, AnAnalysisStoredWithoutASelectionShowsEveryResultAndCan
 {
     TLabData analysis = SampleAnalysis(QStringLiteral("7_1"));
     analysis.Parameters.clear();
-    SParameterResult cadmium;  // a parameter the list lacks, below 0.5
-    cadmium.Parameter = QStringLiteral("Cadmium");
-    cadmium.Concentration = 0.5;
-    cadmium.Detectable = false;
-    cadmium.Units = QStringLiteral("mg/L");
-    SParameterResult unnamed;  // a "Result" range longer than the "Parameter" range
-    unnamed.Concentration = 7;
-    unnamed.Detectable = true;
-    unnamed.Units = QStringLiteral("mg/L");
+    // A parameter the list lacks, not detected below 0.5.
+    const auto cadmium = test::ParameterResult(QStringLiteral("Cadmium"), 0, 0.5, QStringLiteral("mg/L"), false);
+    // A "Result" range longer than the "Parameter" range.
+    const auto unnamed = test::ParameterResult(QString(), 0, 7, QStringLiteral("mg/L"));
     SParameterResult leadAgain = analysis.Results[1];
     leadAgain.Concentration = 0.03;
     analysis.Results.insert(analysis.Results.end(), {cadmium, unnamed, leadAgain});

@@ -8,10 +8,13 @@
 #include "lab/SheetGrid.h"
 #include "data/ZemoMessage.h"
 #include "lists/CompanyRecords.h"
+#include "support/AnalysisBuilder.h"
 
 using namespace orvo;
+using orvo::test::AnalysisBuilder;
 using orvo::test::LabImportTest;
 using orvo::test::LabScript;
+using orvo::test::ParameterResult;
 using orvo::test::SheetFixture;
 
 namespace {
@@ -21,12 +24,7 @@ namespace {
 // on the way, and the analysis is stored under a new key.
 TEST_F(LabImportTest, ALabsSheetBecomesAStoredAnalysisWithEveryFieldResultAndDescriptor)
 {
-    SParameterResult arsenic;
-    arsenic.Parameter = QStringLiteral("Arsenic");
-    arsenic.ParameterID = 1;
-    arsenic.Concentration = 0.004;
-    arsenic.Units = QStringLiteral("mg/L");
-    arsenic.Detectable = true;
+    SParameterResult arsenic = ParameterResult(QStringLiteral("Arsenic"), 1, 0.004, QStringLiteral("mg/L"));
     arsenic.AnalyticMethod = QStringLiteral("200.8");
     arsenic.PrepMethod = QStringLiteral("3015");
     arsenic.Descriptors = {{QStringLiteral("Analyst"), QStringLiteral("KM"), 0},
@@ -53,24 +51,14 @@ TEST_F(LabImportTest, ALabsSheetBecomesAStoredAnalysisWithEveryFieldResultAndDes
     cadmium.Descriptors[1].Description = QStringLiteral("No");
     cadmium.Descriptors[2].Description = QStringLiteral("U");
 
-    TLabData expected;
-    expected.LabSampleID = QStringLiteral("7_1");
-    expected.RegID = 10000;
-    expected.LimitID = 1;
-    expected.ClientID = 6;
-    expected.ProjectID = QStringLiteral("PRJ-88");
-    expected.SampleNumber = QStringLiteral("S-0042");
-    expected.LabReferenceID = QStringLiteral("LR-2024-017");
-    expected.DateAnalysed = 45369;
-    expected.Parameters = QStringLiteral("Metals");
+    TLabData expected = AnalysisBuilder(QStringLiteral("7_1"), QStringLiteral("LR-2024-017"), 6)
+                            .Sample(QStringLiteral("PRJ-88"), QStringLiteral("S-0042"))
+                            .Analysed(QStringLiteral("Metals"), 45369)
+                            .Limits(10000, 1)
+                            .Container(500, QStringLiteral("mL"), QStringLiteral("HDPE bottle"), QStringLiteral("HNO3"))
+                            .Arrival(4.5, QStringLiteral("Celsius"));
     expected.Sequence = QStringLiteral("3");
-    expected.Container = QStringLiteral("HDPE bottle");
-    expected.ContainerVolume = 500;
-    expected.ContainerVolumeUnits = QStringLiteral("mL");
-    expected.Preservative = QStringLiteral("HNO3");
     expected.COC = QStringLiteral("COC-991");
-    expected.ArrivalTemperature = 4.5;
-    expected.ArrivalTemperatureUnits = QStringLiteral("Celsius");
     expected.Results = {arsenic, lead, zinc, cadmium};
     expected.Tracking.DateCollected = 45362;
     expected.Tracking.DateReceivedByLab = 45363;

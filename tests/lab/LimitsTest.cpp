@@ -1,27 +1,18 @@
 #include "lab/CriteriaLimits.h"
 #include "lab/QAQCRows.h"
 #include "lab/ResultRows.h"
+#include "support/AnalysisBuilder.h"
 
 #include <gtest/gtest.h>
 
 using namespace orvo;
+using orvo::test::ParameterResult;
 
 namespace {
 
 const QString kMicroL = QStringLiteral("\u00B5g/L");
 const QString kND = QStringLiteral("ND");
 const QLocale kC = QLocale::c();
-
-SParameterResult detected(const char* name, int id, double concentration, const char* units)
-{
-    SParameterResult result;
-    result.Parameter = QString::fromLatin1(name);
-    result.ParameterID = id;
-    result.Concentration = concentration;
-    result.Units = QString::fromLatin1(units);
-    result.Detectable = true;
-    return result;
-}
 
 SParameterCriteriaLimits limit(int limitID, const char* cas, const char* name, double value, QString units)
 {
@@ -96,7 +87,7 @@ protected:
 
 TEST_F(LimitsTest, ConvertsIntoTheLimitsUnitsAndHighlightsAFailure)
 {
-    data.Results = {detected("Arsenic", 1, 0.004, "mg/L"), detected("Lead", 2, 0.004, "mg/L")};
+    data.Results = {ParameterResult("Arsenic", 1, 0.004, "mg/L"), ParameterResult("Lead", 2, 0.004, "mg/L")};
     options.ShowAnalysed = true;
     const auto rows = build("Metals");
     ASSERT_EQ(rows.size(), 2u);
@@ -114,10 +105,10 @@ TEST_F(LimitsTest, ConvertsIntoTheLimitsUnitsAndHighlightsAFailure)
 
 TEST_F(LimitsTest, RowsWithoutAConvertibleValue)
 {
-    SParameterResult notDetected = detected("Arsenic", 1, 0.2, "mg/L");
+    SParameterResult notDetected = ParameterResult("Arsenic", 1, 0.2, "mg/L");
     notDetected.Detectable = false;
-    SParameterResult empty = detected("Lead", 2, -1.0, "mg/L");  // an empty imported result
-    data.Results = {notDetected, empty, detected("Zinc", 5, 0.5, "mg/L")};
+    SParameterResult empty = ParameterResult("Lead", 2, -1.0, "mg/L");  // an empty imported result
+    data.Results = {notDetected, empty, ParameterResult("Zinc", 5, 0.5, "mg/L")};
     const auto rows = build("Metals");
     ASSERT_EQ(rows.size(), 3u);
     // Not detected: the non-detect text with the limit's units, never highlighted.
@@ -151,7 +142,7 @@ TEST_F(LimitsTest, NoFalseExceedance)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         lists.ParameterCriteriaLimits = {limit(10, "7440-66-6", "Zinc", c.limit, c.limitUnits)};
-        data.Results = {detected("Zinc", 5, c.concentration, c.units)};
+        data.Results = {ParameterResult("Zinc", 5, c.concentration, c.units)};
         data.Results[0].Units = QString::fromUtf8(c.units);
         options.ShowAnalysed = true;
         const auto rows = build("Metals");
@@ -162,7 +153,7 @@ TEST_F(LimitsTest, NoFalseExceedance)
     // A limit of 0 after a real one does not take it away.
     lists.ParameterCriteriaLimits = {limit(10, "", "Zinc", 5, QStringLiteral("mg/L")),
                                      limit(10, "", "Zinc", 0, QStringLiteral("mg/L"))};
-    data.Results = {detected("Zinc", 5, 6, "mg/L")};
+    data.Results = {ParameterResult("Zinc", 5, 6, "mg/L")};
     EXPECT_TRUE(RowHighlighted(build("Metals")[0], kC));
 }
 
@@ -188,7 +179,7 @@ TEST_F(LimitsTest, ThePHLimitTextDecidesTheHighlight)
                           {"> 6.5", 6, true},     {"> 6.5", 7, false},     {"7", 7.5, true}};
     for (const Case& c : cases) {
         lists.ParameterCriteriaLimits = {limit(10, "", "pH", 0, QString::fromLatin1(c.limitText))};
-        data.Results = {detected("pH", 4, c.value, "")};
+        data.Results = {ParameterResult("pH", 4, c.value, "")};
         options.ShowAnalysed = true;
         const auto rows = build("General");
         ASSERT_EQ(rows.size(), 1u);
@@ -205,7 +196,7 @@ TEST_F(LimitsTest, ThePHLimitTextDecidesTheHighlight)
 TEST_F(LimitsTest, TheLastMatchingLimitDecides)
 {
     lists.ParameterCriteriaLimits.push_back(limit(10, "7439-92-1", "Lead (dissolved)", 0.01, QStringLiteral("mg/L")));
-    data.Results = {detected("Lead", 2, 4, "")};
+    data.Results = {ParameterResult("Lead", 2, 4, "")};
     data.Results[0].Units = kMicroL;
     options.ShowAnalysed = true;
     const auto rows = build("Metals");
@@ -236,7 +227,7 @@ TEST_F(LimitsTest, DefaultUnitsFollowTheMatrix)
 
 TEST_F(LimitsTest, SingleParameterSelections)
 {
-    data.Results = {detected("Lead", 2, 0.002, "mg/L")};
+    data.Results = {ParameterResult("Lead", 2, 0.002, "mg/L")};
     EXPECT_EQ(shown(build("Lead")), (std::vector<Shown>{{"Lead", "2", "3", kMicroL, "2"}}));
 
     // A cancelled pick gives no row: the grid shows the disabled
@@ -259,8 +250,8 @@ TEST_F(LimitsTest, SingleParameterSelections)
 
 TEST_F(LimitsTest, ResultLookupIgnoresIDZeroAndEmptyNames)
 {
-    const TParameterResults results = {detected("", 0, 1, "mg/L"), detected("Lead", 2, 2, "mg/L"),
-                                       detected("Zinc", 0, 3, "mg/L")};
+    const TParameterResults results = {ParameterResult("", 0, 1, "mg/L"), ParameterResult("Lead", 2, 2, "mg/L"),
+                                       ParameterResult("Zinc", 0, 3, "mg/L")};
     struct Case {
         int id;
         const char* name;
@@ -273,7 +264,7 @@ TEST_F(LimitsTest, ResultLookupIgnoresIDZeroAndEmptyNames)
 
 TEST_F(LimitsTest, StoringNeverRemovesAResult)
 {
-    data.Results = {detected("Arsenic", 1, 0.5, "mg/L"), detected("Lead", 2, 0.7, "mg/L")};
+    data.Results = {ParameterResult("Arsenic", 1, 0.5, "mg/L"), ParameterResult("Lead", 2, 0.7, "mg/L")};
     options.DisplayLimits = false;
     std::vector<ResultRow> rows = build("All Parameters");
     ASSERT_EQ(rows.size(), 5u);  // Arsenic, Conductivity, Lead, pH, Zinc
@@ -286,7 +277,7 @@ TEST_F(LimitsTest, StoringNeverRemovesAResult)
     rows[1].Units = QStringLiteral("uS/cm");
     StoreResultRows(rows, true, QStringLiteral("All Parameters"), data);
     ASSERT_EQ(data.Results.size(), 4u);
-    EXPECT_EQ(data.Results[0], detected("Arsenic", 1, 0.5, "mg/L"));
+    EXPECT_EQ(data.Results[0], ParameterResult("Arsenic", 1, 0.5, "mg/L"));
     EXPECT_FALSE(data.Results[1].Detectable);
     EXPECT_EQ(data.Results[1].Concentration, 0.7);
     EXPECT_EQ(data.Results[2].Parameter, QStringLiteral("Conductivity"));
@@ -306,7 +297,7 @@ TEST_F(LimitsTest, StoringNeverRemovesAResult)
 
 TEST_F(LimitsTest, ANonDetectKeepsItsConcentrationThroughRebuildAndStore)
 {
-    SParameterResult lead = detected("Lead", 2, 0.002, "mg/L");
+    SParameterResult lead = ParameterResult("Lead", 2, 0.002, "mg/L");
     lead.Detectable = false;
     data.Results = {lead};
     options.ShowAnalysed = true;
@@ -326,7 +317,7 @@ TEST_F(LimitsTest, QAQCValuesGoWithTheirRow)
 {
     lists.LabResultDescriptors = {{DescriptorNormal, QStringLiteral("Lab"), {}},
                                   {DescriptorYesNo, QStringLiteral("Diluted"), {}}};
-    SParameterResult empty = detected("Lead", 2, -1.0, "mg/L");  // a result without a concentration
+    SParameterResult empty = ParameterResult("Lead", 2, -1.0, "mg/L");  // a result without a concentration
     data.Results = {empty};
     options.ShowAnalysed = false;
     options.DisplayLimits = false;
@@ -417,14 +408,14 @@ TEST(ResultText, CellsInTheUsersLocale)
 {
     const QLocale german(QLocale::German, QLocale::Germany);
     ResultRow row;
-    row.Kind = ConcentrationKindOf(detected("Lead", 2, 0.25, "mg/L"));
+    row.Kind = ConcentrationKindOf(ParameterResult("Lead", 2, 0.25, "mg/L"));
     row.Concentration = 0.25;
     EXPECT_EQ(ConcentrationCellText(row, kND, german), QStringLiteral("0,25"));
     EXPECT_EQ(ConcentrationCellText(row, kND, kC), QStringLiteral("0.25"));
     row.Concentration = 0.00001;
     EXPECT_EQ(ConcentrationCellText(row, kND, kC), QStringLiteral("1E-5"));
-    EXPECT_EQ(ConcentrationKindOf(detected("Lead", 2, -1.0, "mg/L")), ConcentrationKind::Empty);
-    SParameterResult notDetected = detected("Lead", 2, -1.0, "mg/L");
+    EXPECT_EQ(ConcentrationKindOf(ParameterResult("Lead", 2, -1.0, "mg/L")), ConcentrationKind::Empty);
+    SParameterResult notDetected = ParameterResult("Lead", 2, -1.0, "mg/L");
     notDetected.Detectable = false;
     row.Kind = ConcentrationKindOf(notDetected);
     EXPECT_EQ(ConcentrationCellText(row, QStringLiteral("<DL"), kC), QStringLiteral("<DL"));
