@@ -135,7 +135,8 @@ TEST_F(LimitsTest, NoFalseExceedance)
         {"a limit of 0 is no limit", 0.3, "mg/L", 0, QStringLiteral("mg/L"), false, ""},
         {"units that do not convert", 6, "mg/L", 5, QStringLiteral("mg/kg"), false, "5"},
         {"converted and over", 6, "mg/kg", 5, QStringLiteral("ppm"), true, "5"},
-        {"converted and under", 4000, kMicroL.toLatin1().constData(), 5, QStringLiteral("mg/L"), false, "5"},
+        {"converted and under", 4000, "\xC2\xB5g/L", 5, QStringLiteral("mg/L"), false, "5"},
+        {"converted from \xC2\xB5g/L and over", 6000, "\xC2\xB5g/L", 5, QStringLiteral("mg/L"), true, "5"},
         {"same units, over", 5.5, "mg/L", 5, QStringLiteral("mg/L"), true, "5"},
         {"same units, at the limit", 5, "mg/L", 5, QStringLiteral("mg/L"), false, "5"},
     };
