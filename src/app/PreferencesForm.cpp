@@ -486,6 +486,7 @@ void TPreferencesForm::OutgoingEmailTestBtnClick()
 
     MailMessage message;
     message.From = EmailUsernameEdit->text();
+    message.FromSetting = QString::fromLatin1(kOutgoingUsernameSetting);
     message.To = {QString::fromLatin1(kOutgoingTestRecipient)};
     message.Subject = QStringLiteral("Test");
     message.Body = QStringLiteral("Test message");

@@ -469,6 +469,24 @@ TEST_F(PreferencesMailTest, OutgoingFailureIsReportedWithoutThePassword)
     EXPECT_TRUE(peer.messages().empty());
 }
 
+// The outgoing test sends from the outgoing user name: left empty, the box
+// says which field to fill in, and nothing reaches the server.
+TEST_F(PreferencesMailTest, AnEmptySenderNamesTheOutgoingUsername)
+{
+    SmtpPeer peer;
+    auto form = open(DistinctSettings(datastore()));
+    form->EmailHostEdit->setText(QStringLiteral("127.0.0.1"));
+    form->EmailPortEdit->setText(QString::number(peer.port()));
+    form->EmailUsernameEdit->clear();
+    form->EmailUseTLSCheckbox->setChecked(false);
+
+    form->OutgoingEmailTestBtn->click();
+    EXPECT_EQ(onlyPrompt().text, QStringLiteral("The e-mail could not be sent: the sender address is empty. Fill in "
+                                                "Username under Outgoing Email Settings on the Internet tab of the "
+                                                "Preferences."));
+    EXPECT_EQ(peer.clearTraffic(), QByteArray());
+}
+
 TEST_F(PreferencesMailTest, IncomingTestLogsInAndReportsARefusal)
 {
     Pop3Peer peer({.tls = Pop3Peer::Tls::StartTls});
