@@ -307,6 +307,13 @@ void TPreferencesForm::buildInternetPage(QWidget* page)
         form->addRow(QStringLiteral("Username:"), user);
         form->addRow(QStringLiteral("Password:"), password);
         form->addRow(tls);
+        // The bar has its place beside the button whether it shows or not: it
+        // is painted at once while a test blocks the window, before any new
+        // layout could run, and must never lie over the button.
+        test->setSizePolicy(QSizePolicy::Fixed, test->sizePolicy().verticalPolicy());
+        QSizePolicy barPolicy = bar->sizePolicy();
+        barPolicy.setRetainSizeWhenHidden(true);
+        bar->setSizePolicy(barPolicy);
         auto* testRow = new QHBoxLayout;
         testRow->addWidget(test);
         testRow->addWidget(bar, 1);

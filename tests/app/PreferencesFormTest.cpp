@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 #include <functional>
 
@@ -456,8 +457,21 @@ TEST_F(PreferencesMailTest, OutgoingFailureIsReportedWithoutThePassword)
     form->EmailUsernameEdit->setText(QStringLiteral("lab@orvo.test"));
     form->EmailPasswordEdit->setText(QStringLiteral("wrong-pw-4711"));
     form->EmailUseTLSCheckbox->setChecked(false);
+    form->PageControl->setCurrentIndex(2);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
 
+    const QRect button = form->OutgoingEmailTestBtn->geometry();
     form->OutgoingEmailTestBtn->click();
+    // The bar that stays has its own place: the button keeps its own, and
+    // the bar lies over none of the group's controls.
+    EXPECT_EQ(form->OutgoingEmailTestBtn->geometry(), button);
+    for (const QWidget* control : form->OutgoingProgressBar->parentWidget()->findChildren<QWidget*>()) {
+        if (control != form->OutgoingProgressBar && control->isVisible()) {
+            EXPECT_FALSE(form->OutgoingProgressBar->geometry().intersects(control->geometry()))
+                << control->objectName().toStdString();
+        }
+    }
     const PromptRequest box = onlyPrompt();
     EXPECT_EQ(box.caption, QStringLiteral("ORVO Lab"));
     EXPECT_EQ(box.icon, PromptIcon::Error);
