@@ -141,7 +141,7 @@ TEST_F(LabEditorCells, CertificateOfAnalysis)
     test::WriteFileBytes(pdf, "%PDF-1.4 certificate");
     store(SampleAnalysis(QStringLiteral("7_1")));
     QString chosen;
-    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString& filter) {
+    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString& filter, const QString&) {
         EXPECT_EQ(filter, QStringLiteral("Adobe PDF (*.pdf)"));
         return chosen;
     });
