@@ -2,6 +2,7 @@
 
 #include "app/Login.h"
 #include "platform/Prompt.h"
+#include "platform/ui/ScreenPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,11 +63,21 @@ void TLoginForm::OkBtnClick()
     const auto match = FindLogin(Personnel, UsernameComboBox->currentText(), PasswordEdit->text());
     if (!match) {
         ShowMessage(QString::fromLatin1(kLoginFailedText), QString::fromLatin1(kLoginFailedCaption));
+        // The next try types the password anew instead of adding to the wrong one.
+        PasswordEdit->selectAll();
+        PasswordEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
     PersonnelID = match->PersonnelID;
     PersonnelType = match->PersonnelType;
     accept();
+}
+
+void TLoginForm::showEvent(QShowEvent* event)
+{
+    DialogFrame::showEvent(event);
+    // The main window is not shown yet: the dialog is placed by the screen.
+    CenterOnScreen(*this);
 }
 
 }  // namespace orvo
