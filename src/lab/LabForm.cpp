@@ -404,6 +404,8 @@ QWidget* TORVOLabForm::buildResultsSheet()
     QAQCGrid = MakeCaptionGrid("QAQCGrid", QAQCModel, sheet);
     QAQCGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     QAQCGrid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // A method text wider than the column goes on over more lines.
+    QAQCGrid->setWordWrap(true);
     QAQCGrid->setMinimumWidth(QAQCGrid->fontMetrics().horizontalAdvance(QStringLiteral("MDL (Method Detection Limit):"))
                               + QAQCGrid->horizontalHeader()->minimumSectionSize() + 24);
 
@@ -420,8 +422,10 @@ QWidget* TORVOLabForm::buildResultsSheet()
     top->setColumnStretch(3, 1);
 
     auto* grids = new QHBoxLayout;
-    grids->addWidget(LimitGrid, 3);
-    grids->addWidget(QAQCGrid, 2);
+    // Each grid first gets the width it asks for (the QA/QC values theirs),
+    // and then an equal share of what is left.
+    grids->addWidget(LimitGrid);
+    grids->addWidget(QAQCGrid);
     auto* layout = new QVBoxLayout(sheet);
     layout->addLayout(top);
     layout->addLayout(grids, 1);
