@@ -8,6 +8,7 @@
 #include "platform/Folders.h"
 #include "platform/Guarded.h"
 #include "platform/Prompt.h"
+#include "platform/ui/ColumnComboBox.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/Help.h"
 
@@ -104,7 +105,7 @@ QProgressBar* MakeProgressBar(QWidget* parent, const char* name)
 // A drop-down that shows its rows as a grid with column titles.
 QComboBox* MakeGridComboBox(QWidget* parent, const char* name, QStandardItemModel* model)
 {
-    auto* combo = new QComboBox(parent);
+    auto* combo = new ColumnComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
     auto* view = new QTableView(combo);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -13,6 +13,7 @@
 #include "support/Pop3Peer.h"
 #include "support/SmtpPeer.h"
 #include "support/TestSupport.h"
+#include "support/WidgetSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -262,6 +263,19 @@ TEST_F(Preferences, EachEditLandsInItsOwnSetting)
         c.expect(expected);
         EXPECT_EQ(form->Settings, expected);
     }
+}
+
+// The regulation and limit-set lists open as wide as their columns.
+TEST_F(Preferences, DropDownListsAreAsWideAsTheirColumns)
+{
+    lists.Regulations[1].Description =
+        QStringLiteral("Soil, Ground Water and Sediment Standards for Use under Part XV.1 of the Act");
+    lists.RegLimits[1].Description = QStringLiteral("Residential/Parkland/Institutional Property Use, Potable");
+    auto form = open(DistinctSettings(datastore()));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    test::ExpectPopupColumnsFit(*form->RegComboBox);
+    test::ExpectPopupColumnsFit(*form->LimitComboBox);
 }
 
 TEST_F(Preferences, CancelledPickersChangeNothing)
