@@ -53,6 +53,8 @@ TLoginForm::TLoginForm(QWidget* parent)
     form->addRow(QStringLiteral("Password:"), PasswordEdit);
     form->addRow(QString(), RememberPasswordCheckBox);
     auto* layout = new QVBoxLayout(this);
+    // A fixed frame: one size, which a window manager offers no button to change.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(header);
     layout->addLayout(form);
     layout->addLayout(buttonRow());

@@ -156,6 +156,8 @@ TPreferencesForm::TPreferencesForm(QWidget* parent)
 
     OkBtn->setText(QStringLiteral("Ok"));
     auto* layout = new QVBoxLayout(this);
+    // A fixed frame: one size, which a window manager offers no button to change.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(PageControl);
     layout->addLayout(buttonRow());
 

@@ -135,6 +135,8 @@ TORVOPersonnelForm::TORVOPersonnelForm(QWidget* parent)
     bodyLayout->addLayout(top);
     bodyLayout->addWidget(PersonnelPanel, 1);
     layOut({}, body);
+    // A fixed frame: one size, which a window manager offers no button to change.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     // Tab follows the layout: down the left column, down the right one with
     // Select beside the country code, then the user type and the notes.
     QWidget* previous = RemoveBtn;
