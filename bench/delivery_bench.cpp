@@ -161,8 +161,8 @@ void BM_DeliveryTransfer(benchmark::State& state)
         const size_t before = d.smtp.storeSeconds().size();
         const auto start = std::chrono::steady_clock::now();
         SendEmail(d.lab.settings, transport, data.ProjectID, data.LabSampleID, QStringLiteral("results@acme.test"),
-                  d.lab.settings.LabUsername, false, DeliverySubject(data), DeliveryEmailBody(data, d.lab.settings),
-                  d.xmlFile, QString());
+                  LabMailboxSender(d.lab.settings), false, DeliverySubject(data),
+                  DeliveryEmailBody(data, d.lab.settings), d.xmlFile, QString());
         double seconds = 0;
         if (!ClientSeconds(d.smtp, before, start, seconds)) {
             state.SkipWithError("the message did not arrive");

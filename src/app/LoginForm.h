@@ -30,6 +30,9 @@ public:
     // Closes with OK when the entries match a person; otherwise says so and stays.
     void OkBtnClick() override;
     int helpContext() const override { return 87; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 extern TLoginForm* LoginForm;

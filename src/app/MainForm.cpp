@@ -407,7 +407,11 @@ void TMainForm::FileExportExecute()
     const TLabData data = found->GetLabData();
     if (!CheckLabAccess(data, PersonnelID, PersonnelType))
         return;
-    QString fileName = ChooseFile(FileChoice::Save, this, QStringLiteral("Export Lab Analysis"), kXmlFilter);
+    // The file is proposed under the analysis's Lab Reference ID, as one
+    // plain file name.
+    const QString reference = SafePathComponent(picker.SelectedCell(kOpenLabReferenceColumn));
+    QString fileName = ChooseFile(FileChoice::Save, this, QStringLiteral("Export Lab Analysis"), kXmlFilter, QString(),
+                                  reference.isEmpty() ? QString() : reference + QStringLiteral(".xml"));
     if (fileName.isEmpty())
         return;
     if (!fileName.toLower().contains(QLatin1String(".xml")))
@@ -473,7 +477,9 @@ void TMainForm::ImportXMLListsExecute()
                                  "and regulations. Continue importing?"),
                   QStringLiteral("Confirm Predefined List Import"), PromptIcon::None, PromptAnswer::No))
         return;
-    const QString fileName = ChooseFile(FileChoice::Open, this, QStringLiteral("Import Predefined Lists"), kXmlFilter);
+    // The lists that ship with the program are the usual file to import.
+    const QString fileName = ChooseFile(FileChoice::Open, this, QStringLiteral("Import Predefined Lists"), kXmlFilter,
+                                        ShippedDataFolder());
     if (fileName.isEmpty())
         return;
     // The import checks the whole file first and empties the predefined tables

@@ -8,6 +8,7 @@
 #include "platform/Folders.h"
 #include "platform/Guarded.h"
 #include "platform/Prompt.h"
+#include "platform/ui/ColumnComboBox.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/Help.h"
 
@@ -104,7 +105,7 @@ QProgressBar* MakeProgressBar(QWidget* parent, const char* name)
 // A drop-down that shows its rows as a grid with column titles.
 QComboBox* MakeGridComboBox(QWidget* parent, const char* name, QStandardItemModel* model)
 {
-    auto* combo = new QComboBox(parent);
+    auto* combo = new ColumnComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
     auto* view = new QTableView(combo);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -155,6 +156,8 @@ TPreferencesForm::TPreferencesForm(QWidget* parent)
 
     OkBtn->setText(QStringLiteral("Ok"));
     auto* layout = new QVBoxLayout(this);
+    // A fixed frame: one size, which a window manager offers no button to change.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(PageControl);
     layout->addLayout(buttonRow());
 
@@ -307,6 +310,13 @@ void TPreferencesForm::buildInternetPage(QWidget* page)
         form->addRow(QStringLiteral("Username:"), user);
         form->addRow(QStringLiteral("Password:"), password);
         form->addRow(tls);
+        // The bar has its place beside the button whether it shows or not: it
+        // is painted at once while a test blocks the window, before any new
+        // layout could run, and must never lie over the button.
+        test->setSizePolicy(QSizePolicy::Fixed, test->sizePolicy().verticalPolicy());
+        QSizePolicy barPolicy = bar->sizePolicy();
+        barPolicy.setRetainSizeWhenHidden(true);
+        bar->setSizePolicy(barPolicy);
         auto* testRow = new QHBoxLayout;
         testRow->addWidget(test);
         testRow->addWidget(bar, 1);
@@ -486,6 +496,7 @@ void TPreferencesForm::OutgoingEmailTestBtnClick()
 
     MailMessage message;
     message.From = EmailUsernameEdit->text();
+    message.FromSetting = QString::fromLatin1(kOutgoingUsernameSetting);
     message.To = {QString::fromLatin1(kOutgoingTestRecipient)};
     message.Subject = QStringLiteral("Test");
     message.Body = QStringLiteral("Test message");

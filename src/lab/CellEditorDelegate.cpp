@@ -10,7 +10,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QTimeEdit>
+#include <QWheelEvent>
 
 namespace orvo {
 
@@ -29,6 +31,38 @@ QString TimeFormat()
     return QLocale().timeFormat(QLocale::ShortFormat);
 }
 
+// A drop-down cell editor that knows whether a choice came from its open
+// list (a click or Enter there) or from the keys of the closed box.
+class ChoiceBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    bool choosingInList() const { return m_listOpened; }
+
+    void showPopup() override
+    {
+        m_listOpened = true;
+        QComboBox::showPopup();
+    }
+
+protected:
+    // The list closes before its choice is announced, so the mark stays until
+    // the closed box is used again.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        m_listOpened = false;
+        QComboBox::keyPressEvent(event);
+    }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        m_listOpened = false;
+        QComboBox::wheelEvent(event);
+    }
+
+private:
+    bool m_listOpened = false;
+};
+
 }  // namespace
 
 CellEditorDelegate::CellEditorDelegate(QObject* parent)
@@ -41,7 +75,7 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
 {
     switch (KindOf(index)) {
     case CellKind::Choice: {
-        auto* box = new QComboBox(parent);
+        auto* box = new ChoiceBox(parent);
         box->setObjectName(QStringLiteral("CellChoice"));
         box->addItems(index.data(kCellChoicesRole).toStringList());
         // A stored text that is not one of the items stays choosable, so
@@ -49,10 +83,19 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
         const QString current = index.data(Qt::DisplayRole).toString();
         if (!current.isEmpty() && box->findText(current) < 0)
             box->addItem(current);
-        // A choice counts at once (the matrix drives the limit sets); the
-        // editor stays open so that the arrow keys can go on choosing.
-        connect(box, &QComboBox::activated, this,
-                [this, box] { emit const_cast<CellEditorDelegate*>(this)->commitData(box); });
+        // A choice counts at once (the matrix drives the limit sets). One
+        // made in the open list also closes the editor, as Enter in any other
+        // cell does; the arrow keys on the closed box go on choosing.
+        connect(box, &QComboBox::activated, this, [this, box] {
+            auto* self = const_cast<CellEditorDelegate*>(this);
+            emit self->commitData(box);
+            if (box->choosingInList()) {
+                QMetaObject::invokeMethod(self, [self, editor = QPointer<QWidget>(box)] {
+                    if (editor)
+                        emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
+                }, Qt::QueuedConnection);
+            }
+        });
         return box;
     }
     case CellKind::Decimal:

@@ -1,8 +1,9 @@
 // The cell editors of the lab editor's caption grids, chosen per row from
 // the model's editor roles: plain text, a drop-down list, a decimal or whole
 // number, a date (with a calendar) or a time. A drop-down commits as soon as
-// an item is chosen. An editor that nobody changed writes nothing back, so
-// passing through a date cell never fills it in.
+// an item is chosen, and a choice in its open list closes it too. An editor
+// that nobody changed writes nothing back, so passing through a date cell
+// never fills it in.
 #pragma once
 
 #include <QStyledItemDelegate>

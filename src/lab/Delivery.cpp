@@ -82,7 +82,7 @@ void TransferDelivery(const SDelivery& Delivery, const SSettings& Settings, cons
     const TLabData& data = Delivery.LabData;
     if (Delivery.Method == DeliveryMethod::Email) {
         SendEmail(Settings, Transport, data.ProjectID, Delivery.LabSampleID, Delivery.Client.LabEmail.trimmed(),
-                  Settings.LabUsername, Delivery.Choices.ReadReceipt, DeliverySubject(data),
+                  LabMailboxSender(Settings), Delivery.Choices.ReadReceipt, DeliverySubject(data),
                   DeliveryEmailBody(data, Settings), Delivery.File, Delivery.Certificate);
         return;
     }
@@ -106,7 +106,7 @@ QStringList SendDeliveryMessages(const SDelivery& Delivery, const SSettings& Set
     if (Delivery.Method == DeliveryMethod::FTP) {
         try {
             SendEmail(Settings, Transport, data.ProjectID, Delivery.LabSampleID, Delivery.Client.LabEmail.trimmed(),
-                      Settings.LabUsername, Delivery.Choices.ReadReceipt, DeliverySubject(data),
+                      LabMailboxSender(Settings), Delivery.Choices.ReadReceipt, DeliverySubject(data),
                       CompletionNoticeBody(data, Settings), QString(), QString());
         } catch (const MailError& e) {
             unsent << QStringLiteral("Completion notice: ") + e.message();

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 
 namespace orvo {
 
@@ -32,6 +33,10 @@ QSize EditorGridView::sizeHint() const
     QSize hint = QTableView::sizeHint();
     if (m_preferredHeight > 0)
         hint.setHeight(m_preferredHeight);
+    if (m_preferredValueWidth > 0) {
+        hint.setWidth(qMax(hint.width(), 2 * frameWidth() + verticalHeader()->sizeHint().width() + m_preferredValueWidth
+                                             + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)));
+    }
     hint.setWidth(qMax(hint.width(), minimumWidth()));
     return hint;
 }

@@ -20,6 +20,9 @@ public:
     void commitOpenEditor();
     // The height the grid asks for (0: the view's own choice).
     void setPreferredHeight(int height) { m_preferredHeight = height; updateGeometry(); }
+    // Caption grids: the width the values ask for beside the captions (0:
+    // the view's own choice).
+    void setPreferredValueWidth(int width) { m_preferredValueWidth = width; updateGeometry(); }
     QSize sizeHint() const override;
 
 signals:
@@ -35,6 +38,7 @@ protected:
 private:
     bool m_captionGrid = false;
     int m_preferredHeight = 0;
+    int m_preferredValueWidth = 0;
 };
 
 }  // namespace orvo

@@ -310,6 +310,8 @@ QWidget* TORVOLabForm::buildInfoSheet()
     ValidateGroupBox->setObjectName(QStringLiteral("ValidateGroupBox"));
     ValidationList = new QListWidget(ValidateGroupBox);
     ValidationList->setObjectName(QStringLiteral("ValidationList"));
+    // As tall as the rules it lists.
+    ValidationList->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     auto* validateLayout = new QVBoxLayout(ValidateGroupBox);
     validateLayout->addWidget(ValidationList);
     ValidateGroupBox->hide();
@@ -404,6 +406,8 @@ QWidget* TORVOLabForm::buildResultsSheet()
     QAQCGrid = MakeCaptionGrid("QAQCGrid", QAQCModel, sheet);
     QAQCGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     QAQCGrid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // A method text wider than the column goes on over more lines.
+    QAQCGrid->setWordWrap(true);
     QAQCGrid->setMinimumWidth(QAQCGrid->fontMetrics().horizontalAdvance(QStringLiteral("MDL (Method Detection Limit):"))
                               + QAQCGrid->horizontalHeader()->minimumSectionSize() + 24);
 
@@ -420,8 +424,10 @@ QWidget* TORVOLabForm::buildResultsSheet()
     top->setColumnStretch(3, 1);
 
     auto* grids = new QHBoxLayout;
-    grids->addWidget(LimitGrid, 3);
-    grids->addWidget(QAQCGrid, 2);
+    // Each grid first gets the width it asks for (the QA/QC values theirs),
+    // and then an equal share of what is left.
+    grids->addWidget(LimitGrid);
+    grids->addWidget(QAQCGrid);
     auto* layout = new QVBoxLayout(sheet);
     layout->addLayout(top);
     layout->addLayout(grids, 1);
@@ -566,6 +572,28 @@ void TORVOLabForm::showEvent(QShowEvent* event)
     const QSize wanted = sizeHint().expandedTo(minimumSizeHint()).boundedTo(available.size() * 19 / 20);
     resize(wanted);
     move(available.center() - QPoint(width() / 2, height() / 2));
+}
+
+void TORVOLabForm::showValidationResults()
+{
+    ValidateGroupBox->show();
+    // The panel must not take the height of the grids above it: the window
+    // grows by what the tab now lacks, as far as its screen allows.
+    const QScreen* shown = screen();
+    if (!isVisible() || isMaximized() || isFullScreen() || !shown)
+        return;
+    const int lacking = InfoSheet->layout()->totalSizeHint().height() - InfoSheet->height();
+    if (lacking <= 0)
+        return;
+    const QRect available = shown->availableGeometry();
+    const int frame = frameGeometry().height() - height();
+    const int wanted = qMin(height() + lacking, available.height() - frame);
+    if (wanted <= height())
+        return;
+    resize(width(), wanted);
+    const int below = frameGeometry().bottom() - available.bottom();
+    if (below > 0)
+        move(x(), qMax(available.top(), y() - below));
 }
 
 void TORVOLabForm::updateActions()

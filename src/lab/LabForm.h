@@ -244,6 +244,9 @@ private:
     // The enabled state of Save, Copy and Import, by the editor's state.
     void updateActions();
     void showDisposalRows(bool shown);
+    // Shows the failed rules below the sample and the client, in room of
+    // their own.
+    void showValidationResults();
     void updateRestrictionControls();
     void fillLimitSets(int regID, const QString* matrix);
     void deliver(DeliveryMethod method);

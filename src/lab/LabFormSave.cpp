@@ -51,9 +51,12 @@ bool TORVOLabForm::ValidateData()
     const QStringList failed = ValidateLabEntries(entries, *Context.Settings, SendMode);
     ValidationList->clear();
     ValidationList->addItems(failed);
-    if (failed.isEmpty())
+    if (failed.isEmpty()) {
+        // The rules of an earlier try pass now: no empty panel stays behind.
+        ValidateGroupBox->hide();
         return true;
-    ValidateGroupBox->show();
+    }
+    showValidationResults();
     PageControl->setCurrentWidget(InfoSheet);
     return false;
 }
@@ -126,7 +129,6 @@ void TORVOLabForm::ValidateExecute()
     CommitEditors();
     if (!ValidateData())
         return;
-    ValidateGroupBox->hide();
     ShowMessage(QString::fromLatin1(kValidatedText), QString::fromLatin1(kValidatedCaption));
 }
 

@@ -35,8 +35,10 @@ TORVOCountryCodeForm::TORVOCountryCodeForm(QWidget* parent)
     const QColor info = palette().color(QPalette::ToolTipBase);
     MarkReadOnlyColumn(*CountryGrid, 0, info);
     MarkReadOnlyColumn(*CountryGrid, 1, info);
-    CountryGrid->setColumnWidth(0, 220);
-    CountryGrid->horizontalHeader()->setStretchLastSection(true);
+    // The codes take what they need and the countries the rest: the two
+    // always fill the grid's width, with nothing to scroll sideways.
+    CountryGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    CountryGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     // A double-click anywhere on the grid chooses the current row.
     CountryGrid->viewport()->installEventFilter(this);
 

@@ -7,6 +7,7 @@
 #include "lists/ListGrid.h"
 #include "lists/pHEntryForm.h"
 #include "platform/Guarded.h"
+#include "platform/ui/ColumnComboBox.h"
 #include "platform/ui/ColumnFit.h"
 
 #include <QComboBox>
@@ -33,7 +34,7 @@ constexpr int kLimitIDColumn = 6;
 // dialog reads back.
 QComboBox* MakeColumnComboBox(QWidget* parent, const QStringList& headers, std::initializer_list<int> hidden)
 {
-    auto* box = new QComboBox(parent);
+    auto* box = new ColumnComboBox(parent);
     auto* model = new QStandardItemModel(0, static_cast<int>(headers.size()), box);
     model->setHorizontalHeaderLabels(headers);
     box->setModel(model);

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace orvo {
 
@@ -104,6 +105,9 @@ TORVOPersonnelForm::TORVOPersonnelForm(QWidget* parent)
     auto* notesLayout = new QVBoxLayout(notesBox);
     NotesMemo = new QPlainTextEdit(notesBox);
     NotesMemo->setObjectName(QStringLiteral("NotesMemo"));
+    // Tab leaves the notes like any other field; Ctrl+Tab types a tab.
+    NotesMemo->setTabChangesFocus(true);
+    NotesMemo->installEventFilter(this);
     notesLayout->addWidget(NotesMemo);
     grid->addWidget(notesBox, 7, 0, 1, 5);
     // Every edit shows a usual entry in full, in the font and scale in use;
@@ -131,6 +135,17 @@ TORVOPersonnelForm::TORVOPersonnelForm(QWidget* parent)
     bodyLayout->addLayout(top);
     bodyLayout->addWidget(PersonnelPanel, 1);
     layOut({}, body);
+    // A fixed frame: one size, which a window manager offers no button to change.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Tab follows the layout: down the left column, down the right one with
+    // Select beside the country code, then the user type and the notes.
+    QWidget* previous = RemoveBtn;
+    for (QWidget* next : std::initializer_list<QWidget*>{
+             FirstNameEdit, LastNameEdit, TitleEdit, DepartmentEdit, OfficeEdit, AccreditationEdit, PhoneEdit, CellEdit,
+             CountryCodeEdit, SelectCodeBtn, EmailEdit, UsernameEdit, PasswordEdit, TypeCombo, NotesMemo}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
     // The dialog keeps the panel's room while no person is shown, so that it
     // opens at the size the panel needs and does not jump when it appears.
     QSizePolicy panelPolicy = PersonnelPanel->sizePolicy();
@@ -373,6 +388,11 @@ bool TORVOPersonnelForm::eventFilter(QObject* watched, QEvent* event)
             return PhoneEditKeyPress(key);
         if (watched == CellEdit)
             return CellEditKeyPress(key);
+        if (watched == NotesMemo && key.key() == Qt::Key_Tab && key.modifiers() == Qt::ControlModifier) {
+            if (!NotesMemo->isReadOnly())
+                NotesMemo->insertPlainText(QStringLiteral("\t"));
+            return true;
+        }
     }
     return TORVOListDialog::eventFilter(watched, event);
 }

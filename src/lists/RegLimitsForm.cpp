@@ -5,6 +5,7 @@
 #include "lists/ListGrid.h"
 #include "lists/RegLimitRows.h"
 #include "platform/Guarded.h"
+#include "platform/ui/ColumnComboBox.h"
 #include "platform/ui/DialogRunner.h"
 
 #include <QComboBox>
@@ -36,7 +37,7 @@ TORVORegLimitsForm::TORVORegLimitsForm(QWidget* parent)
     setWindowTitle(QStringLiteral("Regulation Limits"));
 
     RegLabel = new QLabel(QStringLiteral("Regulation:"), this);
-    RegComboBox = new QComboBox(this);
+    RegComboBox = new ColumnComboBox(this);
     RegComboBox->setObjectName(QStringLiteral("RegComboBox"));
     RegComboBox->setToolTip(QStringLiteral("Select the regulation to display its limits"));
     auto* model = new QStandardItemModel(0, 4, RegComboBox);

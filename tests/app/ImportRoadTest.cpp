@@ -115,7 +115,7 @@ TEST_F(ImportRoad, ASheetAndItsCsvImportThroughASavedScriptAndOpenInTheEditor)
         EXPECT_EQ(import.Context.LabResults, form->LabResults);
         test::ShowActive(import);
         const ScopedFileChooser chooser(
-            [](FileChoice, const QString&, const QString&) { return SheetFixture("lab.xlsx"); });
+            [](FileChoice, const QString&, const QString&, const QString&) { return SheetFixture("lab.xlsx"); });
         QTest::mouseClick(import.FileNameBrowseBtn, Qt::LeftButton);
         EXPECT_TRUE(import.ImportBtn->isEnabled());
         const SImportScript script = LabScript();

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
@@ -199,7 +200,7 @@ TEST_F(MainWindow, DeleteImportScriptRemovesTheChosenScriptWithoutAsking)
 TEST_F(MainWindow, ExportedAnalysesImportBack)
 {
     const QString target = home.file(QStringLiteral("out"));
-    ScopedFileChooser chooser([&](FileChoice choice, const QString&, const QString&) {
+    ScopedFileChooser chooser([&](FileChoice choice, const QString&, const QString&, const QString&) {
         return choice == FileChoice::Save ? target : target + QStringLiteral(".xml");
     });
     pick(QStringLiteral("7_3"));
@@ -224,7 +225,7 @@ TEST_F(MainWindow, ExportedAnalysesImportBack)
 TEST_F(MainWindow, ExportChecksAccessRights)
 {
     bool asked = false;
-    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&) {
+    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&, const QString&) {
         asked = true;
         return QString();
     });
@@ -246,7 +247,7 @@ TEST_F(MainWindow, PredefinedListsAskFirstAndKeepEverythingOnABadFile)
 
     const QString bad = home.file(QStringLiteral("bad.xml"));
     test::WriteFileBytes(bad, "<orvo_lists><tables><table name=\"LKP_StorageLocations\">");
-    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&) { return bad; });
+    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&, const QString&) { return bad; });
     prompts.queue(PromptAnswer::Yes);
     form->action(QStringLiteral("ImportXMLLists"))->trigger();
     EXPECT_EQ(prompts.requests().back().text, QStringLiteral("File does not contain valid ORVO List Data."));
@@ -266,7 +267,7 @@ TEST_F(MainWindow, ImportsSaySuccessOnlyAfterTheListsAreReloaded)
     const QString lists = home.file(QStringLiteral("lists.xml"));
     test::WriteFileBytes(lists, "<orvo_lists><tables><table name=\"LKP_StorageLocations\"><entry><column "
                                 "name=\"Location\">Fridge</column></entry></table></tables></orvo_lists>");
-    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&) { return lists; });
+    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&, const QString&) { return lists; });
     auto importRegulation = [&] {
         expectDialog([](QDialog& dialog) {
             auto& picker = dynamic_cast<TORVOImportRegulationForm&>(dialog);
@@ -313,7 +314,7 @@ TEST_F(MainWindow, ImportsSaySuccessOnlyAfterTheListsAreReloaded)
 TEST_F(MainWindow, AFailedExportSaysSo)
 {
     const QString target = home.file(QStringLiteral("no such folder/out.xml"));
-    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&) { return target; });
+    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&, const QString&) { return target; });
     pick(QStringLiteral("7_1"));
     form->action(QStringLiteral("FileExport"))->trigger();
     EXPECT_FALSE(QFile::exists(target));
@@ -322,6 +323,57 @@ TEST_F(MainWindow, AFailedExportSaysSo)
               QStringLiteral("Lab Analysis could not be exported to %1.").arg(QDir::toNativeSeparators(target)));
     EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Error"));
     EXPECT_EQ(prompts.requests()[0].icon, PromptIcon::Error);
+}
+
+// The predefined lists open in the shipped data folder and the regulations
+// are listed from the data folder's Regulations folder. Every other file
+// dialog opens where a file was last chosen, at first in the home folder, and
+// Export proposes the Lab Reference ID as one plain file name.
+TEST_F(MainWindow, FileDialogsStartWhereTheirFilesAre)
+{
+    const test::TempFolder shipped;
+    SetShippedDataFolder(shipped.path());
+    const auto restoreShipped = qScopeGuard([] { SetShippedDataFolder(QString()); });
+    TLabData odd;
+    odd.LabSampleID = QStringLiteral("7_4");
+    odd.LabReferenceID = QStringLiteral("../Soil 4/2:B");
+    ASSERT_TRUE(form->LabResults->Add(odd)->SaveLab());
+    const QString exports = home.file(QStringLiteral("exports"));
+    ASSERT_TRUE(EnsureFolder(exports));
+
+    QStringList starts;
+    QString answer;
+    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&, const QString& start) {
+        starts << start;
+        return answer;
+    });
+    auto importLists = [&] {
+        prompts.queue(PromptAnswer::Yes);
+        form->action(QStringLiteral("ImportXMLLists"))->trigger();
+    };
+    auto importAnalysis = [&] { form->action(QStringLiteral("FileImportXMLResult"))->trigger(); };
+
+    importLists();
+    importAnalysis();  // cancelled: no folder is remembered
+    answer = QDir(exports).filePath(QStringLiteral("out.xml"));
+    pick(QStringLiteral("7_4"));
+    form->action(QStringLiteral("FileExport"))->trigger();
+    EXPECT_TRUE(QFile::exists(answer));
+    answer = QDir(shipped.path()).filePath(QStringLiteral("none.xml"));
+    importLists();     // a choice in the shipped folder is not remembered
+    answer.clear();
+    importAnalysis();
+    EXPECT_EQ(starts, QStringList({shipped.path(), QDir::homePath(),
+                                   QDir(QDir::homePath()).filePath(QStringLiteral(".._Soil 4_2_B.xml")), shipped.path(),
+                                   exports}));
+
+    QString listed;
+    expectDialog([&](QDialog& dialog) {
+        listed = dynamic_cast<TORVOImportRegulationForm&>(dialog).RegulationFolder;
+        return int(QDialog::Rejected);
+    });
+    form->action(QStringLiteral("ImportRegulation"))->trigger();
+    EXPECT_EQ(listed, RegulationsFolder(form->Settings.Datastore));
 }
 
 TEST(RegulationPicker, ListsFilesByTheirDisplayNames)

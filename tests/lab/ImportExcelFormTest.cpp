@@ -122,7 +122,7 @@ TEST_F(ImportExcelFormTest, EveryControlCaptionAndTheSetUpOnce)
     EXPECT_FALSE(form->ImportBtn->isEnabled());
 
     QString title, filter;
-    const ScopedFileChooser chooser([&](FileChoice, const QString& t, const QString& f) {
+    const ScopedFileChooser chooser([&](FileChoice, const QString& t, const QString& f, const QString&) {
         title = t;
         filter = f;
         return QString();
@@ -191,7 +191,8 @@ TEST_F(ImportExcelFormTest, TheFileNameIsCheckedWhenConfirmedNotWhileTyped)
 
     // Browsing confirms the chosen name at once.
     prompts.clear();
-    const ScopedFileChooser chooser([](FileChoice, const QString&, const QString&) { return SheetFixture("lab.xlsx"); });
+    const ScopedFileChooser chooser(
+        [](FileChoice, const QString&, const QString&, const QString&) { return SheetFixture("lab.xlsx"); });
     form->FileNameBrowseBtn->click();
     EXPECT_EQ(form->FileNameEdit->text(), SheetFixture("lab.xlsx"));
     EXPECT_EQ(cell(2, 3), QStringLiteral("Elbe Water"));

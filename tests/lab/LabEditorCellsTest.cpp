@@ -141,7 +141,7 @@ TEST_F(LabEditorCells, CertificateOfAnalysis)
     test::WriteFileBytes(pdf, "%PDF-1.4 certificate");
     store(SampleAnalysis(QStringLiteral("7_1")));
     QString chosen;
-    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString& filter) {
+    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString& filter, const QString&) {
         EXPECT_EQ(filter, QStringLiteral("Adobe PDF (*.pdf)"));
         return chosen;
     });
@@ -249,7 +249,7 @@ TEST_F(LabEditorCells, TheCertificateFollowsANewLabReferenceID)
     FillRequired(*fresh);
     const QString pdf = folder.file(QStringLiteral("chosen.pdf"));
     test::WriteFileBytes(pdf, "fresh");
-    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&) { return pdf; });
+    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&, const QString&) { return pdf; });
     fresh->ImportCOA->trigger();
     EXPECT_TRUE(QFileInfo::exists(coas.filePath(QStringLiteral("R-1_7_3.pdf"))));
     fresh->LabReferenceEdit->setText(QStringLiteral("R-2"));

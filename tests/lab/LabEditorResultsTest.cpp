@@ -10,6 +10,7 @@
 #include "lists/ParametersForm.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -357,6 +358,56 @@ TEST_F(LabEditorResults, ADescriptorPastTheDefinitionsIsPlainText)
     ASSERT_TRUE(editor->SaveData());
     const TDescriptors saved = result(stored(QStringLiteral("7_1")), "Arsenic")->Descriptors;
     EXPECT_EQ(saved, (TDescriptors{{"Odd", "y", -2}, {"Analyst", "KM", 0}, {"Old field", "kept", 7}}));
+}
+
+// A drop-down cell of any of the grids picks and commits with one Enter in
+// its open list, and the editor closes; the arrow keys on the closed box go
+// on choosing with the editor open.
+TEST_F(LabEditorResults, ADropDownCellPicksAndCommitsWithOneEnter)
+{
+    auto editor = openSample(QStringLiteral("7_1"));
+    test::ShowActive(*editor);
+    editor->PageControl->setCurrentWidget(editor->ResultsSheet);
+    test::ClickCell(*editor->LimitGrid, rowOf(*editor, "Lead"), kParameterColumn);
+    const struct {
+        const char* what;
+        QWidget* sheet;
+        EditorGridView* grid;
+        CaptionGridModel* model;
+        int row;
+    } cases[] = {
+        {"matrix", editor->InfoSheet, editor->InfoGrid, editor->InfoModel, kMatrixRow},
+        {"analysis method", editor->ResultsSheet, editor->QAQCGrid, editor->QAQCModel, 0},
+        {"shipping method", editor->TrackingSheet, editor->TrackingGrid, editor->TrackingModel, kShippingMethodRow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor->PageControl->setCurrentWidget(c.sheet);
+        const QModelIndex cell = c.model->index(c.row, 0);
+        auto* box = qobject_cast<QComboBox*>(test::OpenCellEditor(*c.grid, c.row, 0));
+        ASSERT_NE(box, nullptr);
+        test::PressKey(Qt::Key_F4);
+        ASSERT_TRUE(box->view()->isVisible());
+        QTest::keyClick(box->view(), Qt::Key_End);
+        const QString picked = box->view()->currentIndex().data().toString();
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        // The editor closes of itself, before the window system has told
+        // anyone about the closed list (without a window manager that would
+        // leave no window active, which closes any editor).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        EXPECT_EQ(c.model->text(c.row), picked);
+        EXPECT_EQ(c.grid->indexWidget(cell), nullptr) << "the editor is still open";
+        test::Settle();
+        test::ShowActive(*editor);
+    }
+
+    editor->PageControl->setCurrentWidget(editor->InfoSheet);
+    auto* box = qobject_cast<QComboBox*>(test::OpenCellEditor(*editor->InfoGrid, kMatrixRow, 0));
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, Qt::Key_Home);
+    test::Settle();
+    EXPECT_EQ(editor->InfoModel->text(kMatrixRow), QStringLiteral("Water"));
+    EXPECT_EQ(editor->InfoGrid->indexWidget(editor->InfoModel->index(kMatrixRow, 0)), box);
 }
 
 }  // namespace

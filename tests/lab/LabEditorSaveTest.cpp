@@ -320,4 +320,21 @@ TEST_F(LabEditorSave, ValidationBlocksTheSaveAndListsTheRules)
     EXPECT_TRUE(editor->isVisible());
 }
 
+// Once the rules pass, the failed rules of an earlier try are gone: a save
+// or a validation that passes leaves no empty results panel behind.
+TEST_F(LabEditorSave, TheValidationResultsGoOnceTheRulesPass)
+{
+    for (const bool byValidate : {true, false}) {
+        SCOPED_TRACE(byValidate ? "Validate" : "Save");
+        auto editor = newEditor();
+        test::ShowActive(*editor);
+        ASSERT_FALSE(editor->SaveData());
+        ASSERT_FALSE(editor->ValidateGroupBox->isHidden());
+        FillRequired(*editor);
+        (byValidate ? editor->Validate : editor->FileSave1)->trigger();
+        EXPECT_TRUE(editor->ValidateGroupBox->isHidden());
+        EXPECT_EQ(editor->ValidationList->count(), 0);
+    }
+}
+
 }  // namespace

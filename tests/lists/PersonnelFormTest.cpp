@@ -6,6 +6,7 @@
 #include "platform/PasswordHash.h"
 #include "platform/ui/DialogRunner.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -503,6 +504,37 @@ TEST_F(PersonnelFormTest, TelephoneFiltersLetTabEnterEscapeAndShortcutsThrough)
             EXPECT_EQ(target.text(), QStringLiteral("555-12"));
         }
     }
+}
+
+// Tab goes down the left column, down the right one (Select beside the
+// country code), to the user type and the notes, and leaves the notes too;
+// Ctrl+Tab types a tab into them.
+TEST_F(PersonnelFormTest, TabFollowsTheLayoutAndLeavesTheNotes)
+{
+    open({Person(2, "Ann", "Berg", "ann", 0)});
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    choose(0);
+    const QList<QWidget*> order{form->FirstNameEdit, form->LastNameEdit,  form->TitleEdit,   form->DepartmentEdit,
+                                form->OfficeEdit,    form->AccreditationEdit, form->PhoneEdit, form->CellEdit,
+                                form->CountryCodeEdit, form->SelectCodeBtn, form->EmailEdit, form->UsernameEdit,
+                                form->PasswordEdit,  form->TypeCombo,     form->NotesMemo,   form->OkBtn};
+    form->FirstNameEdit->setFocus();
+    for (int i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "step " << i;
+        if (QApplication::focusWidget() == form->NotesMemo) {
+            form->NotesMemo->moveCursor(QTextCursor::End);
+            QTest::keyClick(form->NotesMemo, Qt::Key_Tab, Qt::ControlModifier);
+            EXPECT_EQ(QApplication::focusWidget(), form->NotesMemo);
+            EXPECT_EQ(form->NotesMemo->toPlainText(), QStringLiteral("notes of Ann\t"));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(form->NotesMemo->toPlainText(), QStringLiteral("notes of Ann\t"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), form->NotesMemo);
 }
 
 // Shown at its own size, every edit of a person holds a usual entry in full,

@@ -3,8 +3,11 @@
 #include "platform/Guarded.h"
 #include "platform/ui/Help.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace orvo {
@@ -120,8 +123,22 @@ void DialogFrame::layOut(std::initializer_list<QPushButton*> topButtons, QWidget
 
 void DialogFrame::showEvent(QShowEvent* event)
 {
+    fitCaption();
     QDialog::showEvent(event);
     GuardedUi([this] { FormActivate(); });
+}
+
+void DialogFrame::fitCaption()
+{
+    // The title bar shows the caption whole beside the window manager's icon
+    // and buttons, so a dialog with little in it is still wide enough for it.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int decoration = 6 * style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const int needed = QFontMetrics(font).horizontalAdvance(windowTitle()) + decoration;
+    // Done before the dialog is placed, so that it is placed at this width.
+    if (width() < needed && maximumWidth() >= needed)
+        setMinimumWidth(needed);
 }
 
 }  // namespace orvo

@@ -57,6 +57,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Widens the dialog, when it is narrower, to show its caption whole.
+    void fitCaption();
     // Tab goes through the dialog's controls before OK, Cancel and Help, and
     // the keyboard starts in the first control unless fill() chose another.
     void putButtonsLastInTabOrder();
