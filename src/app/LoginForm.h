@@ -21,7 +21,7 @@ public:
     QString WindowsUserName;
     TPersonnel Personnel;  // checked against; given by the creator
     int PersonnelID = kNoPerson;  // the person logged in, after OK
-    PrivilegeLevel PersonnelType = kNotLoggedIn;
+    PrivilegeLevel PersonnelType = PrivilegeLevel::NotLoggedIn;
 
     QComboBox* UsernameComboBox = nullptr;
     QLineEdit* PasswordEdit = nullptr;

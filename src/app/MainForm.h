@@ -34,7 +34,7 @@ public:
     // Shared state, read by the dialogs.
     bool LoggedIn = false;
     int PersonnelID = kNoPerson;
-    PrivilegeLevel PersonnelType = kNotLoggedIn;
+    PrivilegeLevel PersonnelType = PrivilegeLevel::NotLoggedIn;
     ORVOLists* Lists = nullptr;
     LabResultList* LabResults = nullptr;
     SSettings Settings;

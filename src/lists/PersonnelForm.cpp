@@ -30,7 +30,6 @@ TORVOPersonnelForm* ORVOPersonnelForm = nullptr;
 namespace {
 
 const QString kSelectText = QStringLiteral("Select");
-constexpr int kLimitedUser = 2;
 
 }  // namespace
 
@@ -94,7 +93,7 @@ TORVOPersonnelForm::TORVOPersonnelForm(QWidget* parent)
     TypeCombo->setObjectName(QStringLiteral("TypeCombo"));
     // A fixed list: a person's level is always one of the four.
     TypeCombo->addItems(PersonnelTypeTexts());
-    TypeCombo->setCurrentIndex(kLimitedUser);
+    TypeCombo->setCurrentIndex(LevelNumber(PrivilegeLevel::LimitedUser));
     auto* typeLabel = new QLabel(QStringLiteral("User Type:"), PersonnelPanel);
     typeLabel->setObjectName(QStringLiteral("TypeComboLabel"));
     typeLabel->setBuddy(TypeCombo);
@@ -241,7 +240,7 @@ void TORVOPersonnelForm::showPerson(int index)
     UsernameEdit->setText(person.Username);
     // The stored hash stays where it is; the edit only ever takes a new password.
     PasswordEdit->clear();
-    TypeCombo->setCurrentIndex(person.Type >= 0 && person.Type < TypeCombo->count() ? person.Type : -1);
+    TypeCombo->setCurrentIndex(IsPersonLevel(person.Type) ? LevelNumber(person.Type) : -1);
     PersonnelID = person.PersonnelID;
     PersonnelPanel->show();
 }
@@ -260,7 +259,7 @@ void TORVOPersonnelForm::AddBtnClick()
                             CountryCodeEdit, EmailEdit, DepartmentEdit, OfficeEdit, AccreditationEdit})
         edit->clear();
     NotesMemo->clear();
-    TypeCombo->setCurrentIndex(kLimitedUser);
+    TypeCombo->setCurrentIndex(LevelNumber(PrivilegeLevel::LimitedUser));
     {
         // The new person is nobody of the drop-down yet; choosing any entry
         // afterwards, the one shown before included, stores it and shows that one.
@@ -298,7 +297,7 @@ void TORVOPersonnelForm::StorePerson()
     entry.Notes = NotesMemo->toPlainText();
     entry.Username = UsernameEdit->text();
     entry.NewPassword = PasswordEdit->text();
-    entry.Type = TypeCombo->currentIndex();
+    entry.Type = LevelFromNumber(TypeCombo->currentIndex());
     if (!StorePersonEntry(target->Personnel, PersonnelID, entry))
         return;
     // The drop-down lists the stored person under its present name, a new

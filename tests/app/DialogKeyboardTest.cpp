@@ -73,7 +73,7 @@ TEST(DialogKeyboard, AFailedLoginSelectsThePasswordForTheNextTry)
     ada.PersonnelID = 4;
     ada.Username = QStringLiteral("ada");
     ada.Password = HashPassword(QStringLiteral("right"));
-    ada.Type = 1;
+    ada.Type = PrivilegeLevel::PowerUser;
     const struct {
         const char* how;
         std::function<void(TLoginForm&)> confirm;

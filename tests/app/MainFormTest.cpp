@@ -45,10 +45,10 @@ protected:
             }
             ASSERT_TRUE(form->LabResults->Add(data)->SaveLab());
         }
-        logIn(1, 0);
+        logIn(1, PrivilegeLevel::Administrator);
     }
 
-    void logIn(int id, int level)
+    void logIn(int id, PrivilegeLevel level)
     {
         form->PersonnelID = id;
         form->PersonnelType = level;
@@ -117,7 +117,7 @@ TEST_F(MainWindow, CommandsFollowTheLevelAndTheCatalogue)
     EXPECT_TRUE(enabled("FilePreferences"));
     EXPECT_TRUE(enabled("EditPersonnel"));
 
-    logIn(2, 3);
+    logIn(2, PrivilegeLevel::GuestUser);
     EXPECT_TRUE(enabled("FileNew1"));
     EXPECT_TRUE(enabled("FileOpen1"));
     EXPECT_TRUE(enabled("FileDeleteLabResult"));
@@ -128,7 +128,7 @@ TEST_F(MainWindow, CommandsFollowTheLevelAndTheCatalogue)
     EXPECT_TRUE(enabled("HelpAbout1"));
 
     // Emptying the catalogue disables Open and Delete at once.
-    logIn(1, 0);
+    logIn(1, PrivilegeLevel::Administrator);
     for (const char* key : {"7_1", "7_3"}) {
         pick(QLatin1String(key));
         prompts.queue(PromptAnswer::Yes);

@@ -224,7 +224,7 @@ protected:
         c.LabResults = &catalogue;
         c.Settings = &settings;
         c.PersonnelID = 1;
-        c.PersonnelType = kAdministrator;
+        c.PersonnelType = PrivilegeLevel::Administrator;
         c.SetBusy = [this](bool busy) { busyCalls.push_back(busy); };
         return c;
     }

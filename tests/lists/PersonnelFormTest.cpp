@@ -31,7 +31,7 @@ SPersonnel Person(int id, const char* first, const char* last, const char* user,
     p.FirstName = QString::fromUtf8(first);
     p.LastName = QString::fromUtf8(last);
     p.Username = QString::fromUtf8(user);
-    p.Type = type;
+    p.Type = LevelFromNumber(type);
     p.Title = QStringLiteral("Chemist");
     p.CountryCode = QStringLiteral("46");
     p.Notes = QStringLiteral("notes of ") + p.FirstName;
@@ -136,7 +136,7 @@ TEST_F(PersonnelFormTest, AddTypeAPasswordAndOkStoresOnlyItsHash)
     ASSERT_EQ(people.size(), 1u);
     EXPECT_EQ(people[0].PersonnelID, 2);
     EXPECT_EQ(people[0].Username, QStringLiteral("cleo"));
-    EXPECT_EQ(people[0].Type, 0);
+    EXPECT_EQ(people[0].Type, PrivilegeLevel::Administrator);
     EXPECT_FALSE(people[0].Password.contains(QStringLiteral("Tr0ub4dor")));
     EXPECT_TRUE(VerifyPassword(people[0].Password, QStringLiteral("Tr0ub4dor")));
     EXPECT_FALSE(VerifyPassword(people[0].Password, QStringLiteral("tr0ub4dor")));
@@ -201,7 +201,7 @@ TEST_F(PersonnelFormTest, OkRefusesAPersonWithoutUsernameOrLevel)
         form->OkBtnClick();
         EXPECT_TRUE(accepted);
         EXPECT_EQ(saved()[0].Title, QStringLiteral("Changed"));
-        EXPECT_EQ(saved()[1].Type, 1);
+        EXPECT_EQ(saved()[1].Type, PrivilegeLevel::PowerUser);
     }
 }
 
