@@ -28,12 +28,12 @@
 #include "lists/TypesListForm.h"
 #include "platform/Database.h"
 #include "platform/Folders.h"
-#include "platform/Guarded.h"
 #include "platform/HttpGet.h"
 #include "platform/InstanceLock.h"
 #include "platform/Prompt.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/FileChooser.h"
+#include "platform/ui/GuardedConnect.h"
 #include "platform/ui/Help.h"
 
 #include <QAction>
@@ -84,7 +84,7 @@ TMainForm::TMainForm(QWidget* parent)
     // The receipt check runs only once somebody is logged in (StartSession).
     m_taskTimer = new QTimer(this);
     m_taskTimer->setInterval(60000);
-    connect(m_taskTimer, &QTimer::timeout, this, [this] { GuardedUi([this] { TaskTimerTimer(); }); });
+    ConnectGuarded(m_taskTimer, &QTimer::timeout, this, &TMainForm::TaskTimerTimer);
     UpdateActions();
 }
 
@@ -101,15 +101,14 @@ QAction* TMainForm::makeAction(const char* name, const QString& text, const QStr
     action->setObjectName(QLatin1String(name));
     action->setStatusTip(hint);
     action->setToolTip(hint.isEmpty() ? QString(text).remove(QLatin1Char('&')) : hint);
-    connect(action, &QAction::triggered, this, [this, action, handler] {
-        // A command may only run while its rule allows it, whatever started it.
+    // A command may only run while its rule allows it, whatever started it;
+    // the rules are applied again after it, also when it failed.
+    ConnectGuarded(action, &QAction::triggered, this, [this, action, handler] {
         UpdateActions();
-        if (!action->isEnabled())
-            return;
-        if (handler)
-            GuardedUi([this, handler] { (this->*handler)(); });
-        UpdateActions();
+        if (action->isEnabled() && handler)
+            (this->*handler)();
     });
+    ConnectGuarded(action, &QAction::triggered, this, &TMainForm::UpdateActions);
     return action;
 }
 

@@ -6,10 +6,10 @@
 #include "lists/CountryCodeForm.h"
 #include "platform/Database.h"
 #include "platform/Folders.h"
-#include "platform/Guarded.h"
 #include "platform/Prompt.h"
 #include "platform/ui/ColumnComboBox.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/GuardedConnect.h"
 #include "platform/ui/Help.h"
 
 #include <QCheckBox>
@@ -161,16 +161,13 @@ TPreferencesForm::TPreferencesForm(QWidget* parent)
     layout->addWidget(PageControl);
     layout->addLayout(buttonRow());
 
-    auto guarded = [this](void (TPreferencesForm::*handler)()) {
-        return [this, handler] { GuardedUi([this, handler] { (this->*handler)(); }); };
-    };
-    connect(HighlightColorBtn, &QPushButton::clicked, this, guarded(&TPreferencesForm::HighlightColorBtnClick));
-    connect(RegComboBox, &QComboBox::activated, this, guarded(&TPreferencesForm::RegComboBoxChange));
-    connect(LimitComboBox, &QComboBox::activated, this, guarded(&TPreferencesForm::LimitComboBoxChange));
-    connect(OutgoingEmailTestBtn, &QPushButton::clicked, this, guarded(&TPreferencesForm::OutgoingEmailTestBtnClick));
-    connect(IncomingEmailTestBtn, &QPushButton::clicked, this, guarded(&TPreferencesForm::IncomingEmailTestBtnClick));
-    connect(SelectCodeBtn, &QPushButton::clicked, this, guarded(&TPreferencesForm::SelectCodeBtnClick));
-    connect(ClearAutoLoginBtn, &QPushButton::clicked, this, guarded(&TPreferencesForm::ClearAutoLoginBtnClick));
+    ConnectGuarded(HighlightColorBtn, &QPushButton::clicked, this, &TPreferencesForm::HighlightColorBtnClick);
+    ConnectGuarded(RegComboBox, &QComboBox::activated, this, &TPreferencesForm::RegComboBoxChange);
+    ConnectGuarded(LimitComboBox, &QComboBox::activated, this, &TPreferencesForm::LimitComboBoxChange);
+    ConnectGuarded(OutgoingEmailTestBtn, &QPushButton::clicked, this, &TPreferencesForm::OutgoingEmailTestBtnClick);
+    ConnectGuarded(IncomingEmailTestBtn, &QPushButton::clicked, this, &TPreferencesForm::IncomingEmailTestBtnClick);
+    ConnectGuarded(SelectCodeBtn, &QPushButton::clicked, this, &TPreferencesForm::SelectCodeBtnClick);
+    ConnectGuarded(ClearAutoLoginBtn, &QPushButton::clicked, this, &TPreferencesForm::ClearAutoLoginBtnClick);
 }
 
 TPreferencesForm::~TPreferencesForm()

@@ -2,8 +2,8 @@
 
 #include "lab/ImportScripts.h"
 #include "platform/Folders.h"
-#include "platform/Guarded.h"
 #include "platform/Prompt.h"
+#include "platform/ui/GuardedConnect.h"
 #include "platform/ui/ListChoice.h"
 
 #include <QFormLayout>
@@ -37,8 +37,7 @@ TExcelScriptsForm::TExcelScriptsForm(QWidget* parent)
     nameLayout->addRow(QStringLiteral("Script Name:"), NameEdit);
 
     OkBtn->setText(QStringLiteral("Ok"));
-    connect(ScriptListBox, &QListWidget::itemDoubleClicked, this,
-            [this] { GuardedUi([this] { ScriptListBoxDblClick(); }); });
+    ConnectGuarded(ScriptListBox, &QListWidget::itemDoubleClicked, this, &TExcelScriptsForm::ScriptListBoxDblClick);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ScriptListBox);

@@ -12,7 +12,7 @@
 #include "lab/ResultsModel.h"
 #include "lab/SmsGateway.h"
 #include "lab/TrackingRows.h"
-#include "platform/Guarded.h"
+#include "platform/ui/GuardedConnect.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -165,11 +165,9 @@ TORVOLabForm::TORVOLabForm(const LabContext& context, QWidget* parent)
                                                   {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}};
     for (const auto& [keys, step] : steps) {
         auto* shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, this, [this, step = step] {
-            GuardedUi([this, step] {
-                const int count = PageControl->count();
-                PageControl->setCurrentIndex((PageControl->currentIndex() + step + count) % count);
-            });
+        ConnectGuarded(shortcut, &QShortcut::activated, this, [this, step = step] {
+            const int count = PageControl->count();
+            PageControl->setCurrentIndex((PageControl->currentIndex() + step + count) % count);
         });
     }
 
@@ -191,10 +189,8 @@ QAction* TORVOLabForm::makeAction(const char* name, const QString& caption, cons
     action->setObjectName(QLatin1String(name));
     action->setToolTip(hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')) : hint);
     action->setStatusTip(hint);
-    connect(action, &QAction::triggered, this, [this, handler] {
-        GuardedUi([this, handler] { (this->*handler)(); });
-        GuardedUi([this] { updateActions(); });
-    });
+    ConnectGuarded(action, &QAction::triggered, this, handler);
+    ConnectGuarded(action, &QAction::triggered, this, &TORVOLabForm::updateActions);
     return action;
 }
 
@@ -503,54 +499,43 @@ QWidget* TORVOLabForm::buildAccessSheet()
 
 void TORVOLabForm::connectHandlers()
 {
-    auto guarded = [this](void (TORVOLabForm::*handler)()) {
-        return [this, handler] { GuardedUi([this, handler] { (this->*handler)(); }); };
-    };
-    connect(LabReferenceEdit, &QLineEdit::textEdited, this, guarded(&TORVOLabForm::LabReferenceEditChange));
-    connect(LabReferenceEdit, &QLineEdit::editingFinished, this,
-            guarded(&TORVOLabForm::LabReferenceEditValueValidate));
-    connect(InfoModel, &CaptionGridModel::valueEdited, this,
-            [this](int row) { GuardedUi([this, row] { InfoGridValueEdited(row); }); });
-    connect(SizeUnitsCombo, &QComboBox::activated, this, [this] { GuardedUi([this] { setSaved(false); }); });
-    connect(TempUnitsCombo, &QComboBox::activated, this, [this] { GuardedUi([this] { setSaved(false); }); });
-    connect(LookuoContainerBtn, &QPushButton::clicked, this, guarded(&TORVOLabForm::LookuoContainerBtnClick));
-    connect(ClientCombo, &QComboBox::activated, this, guarded(&TORVOLabForm::ClientComboSelect));
-    connect(OpenCOABtn, &QPushButton::clicked, this, guarded(&TORVOLabForm::OpenCOABtnClick));
+    ConnectGuarded(LabReferenceEdit, &QLineEdit::textEdited, this, &TORVOLabForm::LabReferenceEditChange);
+    ConnectGuarded(LabReferenceEdit, &QLineEdit::editingFinished, this, &TORVOLabForm::LabReferenceEditValueValidate);
+    ConnectGuarded(InfoModel, &CaptionGridModel::valueEdited, this, &TORVOLabForm::InfoGridValueEdited);
+    ConnectGuarded(SizeUnitsCombo, &QComboBox::activated, this, [this] { setSaved(false); });
+    ConnectGuarded(TempUnitsCombo, &QComboBox::activated, this, [this] { setSaved(false); });
+    ConnectGuarded(LookuoContainerBtn, &QPushButton::clicked, this, &TORVOLabForm::LookuoContainerBtnClick);
+    ConnectGuarded(ClientCombo, &QComboBox::activated, this, &TORVOLabForm::ClientComboSelect);
+    ConnectGuarded(OpenCOABtn, &QPushButton::clicked, this, &TORVOLabForm::OpenCOABtnClick);
     connect(ImportCOABtn, &QPushButton::clicked, ImportCOA, &QAction::trigger);
 
-    connect(ParametersCombo, &QComboBox::activated, this, guarded(&TORVOLabForm::ParametersComboChange));
-    connect(ShowAnalysedCheckbox, &QCheckBox::clicked, this, guarded(&TORVOLabForm::ShowAnalysedCheckboxClick));
-    connect(DisplayLimitCheckbox, &QCheckBox::clicked, this, guarded(&TORVOLabForm::DisplayLimitCheckboxClick));
-    connect(RegComboBox, &QComboBox::activated, this, guarded(&TORVOLabForm::RegComboBoxChange));
-    connect(LimitComboBox, &QComboBox::activated, this, guarded(&TORVOLabForm::LimitComboBoxChange));
-    connect(LimitGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                GuardedUi([this, current] { LimitGridSelectCell(current.row()); });
-            });
-    connect(LimitModel, &ResultsModel::concentrationEdited, this, [this](int row) {
-        GuardedUi([this, row] {
-            setSaved(false);
-            if (row == QAQCResult)
-                QAQCGrid->setEnabled(LimitModel->rowTakesQAQC(row));
-        });
+    ConnectGuarded(ParametersCombo, &QComboBox::activated, this, &TORVOLabForm::ParametersComboChange);
+    ConnectGuarded(ShowAnalysedCheckbox, &QCheckBox::clicked, this, &TORVOLabForm::ShowAnalysedCheckboxClick);
+    ConnectGuarded(DisplayLimitCheckbox, &QCheckBox::clicked, this, &TORVOLabForm::DisplayLimitCheckboxClick);
+    ConnectGuarded(RegComboBox, &QComboBox::activated, this, &TORVOLabForm::RegComboBoxChange);
+    ConnectGuarded(LimitComboBox, &QComboBox::activated, this, &TORVOLabForm::LimitComboBoxChange);
+    ConnectGuarded(LimitGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                   [this](const QModelIndex& current) { LimitGridSelectCell(current.row()); });
+    ConnectGuarded(LimitModel, &ResultsModel::concentrationEdited, this, [this](int row) {
+        setSaved(false);
+        if (row == QAQCResult)
+            QAQCGrid->setEnabled(LimitModel->rowTakesQAQC(row));
     });
-    connect(QAQCModel, &CaptionGridModel::valueEdited, this,
-            [this](int row) { GuardedUi([this, row] { QAQCGridValueEdited(row); }); });
+    ConnectGuarded(QAQCModel, &CaptionGridModel::valueEdited, this, &TORVOLabForm::QAQCGridValueEdited);
 
     // A cell being typed is a change: Save is there to commit and store it.
     for (EditorGridView* grid : {InfoGrid, LimitGrid, QAQCGrid, TrackingGrid})
-        connect(grid, &EditorGridView::editorOpened, this, [this] { GuardedUi([this] { setSaved(false); }); });
-    connect(TrackingModel, &CaptionGridModel::valueEdited, this,
-            [this](int row) { GuardedUi([this, row] { TrackingGridValueEdited(row); }); });
-    connect(ShipInfoBtn, &QPushButton::clicked, this, guarded(&TORVOLabForm::ShipInfoBtnClick));
+        ConnectGuarded(grid, &EditorGridView::editorOpened, this, [this] { setSaved(false); });
+    ConnectGuarded(TrackingModel, &CaptionGridModel::valueEdited, this, &TORVOLabForm::TrackingGridValueEdited);
+    ConnectGuarded(ShipInfoBtn, &QPushButton::clicked, this, &TORVOLabForm::ShipInfoBtnClick);
 
-    connect(RestrictedCheckBox, &QCheckBox::clicked, this, guarded(&TORVOLabForm::RestrictedCheckBoxClick));
-    connect(RestrictTypeCombo, &QComboBox::activated, this, guarded(&TORVOLabForm::RestrictTypeComboChange));
-    connect(RestrictLevelCombo, &QComboBox::activated, this, guarded(&TORVOLabForm::RestrictLevelComboChange));
-    connect(AddRestrictedPersonnelBtn, &QPushButton::clicked, this,
-            guarded(&TORVOLabForm::AddRestrictedPersonnelBtnClick));
-    connect(RemoveRestrictedPersonnelBtn, &QPushButton::clicked, this,
-            guarded(&TORVOLabForm::RemoveRestrictedPersonnelBtnClick));
+    ConnectGuarded(RestrictedCheckBox, &QCheckBox::clicked, this, &TORVOLabForm::RestrictedCheckBoxClick);
+    ConnectGuarded(RestrictTypeCombo, &QComboBox::activated, this, &TORVOLabForm::RestrictTypeComboChange);
+    ConnectGuarded(RestrictLevelCombo, &QComboBox::activated, this, &TORVOLabForm::RestrictLevelComboChange);
+    ConnectGuarded(AddRestrictedPersonnelBtn, &QPushButton::clicked, this,
+                   &TORVOLabForm::AddRestrictedPersonnelBtnClick);
+    ConnectGuarded(RemoveRestrictedPersonnelBtn, &QPushButton::clicked, this,
+                   &TORVOLabForm::RemoveRestrictedPersonnelBtnClick);
 }
 
 void TORVOLabForm::setSaved(bool saved)

@@ -3,8 +3,8 @@
 #include "data/ORVOLists.h"
 #include "lists/ChoiceDelegate.h"
 #include "lists/ListGrid.h"
-#include "platform/Guarded.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/GuardedConnect.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,6 +20,8 @@ TORVOContainerForm::TORVOContainerForm(QWidget* parent)
     : TORVOListDialog(parent)
 {
     ORVOContainerForm = this;
+    // Cancel, Escape and the close button all run CancelBtnClick.
+    setCancelStep(&TORVOContainerForm::CancelBtnClick);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Containers"));
@@ -49,8 +51,7 @@ TORVOContainerForm::TORVOContainerForm(QWidget* parent)
     ContainerGrid->setColumnWidth(kContainerParameterColumn, 180);
     ContainerGrid->horizontalHeader()->setStretchLastSection(true);
     SetGridRow(*ContainerGrid, 0, EmptyContainerRow());
-    connect(ContainerGrid, &QTableWidget::cellDoubleClicked, this,
-            [this] { GuardedUi([this] { ContainerGridDblClick(); }); });
+    ConnectGuarded(ContainerGrid, &QTableWidget::cellDoubleClicked, this, &TORVOContainerForm::ContainerGridDblClick);
 
     auto* body = new QWidget(this);
     auto* bodyLayout = new QVBoxLayout(body);
@@ -116,11 +117,6 @@ void TORVOContainerForm::CancelBtnClick()
     if (ORVOLists* source = lists())
         source->LoadContainers();
     QDialog::reject();
-}
-
-void TORVOContainerForm::reject()
-{
-    GuardedUi([this] { CancelBtnClick(); });
 }
 
 void TORVOContainerForm::ContainerGridDblClick()

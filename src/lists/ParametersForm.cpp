@@ -5,8 +5,8 @@
 #include "lists/GroupForm.h"
 #include "lists/ListConversions.h"
 #include "lists/ListGrid.h"
-#include "platform/Guarded.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/GuardedConnect.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -29,6 +29,8 @@ TORVOParametersForm::TORVOParametersForm(QWidget* parent)
     : TORVOListDialog(parent)
 {
     ORVOParametersForm = this;
+    // Cancel, Escape and the close button all run CancelBtnClick.
+    setCancelStep(&TORVOParametersForm::CancelBtnClick);
     setWindowFlags(ResizableDialogFlags());
     setWindowTitle(QStringLiteral("Parameters"));
 
@@ -36,7 +38,7 @@ TORVOParametersForm::TORVOParametersForm(QWidget* parent)
     GroupComboBox->setObjectName(QStringLiteral("GroupComboBox"));
     GroupComboBox->setEditable(false);
     GroupComboBox->setMinimumWidth(200);
-    connect(GroupComboBox, &QComboBox::activated, this, [this] { GuardedUi([this] { GroupComboBoxChange(); }); });
+    ConnectGuarded(GroupComboBox, &QComboBox::activated, this, &TORVOParametersForm::GroupComboBoxChange);
 
     AddBtn = makeButton("AddBtn", QStringLiteral("Add"), QStringLiteral("Add a new parameter"),
                         &TORVOParametersForm::AddBtnClick);
@@ -68,10 +70,9 @@ TORVOParametersForm::TORVOParametersForm(QWidget* parent)
     ParameterGrid->horizontalHeader()->setSortIndicatorShown(true);
     ParameterGrid->horizontalHeader()->setSortIndicator(kParamNameColumn, Qt::AscendingOrder);
     SetGridRow(*ParameterGrid, 0, EmptyParameterRow());
-    connect(ParameterGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { GuardedUi([this, column] { SortByColumn(column); }); });
-    connect(ParameterGrid, &QTableWidget::cellDoubleClicked, this,
-            [this] { GuardedUi([this] { ParameterGridDblClick(); }); });
+    ConnectGuarded(ParameterGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                   &TORVOParametersForm::SortByColumn);
+    ConnectGuarded(ParameterGrid, &QTableWidget::cellDoubleClicked, this, &TORVOParametersForm::ParameterGridDblClick);
 
     auto* body = new QWidget(this);
     auto* bodyLayout = new QVBoxLayout(body);
@@ -257,11 +258,6 @@ void TORVOParametersForm::CancelBtnClick()
     if (ORVOLists* source = lists())
         source->LoadParameters();
     QDialog::reject();
-}
-
-void TORVOParametersForm::reject()
-{
-    GuardedUi([this] { CancelBtnClick(); });
 }
 
 void TORVOParametersForm::ParameterGridDblClick()

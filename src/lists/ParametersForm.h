@@ -65,9 +65,6 @@ public:
     // grid shows no parameter.
     std::optional<ParameterChoice> selectedParameter() const;
 
-    // Cancel, Escape and the close button all run CancelBtnClick.
-    void reject() override;
-
 protected:
     void fill() override;
 

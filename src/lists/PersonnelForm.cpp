@@ -4,9 +4,9 @@
 #include "lists/CountryCodeForm.h"
 #include "lists/ListConversions.h"
 #include "lists/PersonnelRecords.h"
-#include "platform/Guarded.h"
 #include "platform/Prompt.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/GuardedConnect.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -37,6 +37,8 @@ TORVOPersonnelForm::TORVOPersonnelForm(QWidget* parent)
     : TORVOListDialog(parent)
 {
     ORVOPersonnelForm = this;
+    // Cancel, Escape and the close button all run CancelBtnClick.
+    setCancelStep(&TORVOPersonnelForm::CancelBtnClick);
     // A fixed frame without title-bar buttons: the dialog closes through its own buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("Personnel"));
@@ -48,8 +50,7 @@ TORVOPersonnelForm::TORVOPersonnelForm(QWidget* parent)
     PersonnelComboBox->setToolTip(QStringLiteral("Select the person to edit"));
     PersonnelComboBox->setMinimumWidth(220);
     PersonnelComboBox->setEditText(kSelectText);
-    connect(PersonnelComboBox, &QComboBox::editTextChanged, this,
-            [this] { GuardedUi([this] { PersonnelComboBoxChange(); }); });
+    ConnectGuarded(PersonnelComboBox, &QComboBox::editTextChanged, this, &TORVOPersonnelForm::PersonnelComboBoxChange);
     AddBtn = makeButton("AddBtn", QStringLiteral("Add"), QStringLiteral("Click to add a new person"),
                         &TORVOPersonnelForm::AddBtnClick);
     RemoveBtn = makeButton("RemoveBtn", QStringLiteral("Remove"), QStringLiteral("Click to remove a person"),
@@ -345,11 +346,6 @@ void TORVOPersonnelForm::CancelBtnClick()
         if (ORVOLists* source = lists())
             source->LoadPersonnel();
     QDialog::reject();
-}
-
-void TORVOPersonnelForm::reject()
-{
-    GuardedUi([this] { CancelBtnClick(); });
 }
 
 void TORVOPersonnelForm::SelectCodeBtnClick()

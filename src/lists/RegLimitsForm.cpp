@@ -4,9 +4,9 @@
 #include "lists/ListConversions.h"
 #include "lists/ListGrid.h"
 #include "lists/RegLimitRows.h"
-#include "platform/Guarded.h"
 #include "platform/ui/ColumnComboBox.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/GuardedConnect.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -33,6 +33,8 @@ TORVORegLimitsForm::TORVORegLimitsForm(QWidget* parent)
     : TORVOListDialog(parent)
 {
     ORVORegLimitsForm = this;
+    // Cancel, Escape and the close button all run CancelBtnClick.
+    setCancelStep(&TORVORegLimitsForm::CancelBtnClick);
     setWindowFlags(ResizableDialogFlags());
     setWindowTitle(QStringLiteral("Regulation Limits"));
 
@@ -51,7 +53,7 @@ TORVORegLimitsForm::TORVORegLimitsForm(QWidget* parent)
     RegComboBox->setView(view);
     RegComboBox->setMinimumWidth(260);
     RegLabel->setBuddy(RegComboBox);
-    connect(RegComboBox, &QComboBox::currentIndexChanged, this, [this] { GuardedUi([this] { RegComboBoxChange(); }); });
+    ConnectGuarded(RegComboBox, &QComboBox::currentIndexChanged, this, &TORVORegLimitsForm::RegComboBoxChange);
 
     AddBtn = makeButton("AddBtn", QStringLiteral("Add"), QStringLiteral("Add a new limit"), &TORVORegLimitsForm::AddBtnClick);
     RemoveBtn = makeButton("RemoveBtn", QStringLiteral("Remove"), QStringLiteral("Remove the selected limit"),
@@ -181,11 +183,6 @@ void TORVORegLimitsForm::CancelBtnClick()
     if (ORVOLists* source = lists())
         source->LoadRegLimits();
     QDialog::reject();
-}
-
-void TORVORegLimitsForm::reject()
-{
-    GuardedUi([this] { CancelBtnClick(); });
 }
 
 }  // namespace orvo

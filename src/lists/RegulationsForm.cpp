@@ -4,7 +4,6 @@
 #include "lists/ListConversions.h"
 #include "lists/ListGrid.h"
 #include "lists/RegulationRows.h"
-#include "platform/Guarded.h"
 #include "platform/ui/DialogRunner.h"
 
 #include <QHeaderView>
@@ -20,6 +19,8 @@ TORVORegulationsForm::TORVORegulationsForm(QWidget* parent)
     : TORVOListDialog(parent)
 {
     ORVORegulationsForm = this;
+    // Cancel, Escape and the close button all run CancelBtnClick.
+    setCancelStep(&TORVORegulationsForm::CancelBtnClick);
     setWindowFlags(ResizableDialogFlags());
     setWindowTitle(QStringLiteral("Regulations"));
 
@@ -107,11 +108,6 @@ void TORVORegulationsForm::CancelBtnClick()
         target->ParameterCriteriaLimits = m_criteriaBefore;
     }
     QDialog::reject();
-}
-
-void TORVORegulationsForm::reject()
-{
-    GuardedUi([this] { CancelBtnClick(); });
 }
 
 }  // namespace orvo

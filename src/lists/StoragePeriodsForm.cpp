@@ -4,7 +4,6 @@
 #include "lists/ChoiceDelegate.h"
 #include "lists/ListGrid.h"
 #include "lists/StoragePeriodRows.h"
-#include "platform/Guarded.h"
 
 #include <QHeaderView>
 #include <QPalette>
@@ -19,6 +18,8 @@ TORVOStoragePeriodsForm::TORVOStoragePeriodsForm(QWidget* parent)
     : TORVOListDialog(parent)
 {
     ORVOStoragePeriodsForm = this;
+    // Cancel, Escape and the close button all run CancelBtnClick.
+    setCancelStep(&TORVOStoragePeriodsForm::CancelBtnClick);
     setWindowFlags(ResizableDialogFlags());
     setWindowTitle(QStringLiteral("Storage Periods"));
 
@@ -110,11 +111,6 @@ void TORVOStoragePeriodsForm::CancelBtnClick()
     if (ORVOLists* source = lists())
         source->LoadStoragePeriods();
     QDialog::reject();
-}
-
-void TORVOStoragePeriodsForm::reject()
-{
-    GuardedUi([this] { CancelBtnClick(); });
 }
 
 }  // namespace orvo

@@ -1,6 +1,7 @@
 #include "platform/ui/DialogFrame.h"
 
 #include "platform/Guarded.h"
+#include "platform/ui/GuardedConnect.h"
 #include "platform/ui/Help.h"
 
 #include <QApplication>
@@ -31,11 +32,11 @@ DialogFrame::DialogFrame(QWidget* parent)
     HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
     HelpBtn->setAutoDefault(false);
 
-    connect(OkBtn, &QPushButton::clicked, this, [this] { GuardedUi([this] { OkBtnClick(); }); });
+    ConnectGuarded(OkBtn, &QPushButton::clicked, this, &DialogFrame::OkBtnClick);
     // Cancel and Escape both go through reject(), which a dialog with its own
     // Cancel step overrides.
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { GuardedUi([this] { HelpBtnClick(); }); });
+    ConnectGuarded(HelpBtn, &QPushButton::clicked, this, &DialogFrame::HelpBtnClick);
 }
 
 void DialogFrame::FormActivate()
@@ -79,6 +80,14 @@ void DialogFrame::OkBtnClick()
     accept();
 }
 
+void DialogFrame::reject()
+{
+    if (m_cancelStep)
+        GuardedUi([this] { (this->*m_cancelStep)(); });
+    else
+        QDialog::reject();
+}
+
 void DialogFrame::HelpBtnClick()
 {
     const int context = helpContext();
@@ -93,7 +102,7 @@ QPushButton* DialogFrame::makeButton(const char* name, const QString& caption, c
     button->setObjectName(QLatin1String(name));
     button->setToolTip(hint);
     button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, [this, handler] { GuardedUi([this, handler] { (this->*handler)(); }); });
+    ConnectGuarded(button, &QPushButton::clicked, this, handler);
     return button;
 }
 
