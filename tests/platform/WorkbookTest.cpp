@@ -11,7 +11,11 @@
 #include <algorithm>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace orvo;
 
@@ -200,6 +204,33 @@ TEST(Workbook, OnlyTheSheetsAskedForAreUnpackedWithinOneBudget)
             book.sheet(i);
     });
     EXPECT_TRUE(message.contains(QLatin1String("unpacks to more than 512 MB"))) << message.toStdString();
+}
+
+// The .xls reading child runs FreeXL under a filter of its system calls: a
+// reader that a hostile file had taken over could neither create a file, nor
+// connect to anything, nor start a program.
+TEST(Workbook, TheXlsReaderCanOnlyReadAndAnswer)
+{
+    test::TempFolder dir;
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    qputenv("ORVO_HOSTILE_FOLDER", QFile::encodeName(dir.path()));
+    qputenv("ORVO_HOSTILE_PORT", QByteArray::number(ntohs(address.sin_port)));
+    qputenv("LD_PRELOAD", ORVO_HOSTILE_FREEXL);
+    const QString message = ErrorOf([&] { Workbook::openExcel(Fixture("book.xls")); });
+    qunsetenv("LD_PRELOAD");
+    EXPECT_TRUE(message.endsWith(QLatin1String("open for writing: refused; connect: refused; exec: refused")))
+        << message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("written"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("executed"))));
+    EXPECT_LT(::accept(listener, nullptr, nullptr), 0) << "a connection came in";
+    ::close(listener);
 }
 
 TEST(Workbook, XlsStreamFromTheChildIsChecked)
