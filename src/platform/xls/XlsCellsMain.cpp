@@ -2,7 +2,8 @@
 // Reads an .xls file with FreeXL and writes the sheet names, or the cells of
 // one sheet, to standard output in the form of XlsCellStream.h. It limits its
 // own memory and processor time, and confines itself to reading and to
-// writing its output, before it opens the file.
+// writing its output, before it opens the file. The program hands it the
+// file as a descriptor and names it /dev/fd/3.
 #include "platform/XlsCellStream.h"
 #include "platform/xls/BiffScan.h"
 #include "platform/xls/ReadOnlyFilter.h"
