@@ -28,7 +28,8 @@ MailServer OutgoingMailServer(const SSettings& Settings)
 
 QString CertificateMailName(const QString& ProjectID, const QString& LabSampleID)
 {
-    return SafePathComponent(ProjectID) + QLatin1Char('_') + SafePathComponent(LabSampleID) + QStringLiteral(".pdf");
+    return FittedFileName(SafePathComponent(ProjectID) + QLatin1Char('_') + SafePathComponent(LabSampleID),
+                          QStringLiteral(".pdf"));
 }
 
 void SendEmail(const SSettings& Settings, const MailTransport& Transport, const QString& ProjectID,
