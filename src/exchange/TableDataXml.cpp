@@ -1,5 +1,6 @@
 #include "exchange/TableDataXml.h"
 
+#include "data/ZemoMessage.h"
 #include "exchange/ZEMOException.h"
 #include "platform/Database.h"
 #include "platform/NumberText.h"
@@ -204,6 +205,7 @@ bool TableDataImporter::ImportXMLData(const QString& fileName)
 {
     m_rows.clear();
     m_storedOwner = nullptr;
+    m_storeError.clear();
     m_refusal = ImportRefusal::NotValid;
     try {
         // The whole file is read and checked before the database is touched.
@@ -222,8 +224,14 @@ bool TableDataImporter::ImportXMLData(const QString& fileName)
         return true;
     } catch (const XmlParseError&) {
         return false;
-    } catch (const DatabaseError&) {
-        return false;  // the transaction has rolled back
+    } catch (const DatabaseError& e) {
+        // The transaction has rolled back. A row the engine refused is the
+        // file's fault; anything else (a full disk, a lock) is the store's.
+        if (!e.refusedData()) {
+            m_refusal = ImportRefusal::StoreFailed;
+            m_storeError = e.message();
+        }
+        return false;
     } catch (const TZEMOExceptionBase&) {
         return false;
     }
@@ -478,6 +486,8 @@ bool ImportXMLDataWithMessage(Database& db, const QString& fileName, ImportKind 
         else if (kind == ImportKind::LabAnalysis && importer.refusal() == ImportRefusal::AlreadyStored)
             ShowMessage(StoredLabAnalysisText(*importer.storedOwner()), QStringLiteral("Can not Import Lab Analysis"),
                         PromptIcon::Error);
+        else if (importer.refusal() == ImportRefusal::StoreFailed)
+            ShowMethodError(QStringLiteral("ImportXMLData()"), importer.storeError());
         else
             ShowMessage(QString::fromLatin1(texts.invalid), QStringLiteral("Invalid File"));
         return false;

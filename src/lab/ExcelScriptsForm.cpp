@@ -66,7 +66,7 @@ void TExcelScriptsForm::OkBtnClick()
         }
         // The script is stored under the file name made from the typed name,
         // so two names that make the same file are the same script.
-        const QString fileName = SafePathComponent(name);
+        const QString fileName = FittedFileName(SafePathComponent(name), QStringLiteral(".ini")).chopped(4);
         for (int i = 0; i < ScriptListBox->count(); ++i) {
             if (ScriptListBox->item(i)->text() == fileName) {
                 ShowMessage(QStringLiteral("The script name must be unique."), QStringLiteral("Invalid Script Name"));

@@ -38,7 +38,8 @@ SMailSender CompanyEmailSender(const QString& From)
 
 QString CertificateMailName(const QString& ProjectID, const QString& LabSampleID)
 {
-    return SafePathComponent(ProjectID) + QLatin1Char('_') + SafePathComponent(LabSampleID) + QStringLiteral(".pdf");
+    return FittedFileName(SafePathComponent(ProjectID) + QLatin1Char('_') + SafePathComponent(LabSampleID),
+                          QStringLiteral(".pdf"));
 }
 
 void SendEmail(const SSettings& Settings, const MailTransport& Transport, const QString& ProjectID,

@@ -1,4 +1,5 @@
 #include "data/DataFixture.h"
+#include "data/ZemoMessage.h"
 #include "data/LabResult.h"
 #include "data/ORVOLists.h"
 #include "exchange/LabAnalysisXml.h"
@@ -218,6 +219,29 @@ TEST_F(TableDataXmlTest, AnyFaultStoresNothingAndSaysSo)
     // The good part alone is stored, so each case failed for its own fault.
     EXPECT_TRUE(import(labFile(good)));
     EXPECT_EQ(rows(Tables::LabResults), 1);
+}
+
+// A good file that the database cannot store, the disk being full, shows
+// the database's own error, as a list save does, and stores nothing.
+TEST_F(TableDataXmlTest, AFullDiskShowsTheStoresOwnError)
+{
+    const QByteArray parameter(200, 'x');
+    QByteArray results;
+    for (int i = 0; i < 400; ++i)
+        results += entry({{"LabSampleID", "7_30"}, {"Parameter", parameter.constData()}});
+    const QString path = file(labFile(labRow("7_30") + table("LX_LabResults", results)));
+    // No page more than the file has now: the import's rows do not fit.
+    db->exec(QStringLiteral("PRAGMA max_page_count = ") + scalar(QStringLiteral("PRAGMA page_count")) + u';');
+    EXPECT_FALSE(ImportXMLDataWithMessage(*db, path, ImportKind::LabAnalysis));
+    expectMessage(MethodErrorText(QStringLiteral("ImportXMLData()"), QStringLiteral("database or disk is full")),
+                  QString::fromLatin1(kMethodErrorCaption));
+    EXPECT_EQ(rows(Tables::Lab), 0);
+    EXPECT_EQ(rows(Tables::LabResults), 0);
+
+    db->exec(QStringLiteral("PRAGMA max_page_count = 1000000;"));
+    prompts.clear();
+    EXPECT_TRUE(ImportXMLDataWithMessage(*db, path, ImportKind::LabAnalysis));
+    EXPECT_EQ(rows(Tables::LabResults), 400);
 }
 
 TEST_F(TableDataXmlTest, ReadsDocumentShapesItAccepts)

@@ -222,11 +222,11 @@ TEST_F(ImportExcelFormTest, ASheetThatCannotBeReadIsReportedAndImportStaysDisabl
     test::WriteFileBytes(broken, "a,\"open\n");
     const QString notZip = folder.file(QStringLiteral("report.xlsx"));
     test::WriteFileBytes(notZip, "PK\x03\x04 not a workbook");
-    const QString misnamed = folder.file(QStringLiteral("report.xls.csv"));
-    test::WriteFileBytes(misnamed, "a,b\n");
+    const QString binary = folder.file(QStringLiteral("report.txt"));
+    test::WriteFileBytes(binary, QByteArray("a,b\0c\n", 7));
     const QString empty = folder.file(QStringLiteral("empty.xls"));
     test::WriteFileBytes(empty, "");
-    for (const QString& file : {broken, notZip, misnamed, empty}) {
+    for (const QString& file : {broken, notZip, binary, empty}) {
         SCOPED_TRACE(file.toStdString());
         load(SheetFixture("lab.csv"));
         prompts.clear();
