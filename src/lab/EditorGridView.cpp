@@ -1,5 +1,7 @@
 #include "lab/EditorGridView.h"
 
+#include "platform/ui/GridStyle.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyle>
@@ -9,12 +11,9 @@ namespace orvo {
 EditorGridView::EditorGridView(QWidget* parent)
     : QTableView(parent)
 {
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                    | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    SetUpGrid(*this);
+    // The lab's cells hold values, which stay on one line.
     setWordWrap(false);
-    horizontalHeader()->setHighlightSections(false);
-    verticalHeader()->setHighlightSections(false);
 }
 
 void EditorGridView::commitOpenEditor()
@@ -63,12 +62,8 @@ QModelIndex EditorGridView::moveCursor(CursorAction action, Qt::KeyboardModifier
 
 void EditorGridView::keyPressEvent(QKeyEvent* event)
 {
-    // Enter on a cell that is not being edited moves down a row; it never
-    // reaches the dialog.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
-        const QModelIndex next = moveCursor(MoveDown, event->modifiers());
-        if (next.isValid())
-            setCurrentIndex(next);
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier) && EnterInGrid(*this)) {
         event->accept();
         return;
     }

@@ -279,8 +279,7 @@ QWidget* TORVOLabForm::buildInfoSheet()
     FitRows(InfoGrid, rowHeight);
     FitWidth(InfoGrid);
 
-    ClientCombo = new GridComboBox({QStringLiteral("Name"), QStringLiteral("City"), QStringLiteral("ID")},
-                                   {200, 120, 0}, sheet);
+    ClientCombo = new GridComboBox({QStringLiteral("Name"), QStringLiteral("City"), QStringLiteral("ID")}, sheet);
     ClientCombo->setObjectName(QStringLiteral("ClientCombo"));
     ClientCombo->setToolTip(QStringLiteral("This is used to select the client for the lab analysis."));
     auto* clientLabel = new QLabel(QStringLiteral("Client:"), sheet);
@@ -360,7 +359,7 @@ QWidget* TORVOLabForm::buildResultsSheet()
 
     RegComboBox = new GridComboBox({QStringLiteral("Organization"), QStringLiteral("Description"),
                                     QStringLiteral("Date Issued"), QStringLiteral("RegID")},
-                                   {-1, -1, -1, 0}, sheet);
+                                   sheet);
     RegComboBox->setObjectName(QStringLiteral("RegComboBox"));
     RegLabel = new QLabel(QStringLiteral("Regulation:"), sheet);
     RegLabel->setObjectName(QStringLiteral("RegLabel"));
@@ -368,7 +367,7 @@ QWidget* TORVOLabForm::buildResultsSheet()
     LimitComboBox = new GridComboBox({QStringLiteral("Description"), QStringLiteral("Matrix"),
                                       QStringLiteral("Texture"), QStringLiteral("Zoning"), QStringLiteral("Depths"),
                                       QStringLiteral("LimitID")},
-                                     {-1, -1, -1, -1, -1, 0}, sheet);
+                                     sheet);
     LimitComboBox->setObjectName(QStringLiteral("LimitComboBox"));
     LimitLabel = new QLabel(QStringLiteral("Limit:"), sheet);
     LimitLabel->setObjectName(QStringLiteral("LimitLabel"));

@@ -1,9 +1,10 @@
 #include "lists/ContainerForm.h"
 
 #include "data/ORVOLists.h"
-#include "lists/ChoiceDelegate.h"
 #include "lists/ListGrid.h"
+#include "platform/ui/ChoiceDelegate.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/GridStyle.h"
 #include "platform/ui/GuardedConnect.h"
 
 #include <QHBoxLayout>
@@ -46,7 +47,7 @@ TORVOContainerForm::TORVOContainerForm(QWidget* parent)
                                               QStringLiteral("Preservative"), QStringLiteral("Holding Time")});
     ContainerGrid->horizontalHeaderItem(kContainerParameterColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ContainerGrid->verticalHeader()->hide();
-    ContainerGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    SetUpGrid(*ContainerGrid);
     ContainerGrid->setItemDelegateForColumn(kContainerUnitsColumn, new ChoiceDelegate(ContainerUnits(), ContainerGrid));
     ContainerGrid->setColumnWidth(kContainerParameterColumn, 180);
     ContainerGrid->horizontalHeader()->setStretchLastSection(true);

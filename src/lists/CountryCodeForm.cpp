@@ -5,6 +5,7 @@
 #include "lists/ListGrid.h"
 #include "platform/Guarded.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/GridStyle.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -30,7 +31,7 @@ TORVOCountryCodeForm::TORVOCountryCodeForm(QWidget* parent)
     CountryGrid->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignCenter);
     CountryGrid->verticalHeader()->hide();
     CountryGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    CountryGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    SetUpGrid(*CountryGrid);
     CountryGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     const QColor info = palette().color(QPalette::ToolTipBase);
     MarkReadOnlyColumn(*CountryGrid, 0, info);

@@ -1,13 +1,14 @@
 #include "lists/CriteriaLimitsForm.h"
 
 #include "data/ORVOLists.h"
-#include "lists/ChoiceDelegate.h"
 #include "lists/CriteriaLimitRows.h"
 #include "lists/ListConversions.h"
 #include "lists/ListGrid.h"
 #include "lists/pHEntryForm.h"
+#include "platform/ui/ChoiceDelegate.h"
 #include "platform/ui/ColumnComboBox.h"
 #include "platform/ui/ColumnFit.h"
+#include "platform/ui/GridStyle.h"
 #include "platform/ui/GuardedConnect.h"
 
 #include <QComboBox>
@@ -101,9 +102,7 @@ TORVOCriteriaLimitsForm::TORVOCriteriaLimitsForm(QWidget* parent)
                                           QStringLiteral("Limit"), QStringLiteral("Units"),
                                           QStringLiteral("ParameterID")});
     LimitGrid->verticalHeader()->hide();
-    LimitGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    LimitGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                               | QAbstractItemView::AnyKeyPressed);
+    SetUpGrid(*LimitGrid);
     LimitGrid->setColumnHidden(kLimitParameterIDColumn, true);
     LimitGrid->setColumnWidth(kLimitParameterColumn, 220);
     LimitGrid->setColumnWidth(kLimitCASColumn, 140);

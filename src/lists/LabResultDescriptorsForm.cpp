@@ -1,10 +1,11 @@
 #include "lists/LabResultDescriptorsForm.h"
 
 #include "data/ORVOLists.h"
-#include "lists/ChoiceDelegate.h"
 #include "lists/ListGrid.h"
 #include "platform/Prompt.h"
+#include "platform/ui/ChoiceDelegate.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/GridStyle.h"
 #include "platform/ui/GuardedConnect.h"
 
 #include <QAbstractItemDelegate>
@@ -54,7 +55,7 @@ TORVOLabResultDescriptorsForm::TORVOLabResultDescriptorsForm(QWidget* parent)
     DescriptorGrid->setObjectName(QStringLiteral("DescriptorGrid"));
     DescriptorGrid->setHorizontalHeaderLabels({QStringLiteral("Descriptor"), QStringLiteral("Type")});
     DescriptorGrid->verticalHeader()->hide();
-    DescriptorGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    SetUpGrid(*DescriptorGrid);
     DescriptorGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     DescriptorGrid->setItemDelegateForColumn(kDescriptorTypeColumn,
                                              new ChoiceDelegate(DescriptorTypeNames(), DescriptorGrid));

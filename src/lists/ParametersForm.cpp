@@ -1,11 +1,12 @@
 #include "lists/ParametersForm.h"
 
 #include "data/ORVOLists.h"
-#include "lists/ChoiceDelegate.h"
 #include "lists/GroupForm.h"
 #include "lists/ListConversions.h"
 #include "lists/ListGrid.h"
+#include "platform/ui/ChoiceDelegate.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/GridStyle.h"
 #include "platform/ui/GuardedConnect.h"
 
 #include <QComboBox>
@@ -61,7 +62,7 @@ TORVOParametersForm::TORVOParametersForm(QWidget* parent)
                                               QStringLiteral("Alias Code"), QStringLiteral("ID")});
     ParameterGrid->horizontalHeaderItem(kParamNameColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ParameterGrid->verticalHeader()->hide();
-    ParameterGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    SetUpGrid(*ParameterGrid);
     ParameterGrid->setItemDelegateForColumn(kParamTypeColumn, new ChoiceDelegate(DissolvedTexts(), ParameterGrid));
     MarkReadOnlyColumn(*ParameterGrid, kParamIDColumn, palette().color(QPalette::Base));
     ParameterGrid->setColumnHidden(kParamIDColumn, true);

@@ -6,6 +6,7 @@
 #include "lists/RegLimitRows.h"
 #include "platform/ui/ColumnComboBox.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/GridStyle.h"
 #include "platform/ui/GuardedConnect.h"
 
 #include <QComboBox>
@@ -65,7 +66,7 @@ TORVORegLimitsForm::TORVORegLimitsForm(QWidget* parent)
                                           QStringLiteral("Soil Texture"), QStringLiteral("Depths"), QStringLiteral("LimitID")});
     LimitGrid->horizontalHeaderItem(kLimitDescriptionColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     LimitGrid->verticalHeader()->hide();
-    LimitGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    SetUpGrid(*LimitGrid);
     MarkReadOnlyColumn(*LimitGrid, kLimitIDColumn, palette().color(QPalette::Base));
     LimitGrid->setColumnHidden(kLimitIDColumn, true);
     LimitGrid->setColumnWidth(kLimitDescriptionColumn, 240);

@@ -5,6 +5,7 @@
 #include "lists/ListGrid.h"
 #include "lists/RegulationRows.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/GridStyle.h"
 
 #include <QHeaderView>
 #include <QPalette>
@@ -37,7 +38,7 @@ TORVORegulationsForm::TORVORegulationsForm(QWidget* parent)
     RegGrid->horizontalHeaderItem(kRegOrganizationColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     RegGrid->horizontalHeaderItem(kRegDescriptionColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     RegGrid->verticalHeader()->hide();
-    RegGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    SetUpGrid(*RegGrid);
     MarkReadOnlyColumn(*RegGrid, kRegIDColumn, palette().color(QPalette::Base));
     RegGrid->setColumnHidden(kRegIDColumn, true);
     RegGrid->setColumnWidth(kRegOrganizationColumn, 160);

@@ -1,9 +1,10 @@
 #include "lists/StoragePeriodsForm.h"
 
 #include "data/ORVOLists.h"
-#include "lists/ChoiceDelegate.h"
 #include "lists/ListGrid.h"
 #include "lists/StoragePeriodRows.h"
+#include "platform/ui/ChoiceDelegate.h"
+#include "platform/ui/GridStyle.h"
 
 #include <QHeaderView>
 #include <QPalette>
@@ -32,7 +33,7 @@ TORVOStoragePeriodsForm::TORVOStoragePeriodsForm(QWidget* parent)
     StorageGrid->setObjectName(QStringLiteral("StorageGrid"));
     StorageGrid->setHorizontalHeaderLabels({QStringLiteral("Storage Period"), QStringLiteral("Units"), QStringLiteral("ID")});
     StorageGrid->verticalHeader()->hide();
-    StorageGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    SetUpGrid(*StorageGrid);
     StorageGrid->setItemDelegateForColumn(kStorageUnitsColumn, new ChoiceDelegate(StoragePeriodUnits(), StorageGrid));
     MarkReadOnlyColumn(*StorageGrid, kStorageIDColumn, palette().color(QPalette::Base));
     StorageGrid->setColumnHidden(kStorageIDColumn, true);

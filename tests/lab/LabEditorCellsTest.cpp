@@ -4,6 +4,7 @@
 
 #include "lab/AccessPersonnelModel.h"
 #include "lab/EditorGridView.h"
+#include "lab/GridComboBox.h"
 #include "lab/InfoRows.h"
 #include "lab/TrackingRows.h"
 #include "lists/CompanyForm.h"
@@ -12,6 +13,7 @@
 #include "platform/Folders.h"
 #include "platform/ui/FileChooser.h"
 #include "platform/ui/Help.h"
+#include "support/WidgetSupport.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -55,6 +57,23 @@ TEST_F(LabEditorCells, AnUnknownClientIsNoClient)
     EXPECT_EQ(editor->ClientInfoModel->text(kClientEmailRow), QStringLiteral("info@nordsee.test"));
     ASSERT_TRUE(editor->SaveData());
     EXPECT_EQ(stored(QStringLiteral("7_1")).ClientID, 2);
+}
+
+// The client, regulation and limit-set lists open as wide as their columns,
+// however long the names in them.
+TEST_F(LabEditorCells, DropDownListsAreAsWideAsTheirColumns)
+{
+    lists.Clients[1].CompanyName = QStringLiteral("Nordsee Consult Umweltanalytik und Probenahme GmbH & Co. KG");
+    lists.Regulations[0].Description =
+        QStringLiteral("Soil, Ground Water and Sediment Standards for Use under Part XV.1 of the Act");
+    lists.RegLimits[1].Description = QStringLiteral("Residential/Parkland/Institutional Property Use, Potable");
+    auto editor = openSample(QStringLiteral("7_1"));
+    test::ShowActive(*editor);
+    for (GridComboBox* box : {editor->ClientCombo, editor->RegComboBox, editor->LimitComboBox}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_GT(box->rows(), 0);
+        test::ExpectPopupColumnsFit(*box);
+    }
 }
 
 TEST_F(LabEditorCells, TickingRestrictedPreselectsLevelAdministrator)
