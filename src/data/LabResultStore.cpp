@@ -59,6 +59,12 @@ const Fields<TLabData>& headerFields()
     return fields;
 }
 
+// The header row's columns: the record's fields, then the lab's number.
+QStringList headerColumns()
+{
+    return ColumnNames(headerFields()) << QStringLiteral("LabID");
+}
+
 // The analysis's columns that every row of the other five tables repeats.
 const Fields<TLabData>& keyFields()
 {
@@ -145,7 +151,10 @@ const Fields<SPersonnel>& accessPersonFields()
 }
 
 // The INSERT of a row of one of the five tables under the header: the key
-// columns, the row's position columns, then its own fields.
+// columns, the row's position columns, then its own fields. Like every SQL
+// text made from the field tables here, it is made once and kept: it depends
+// only on the field tables and the schema, both fixed in the program, never
+// on the database a save goes to.
 template <typename R>
 QString childInsertSql(const char* table, const QStringList& positions, const Fields<R>& fields)
 {
@@ -198,7 +207,6 @@ void LabResult::writeHeader()
 {
     tablePart("SaveLab()", [&] {
         Database& db = *database();
-        const QStringList columns = ColumnNames(headerFields()) << QStringLiteral("LabID");
         if (!m_Stored) {
             Statement exists = db.prepare(
                 QStringLiteral("SELECT 1 FROM %1 WHERE \"LabSampleID\" = ?").arg(Quoted(Tables::Lab)));
@@ -209,13 +217,15 @@ void LabResult::writeHeader()
             }
         } else {
             // Every column, the key too, found by the key it was stored under.
-            Statement update = db.prepare(UpdateSql(Tables::Lab, columns, "LabSampleID"));
+            static const QString updateSql = UpdateSql(Tables::Lab, headerColumns(), "LabSampleID");
+            Statement update = db.prepare(updateSql);
             const int index = BindFields(update, 1, headerFields(), *this);
             update.bind(index, m_context->LabID).bind(index + 1, m_LabSampleID).run();
             if (db.changes() > 0)
                 return;
         }
-        Statement insert = db.prepare(InsertSql(Tables::Lab, columns));
+        static const QString insertSql = InsertSql(Tables::Lab, headerColumns());
+        Statement insert = db.prepare(insertSql);
         insert.bind(BindFields(insert, 1, headerFields(), *this), m_context->LabID).run();
     });
 }
@@ -225,7 +235,8 @@ void LabResult::writeResults()
     tablePart("SaveLabResults()", [&] {
         Database& db = *database();
         deleteRows(db, Tables::LabResults, m_LabSampleID);
-        Statement insert = db.prepare(childInsertSql(Tables::LabResults, {QStringLiteral("ResultID")}, resultFields()));
+        static const QString sql = childInsertSql(Tables::LabResults, {QStringLiteral("ResultID")}, resultFields());
+        Statement insert = db.prepare(sql);
         int resultID = 1;
         for (const SParameterResult& r : Results) {
             insert.reset();
@@ -240,9 +251,10 @@ void LabResult::writeDescriptors()
     tablePart("SaveLabDescriptor()", [&] {
         Database& db = *database();
         deleteRows(db, Tables::LabDescriptors, m_LabSampleID);
-        Statement insert = db.prepare(childInsertSql(Tables::LabDescriptors,
-                                                     {QStringLiteral("ResultID"), QStringLiteral("Level")},
-                                                     descriptorFields()));
+        static const QString sql = childInsertSql(Tables::LabDescriptors,
+                                                  {QStringLiteral("ResultID"), QStringLiteral("Level")},
+                                                  descriptorFields());
+        Statement insert = db.prepare(sql);
         for (size_t r = 0; r < Results.size(); ++r) {
             const TDescriptors& descriptors = Results[r].Descriptors;
             for (size_t d = 0; d < descriptors.size(); ++d) {
@@ -260,7 +272,8 @@ void LabResult::writeTracking()
     tablePart("SaveLabTracking()", [&] {
         Database& db = *database();
         deleteRows(db, Tables::LabTracking, m_LabSampleID);
-        Statement insert = db.prepare(childInsertSql(Tables::LabTracking, {}, trackingFields()));
+        static const QString sql = childInsertSql(Tables::LabTracking, {}, trackingFields());
+        Statement insert = db.prepare(sql);
         bindChildRow(insert, *this, {}, trackingFields(), Tracking);
         insert.run();
     });
@@ -271,7 +284,8 @@ void LabResult::writeAccessRights()
     tablePart("SaveLabAccessRights()", [&] {
         Database& db = *database();
         deleteRows(db, Tables::LabAccessRights, m_LabSampleID);
-        Statement insert = db.prepare(childInsertSql(Tables::LabAccessRights, {}, accessRightsFields()));
+        static const QString sql = childInsertSql(Tables::LabAccessRights, {}, accessRightsFields());
+        Statement insert = db.prepare(sql);
         bindChildRow(insert, *this, {}, accessRightsFields(), AccessRights);
         insert.run();
     });
@@ -282,7 +296,8 @@ void LabResult::writeAccessPersonnel()
     tablePart("SaveLabAccessPersonnel()", [&] {
         Database& db = *database();
         deleteRows(db, Tables::LabAccessPersonnel, m_LabSampleID);
-        Statement insert = db.prepare(childInsertSql(Tables::LabAccessPersonnel, {}, accessPersonFields()));
+        static const QString sql = childInsertSql(Tables::LabAccessPersonnel, {}, accessPersonFields());
+        Statement insert = db.prepare(sql);
         for (const SPersonnel& person : AccessRights.Personnel) {
             insert.reset();
             bindChildRow(insert, *this, {}, accessPersonFields(), person);
