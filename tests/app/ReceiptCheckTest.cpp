@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace orvo {
 namespace {
@@ -92,13 +93,8 @@ protected:
     // DateAnalysisReceived as stored in the database.
     double storedReceived(const QString& key)
     {
-        LabResultList fresh(&context);
-        fresh.LoadAll();
-        LabResult* entry = fresh.Find(key);
-        if (!entry)
-            return -1;
-        entry->LoadDetails();
-        return entry->GetLabData().Tracking.DateAnalysisReceived;
+        const std::optional<TLabData> stored = test::StoredAnalysis(&context, key);
+        return stored ? stored->Tracking.DateAnalysisReceived : -1;
     }
 
     ReceiptCheckSummary check() { return CheckClientReceipts(settings, *catalogue, clients, options); }

@@ -9,6 +9,7 @@
 #include "lab/SmsGateway.h"
 #include "platform/DateText.h"
 #include "platform/NumberText.h"
+#include "support/AnalysisBuilder.h"
 #include "support/FtpPeer.h"
 #include "support/SmtpPeer.h"
 
@@ -18,6 +19,7 @@
 #include <QDir>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 using namespace orvo;
@@ -174,12 +176,8 @@ protected:
 
     TDateTime storedDateSent()
     {
-        LabResultList fresh(&context);
-        fresh.LoadAll();
-        LabResult* found = fresh.Find(QStringLiteral("7_1"));
-        if (!found || !found->LoadDetails())
-            return -1;
-        return found->GetLabData().Tracking.DateAnalysisSent;
+        const std::optional<TLabData> stored = test::StoredAnalysis(&context, QStringLiteral("7_1"));
+        return stored ? stored->Tracking.DateAnalysisSent : -1;
     }
 
     QString temp() const { return settings.Datastore + QStringLiteral("/Temp"); }

@@ -277,16 +277,7 @@ protected:
     }
 
     // The analysis as the database holds it now.
-    TLabData stored(const QString& key)
-    {
-        LabResultList fresh(&context);
-        fresh.LoadAll();
-        LabResult* entry = fresh.Find(key);
-        if (!entry)
-            return {};
-        entry->LoadDetails();
-        return entry->GetLabData();
-    }
+    TLabData stored(const QString& key) { return StoredAnalysis(&context, key).value_or(TLabData{}); }
 
     int storedCount() { return rows(Tables::Lab); }
 

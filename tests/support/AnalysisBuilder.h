@@ -3,9 +3,11 @@
 #pragma once
 
 #include "data/LabData.h"
+#include "data/LabResult.h"
 
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 namespace orvo::test {
@@ -81,6 +83,19 @@ inline SParameterResult ParameterResult(const QString& parameter, int parameterI
     result.Units = units;
     result.Detectable = detectable;
     return result;
+}
+
+// The analysis of KEY as the database holds it now, read by a catalogue of its
+// own so that nothing the test holds in memory answers for it; nothing when it
+// is not stored or its details cannot be read.
+inline std::optional<TLabData> StoredAnalysis(DataContext* context, const QString& key)
+{
+    LabResultList fresh(context);
+    fresh.LoadAll();
+    LabResult* entry = fresh.Find(key);
+    if (!entry || !entry->LoadDetails())
+        return std::nullopt;
+    return entry->GetLabData();
 }
 
 }  // namespace orvo::test
