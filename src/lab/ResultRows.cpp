@@ -11,18 +11,63 @@ namespace orvo {
 
 int FindResult(const TParameterResults& results, int parameterID, const QString& parameter)
 {
-    for (size_t i = 0; i < results.size(); ++i) {
-        const SParameterResult& result = results[i];
-        if ((parameterID != 0 && result.ParameterID == parameterID)
-            || (!parameter.isEmpty() && result.Parameter == parameter))
-            return static_cast<int>(i);
-    }
-    return -1;
+    return ResultFinder(results).find(parameterID, parameter);
 }
 
-int FindResultForRow(const TParameterResults& results, const ResultRow& row)
+ResultFinder::ResultFinder(const TParameterResults& results)
+    : m_results(results)
 {
-    return FindResult(results, row.ParameterID, row.Parameter);
+    for (size_t k = 0; k < results.size(); ++k)
+        note(static_cast<int>(k));
+}
+
+namespace {
+
+// Adds a position to an ascending list, once.
+void insertPosition(std::vector<int>& positions, int k)
+{
+    const auto at = std::lower_bound(positions.begin(), positions.end(), k);
+    if (at == positions.end() || *at != k)
+        positions.insert(at, k);
+}
+
+}  // namespace
+
+void ResultFinder::note(int k)
+{
+    const SParameterResult& result = m_results[static_cast<size_t>(k)];
+    if (result.ParameterID != 0)
+        insertPosition(m_byID[result.ParameterID], k);
+    if (!result.Parameter.isEmpty())
+        insertPosition(m_byName[result.Parameter], k);
+}
+
+int ResultFinder::find(int parameterID, const QString& parameter) const
+{
+    int found = -1;
+    if (parameterID != 0) {
+        if (const auto ids = m_byID.constFind(parameterID); ids != m_byID.constEnd()) {
+            for (const int k : *ids) {
+                if (m_results[static_cast<size_t>(k)].ParameterID == parameterID) {
+                    found = k;
+                    break;
+                }
+            }
+        }
+    }
+    if (!parameter.isEmpty()) {
+        if (const auto names = m_byName.constFind(parameter); names != m_byName.constEnd()) {
+            for (const int k : *names) {
+                if (found >= 0 && k >= found)
+                    break;
+                if (m_results[static_cast<size_t>(k)].Parameter == parameter) {
+                    found = k;
+                    break;
+                }
+            }
+        }
+    }
+    return found;
 }
 
 std::vector<ResultRow> BuildResultRows(const ORVOLists& lists, const TLabData& data,
@@ -34,9 +79,10 @@ std::vector<ResultRow> BuildResultRows(const ORVOLists& lists, const TLabData& d
     const bool group = std::find(lists.ParameterGroups.begin(), lists.ParameterGroups.end(), selection)
                        != lists.ParameterGroups.end();
     // The limit set is read once, not once per row.
-    const std::vector<const SParameterCriteriaLimits*> criteria =
-        options.DisplayLimits ? LimitSetCriteria(lists.ParameterCriteriaLimits, options.RegID, options.LimitID)
-                              : std::vector<const SParameterCriteriaLimits*>{};
+    static const TParameterCriteriaLimits noLimits;
+    const LimitSet criteria(options.DisplayLimits ? lists.ParameterCriteriaLimits : noLimits, options.RegID,
+                            options.LimitID);
+    const ResultFinder results(data.Results);
 
     auto addRow = [&](const QString& name, const QString& casNumber, int parameterID, int k) {
         ResultRow row;
@@ -62,7 +108,7 @@ std::vector<ResultRow> BuildResultRows(const ORVOLists& lists, const TLabData& d
         for (const SParameters& parameter : lists.Parameters) {
             if (!all && parameter.Group != selection)
                 continue;
-            const int k = FindResult(data.Results, parameter.ParameterID, parameter.Parameter);
+            const int k = results.find(parameter.ParameterID, parameter.Parameter);
             if (k >= 0 || !options.ShowAnalysed)
                 addRow(parameter.Parameter, parameter.CASRegistryNumber, parameter.ParameterID, k);
         }
@@ -85,7 +131,7 @@ std::vector<ResultRow> BuildResultRows(const ORVOLists& lists, const TLabData& d
     if (single.Parameter.isEmpty())
         return rows;
     addRow(single.Parameter, single.CASRegistryNumber, single.ParameterID,
-           FindResult(data.Results, single.ParameterID, single.Parameter));
+           results.find(single.ParameterID, single.Parameter));
     return rows;
 }
 
@@ -102,8 +148,9 @@ void StoreResultRows(const std::vector<ResultRow>& rows, bool gridEnabled, const
     data.Parameters = selection;
     if (!gridEnabled)
         return;
+    ResultFinder results(data.Results);
     for (const ResultRow& row : rows) {
-        int k = FindResultForRow(data.Results, row);
+        int k = results.find(row.ParameterID, row.Parameter);
         if (row.Kind == ConcentrationKind::Empty) {
             if (k >= 0 && row.QAQCEdited)
                 ApplyQAQC(row.QAQC, data.Results[static_cast<size_t>(k)]);
@@ -115,6 +162,7 @@ void StoreResultRows(const std::vector<ResultRow>& rows, bool gridEnabled, const
             k = static_cast<int>(data.Results.size()) - 1;
         }
         SParameterResult& result = data.Results[static_cast<size_t>(k)];
+        const bool renamed = added || result.Parameter != row.Parameter || result.ParameterID != row.ParameterID;
         result.Parameter = row.Parameter;
         // A pH limit is a text; the result keeps its numeric Limit then.
         if (row.HasLimit && row.LimitText.isEmpty())
@@ -125,6 +173,8 @@ void StoreResultRows(const std::vector<ResultRow>& rows, bool gridEnabled, const
         result.Concentration = row.Concentration;
         if (added || row.QAQCEdited)
             ApplyQAQC(row.QAQC, result);
+        if (renamed)
+            results.note(k);
     }
 }
 
