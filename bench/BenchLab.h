@@ -1,6 +1,6 @@
 // The benchmarks' stored analysis: one database with an analysis of 200
-// results with 3 descriptors each, the lists it refers to and the catalogue
-// that holds it; and its opening in the lab editor.
+// results (or as many as asked for) with 3 descriptors each, the lists it
+// refers to and the catalogue that holds it; and its opening in the lab editor.
 #pragma once
 
 #include "data/LabResult.h"
@@ -33,7 +33,7 @@ struct Lab {
     RecordingPrompter prompts;
     ScopedPrompter scope{prompts};
 
-    Lab()
+    explicit Lab(int results = kResults)
         : db(Database::create(dir.filePath(QStringLiteral("ORVO_Lab.db")), QString(), SchemaStatements()))
     {
         data.db = db.get();
@@ -66,7 +66,7 @@ struct Lab {
         analysis.Parameters = QStringLiteral("All Parameters");
         analysis.RegID = 10000;
         analysis.LimitID = 1;
-        for (int r = 0; r < kResults; ++r) {
+        for (int r = 0; r < results; ++r) {
             const QString name = QStringLiteral("Parameter %1").arg(r, 3, 10, QLatin1Char('0'));
             lists.Parameters.push_back({r + 1, QStringLiteral("100-%1-0").arg(r), name, {}, {}, QStringLiteral("Metals"), 0, 0});
             lists.ParameterCriteriaLimits.push_back(

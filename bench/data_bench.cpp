@@ -1,6 +1,6 @@
 // The data layer against bare SQLCipher loops doing the same work, side by side:
-// loading the catalogue and the lookup lists, saving one large analysis and one
-// large list. Run: build/bench/data_bench
+// loading the catalogue and the lookup lists, saving one large analysis (200
+// and 2,000 results) and one large list. Run: build/bench/data_bench
 #include "support/CatalogueDb.h"
 #include "support/HeapUse.h"
 
@@ -207,13 +207,13 @@ void BM_ListsBareLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 17 * kListRows);
 }
 
-TLabData largeAnalysis()
+TLabData largeAnalysis(int results)
 {
     TLabData data;
     data.LabSampleID = QStringLiteral("7_1");
     data.ProjectID = QStringLiteral("Project");
     data.ClientID = 3;
-    for (int r = 0; r < kResults; ++r) {
+    for (int r = 0; r < results; ++r) {
         SParameterResult result;
         result.Parameter = QStringLiteral("Parameter %1").arg(r);
         result.Concentration = r * 0.5;
@@ -242,14 +242,14 @@ void BM_SaveLab(benchmark::State& state)
     DataContext context{&saveDb(), 7};
     saveDb().exec(QStringLiteral("DELETE FROM \"LX_Lab\";"));  // each run starts with a new analysis
     LabResultList list(&context);
-    LabResult* entry = list.Add(largeAnalysis());
+    LabResult* entry = list.Add(largeAnalysis(int(state.range(0))));
     for (auto _ : state) {
         if (!entry->SaveLab()) {
             state.SkipWithError(prompts.requests().back().text.toStdString().c_str());
             break;
         }
     }
-    state.SetItemsProcessed(state.iterations() * kResults * (1 + kDescriptorsPerResult));
+    state.SetItemsProcessed(state.iterations() * state.range(0) * (1 + kDescriptorsPerResult));
 }
 
 void exec(sqlite3* db, const char* sql)
@@ -260,7 +260,7 @@ void exec(sqlite3* db, const char* sql)
 void BM_SaveLabBareLoop(benchmark::State& state)
 {
     sqlite3* db = saveDb().handle();
-    const TLabData data = largeAnalysis();
+    const TLabData data = largeAnalysis(int(state.range(0)));
     const std::string key = data.LabSampleID.toStdString();
     for (auto _ : state) {
         exec(db, "BEGIN");
@@ -319,7 +319,7 @@ void BM_SaveLabBareLoop(benchmark::State& state)
         sqlite3_finalize(descriptors);
         exec(db, "COMMIT");
     }
-    state.SetItemsProcessed(state.iterations() * kResults * (1 + kDescriptorsPerResult));
+    state.SetItemsProcessed(state.iterations() * state.range(0) * (1 + kDescriptorsPerResult));
 }
 
 TParameters manyParameters()
@@ -385,8 +385,8 @@ BENCHMARK(BM_CatalogueMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CatalogueBareLoopMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ListsLoadAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListsBareLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveLab)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveLabBareLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLab)->Arg(kResults)->Arg(10 * kResults)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLabBareLoop)->Arg(kResults)->Arg(10 * kResults)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveParameters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveParametersBareLoop)->Unit(benchmark::kMillisecond);
 
