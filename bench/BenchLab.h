@@ -14,6 +14,7 @@
 
 #include <QTemporaryDir>
 
+#include <map>
 #include <memory>
 
 namespace orvo::bench {
@@ -100,6 +101,17 @@ struct Lab {
 
     LabResult& entry() { return catalogue[0]; }
 };
+
+// One T made for each size (a number of results) on first use and kept.
+template <typename T>
+T& OfSize(int results)
+{
+    static std::map<int, std::unique_ptr<T>> made;
+    std::unique_ptr<T>& one = made[results];
+    if (!one)
+        one = std::make_unique<T>(results);
+    return *one;
+}
 
 // The set-up of an opened analysis, as the main window's Open runs it.
 inline void OpenIn(TORVOLabForm& editor, LabResult& entry)

@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QTabWidget>
 
-#include <map>
 
 using namespace orvo;
 using orvo::bench::Lab;
@@ -25,15 +24,10 @@ using orvo::bench::PaintWatch;
 
 namespace {
 
-// One stored analysis per size, made on first use.
+// One stored analysis per size.
 Lab& lab(const benchmark::State& state)
 {
-    static std::map<int, std::unique_ptr<Lab>> labs;
-    const int results = int(state.range(0));
-    std::unique_ptr<Lab>& made = labs[results];
-    if (!made)
-        made = std::make_unique<Lab>(results);
-    return *made;
+    return bench::OfSize<Lab>(int(state.range(0)));
 }
 
 void BM_LoadDetails(benchmark::State& state)
