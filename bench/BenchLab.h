@@ -22,6 +22,15 @@ namespace orvo::bench {
 constexpr int kResults = 200;
 constexpr int kDescriptorsPerResult = 3;
 
+// The prompts of every stored analysis a benchmark makes, recorded in one
+// place for the whole run.
+inline RecordingPrompter& Prompts()
+{
+    static RecordingPrompter prompts;
+    static ScopedPrompter scope{prompts};
+    return prompts;
+}
+
 // One database, lists with a parameter and a criteria limit for each result,
 // and the catalogue holding the stored analysis.
 struct Lab {
@@ -31,8 +40,7 @@ struct Lab {
     ORVOLists lists{&data};
     LabResultList catalogue{&data};
     SSettings settings;
-    RecordingPrompter prompts;
-    ScopedPrompter scope{prompts};
+    RecordingPrompter& prompts = Prompts();
 
     explicit Lab(int results = kResults)
         : db(Database::create(dir.filePath(QStringLiteral("ORVO_Lab.db")), QString(), SchemaStatements()))

@@ -21,6 +21,7 @@
 #include "platform/Folders.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/ProgressForm.h"
+#include "support/HeapUse.h"
 #include "support/SmtpPeer.h"
 #include "xml/ZEMOXmlParser.h"
 
@@ -313,6 +314,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     TORVOProgressForm progress;
     ORVOProgressForm = &progress;
+    bench::SetUpHeap();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
