@@ -168,8 +168,8 @@ void BM_DeliveryTransfer(benchmark::State& state)
         const size_t before = d.smtp.storeSeconds().size();
         const auto start = std::chrono::steady_clock::now();
         SendEmail(d.lab.settings, transport, data.ProjectID, data.LabSampleID, QStringLiteral("results@acme.test"),
-                  d.lab.settings.LabUsername, false, DeliverySubject(data), DeliveryEmailBody(data, d.lab.settings),
-                  d.xmlFile, QString());
+                  LabMailboxSender(d.lab.settings), false, DeliverySubject(data),
+                  DeliveryEmailBody(data, d.lab.settings), d.xmlFile, QString());
         double seconds = 0;
         if (!ClientSeconds(d.smtp, before, start, seconds)) {
             state.SkipWithError("the message did not arrive");
@@ -203,7 +203,7 @@ void BM_DeliveryTransferFloor(benchmark::State& state)
     }
     const TLabData data = d.lab.entry().GetLabData();
     SendEmail(d.lab.settings, MailTransport(), data.ProjectID, data.LabSampleID, QStringLiteral("results@acme.test"),
-              d.lab.settings.LabUsername, false, DeliverySubject(data), DeliveryEmailBody(data, d.lab.settings),
+              LabMailboxSender(d.lab.settings), false, DeliverySubject(data), DeliveryEmailBody(data, d.lab.settings),
               d.xmlFile, QString());
     const QByteArray message = d.smtp.messages().back().raw;
     const QByteArray url = "smtp://127.0.0.1:" + QByteArray::number(d.smtp.port());

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev
-  libsqlcipher-dev libsodium-dev libcurl4-openssl-dev libzip-dev libpugixml-dev libfreexl-dev
+  libsqlcipher-dev libsodium-dev libcurl4-openssl-dev libzip-dev libpugixml-dev libfreexl-dev libseccomp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev libxml2-dev
   python3 python3-aiosmtpd python3-pyftpdlib python3-openssl dovecot-pop3d openssl

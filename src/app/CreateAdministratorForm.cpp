@@ -48,6 +48,8 @@ TCreateAdministratorForm::TCreateAdministratorForm(QWidget* parent)
     form->addRow(QStringLiteral("Password:"), PasswordEdit);
     form->addRow(QStringLiteral("Password again:"), ConfirmPasswordEdit);
     auto* layout = new QVBoxLayout(this);
+    // A fixed frame: one size, which a window manager offers no button to change.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(intro);
     layout->addLayout(form);
     layout->addLayout(buttonRow());

@@ -1,6 +1,7 @@
 #include "app/ImportRegulationForm.h"
 
 #include "platform/Prompt.h"
+#include "platform/ui/ListChoice.h"
 
 #include <QDir>
 #include <QLabel>
@@ -37,6 +38,7 @@ TORVOImportRegulationForm::TORVOImportRegulationForm(QWidget* parent)
     heading->setFont(font);
     RegulationListBox = new QListWidget(this);
     RegulationListBox->setObjectName(QStringLiteral("RegulationListBox"));
+    ShowCurrentAsChosen(*RegulationListBox);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addWidget(RegulationListBox);
@@ -53,7 +55,7 @@ void TORVOImportRegulationForm::fill()
         RegulationFiles << file;
         RegulationListBox->addItem(RegulationDisplayName(file));
     }
-    // The keyboard starts in the list: Down picks the first regulation.
+    // The keyboard starts in the list, on the first regulation.
     RegulationListBox->setFocus();
 }
 

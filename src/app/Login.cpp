@@ -35,7 +35,7 @@ SPersonnel MakeAdministrator(const TPersonnel& personnel, const QString& firstNa
     admin.LastName = lastName;
     admin.Username = username;
     admin.Password = HashPassword(password);
-    admin.Type = 0;
+    admin.Type = PrivilegeLevel::Administrator;
     return admin;
 }
 

@@ -13,16 +13,16 @@ namespace orvo {
 
 struct LoginMatch {
     int PersonnelID = kNoPerson;
-    PrivilegeLevel PersonnelType = kNotLoggedIn;
+    PrivilegeLevel PersonnelType = PrivilegeLevel::NotLoggedIn;
 };
 
 // The person whose user name equals the given one exactly (letter case counts)
 // and whose stored hash matches the password; when several match, the last in
 // the list. An empty user name never matches, and a person whose level is not
-// 0 to 3 cannot log in.
+// a person's level (IsPersonLevel) cannot log in.
 std::optional<LoginMatch> FindLogin(const TPersonnel& personnel, const QString& username, const QString& password);
 
-// A new person of level 0 with the next free ID and the password hashed.
+// A new administrator with the next free ID and the password hashed.
 SPersonnel MakeAdministrator(const TPersonnel& personnel, const QString& firstName, const QString& lastName,
                              const QString& username, const QString& password);
 

@@ -2,6 +2,7 @@
 
 #include "app/Login.h"
 #include "platform/Prompt.h"
+#include "platform/ui/ScreenPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,6 +53,8 @@ TLoginForm::TLoginForm(QWidget* parent)
     form->addRow(QStringLiteral("Password:"), PasswordEdit);
     form->addRow(QString(), RememberPasswordCheckBox);
     auto* layout = new QVBoxLayout(this);
+    // A fixed frame: one size, which a window manager offers no button to change.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(header);
     layout->addLayout(form);
     layout->addLayout(buttonRow());
@@ -62,11 +65,21 @@ void TLoginForm::OkBtnClick()
     const auto match = FindLogin(Personnel, UsernameComboBox->currentText(), PasswordEdit->text());
     if (!match) {
         ShowMessage(QString::fromLatin1(kLoginFailedText), QString::fromLatin1(kLoginFailedCaption));
+        // The next try types the password anew instead of adding to the wrong one.
+        PasswordEdit->selectAll();
+        PasswordEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
     PersonnelID = match->PersonnelID;
     PersonnelType = match->PersonnelType;
     accept();
+}
+
+void TLoginForm::showEvent(QShowEvent* event)
+{
+    DialogFrame::showEvent(event);
+    // The main window is not shown yet: the dialog is placed by the screen.
+    CenterOnScreen(*this);
 }
 
 }  // namespace orvo

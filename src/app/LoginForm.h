@@ -21,7 +21,7 @@ public:
     QString WindowsUserName;
     TPersonnel Personnel;  // checked against; given by the creator
     int PersonnelID = kNoPerson;  // the person logged in, after OK
-    PrivilegeLevel PersonnelType = kNotLoggedIn;
+    PrivilegeLevel PersonnelType = PrivilegeLevel::NotLoggedIn;
 
     QComboBox* UsernameComboBox = nullptr;
     QLineEdit* PasswordEdit = nullptr;
@@ -30,6 +30,9 @@ public:
     // Closes with OK when the entries match a person; otherwise says so and stays.
     void OkBtnClick() override;
     int helpContext() const override { return 87; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 extern TLoginForm* LoginForm;

@@ -28,12 +28,12 @@
 #include "lists/TypesListForm.h"
 #include "platform/Database.h"
 #include "platform/Folders.h"
-#include "platform/Guarded.h"
 #include "platform/HttpGet.h"
 #include "platform/InstanceLock.h"
 #include "platform/Prompt.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/FileChooser.h"
+#include "platform/ui/GuardedConnect.h"
 #include "platform/ui/Help.h"
 
 #include <QAction>
@@ -84,7 +84,7 @@ TMainForm::TMainForm(QWidget* parent)
     // The receipt check runs only once somebody is logged in (StartSession).
     m_taskTimer = new QTimer(this);
     m_taskTimer->setInterval(60000);
-    connect(m_taskTimer, &QTimer::timeout, this, [this] { GuardedUi([this] { TaskTimerTimer(); }); });
+    ConnectGuarded(m_taskTimer, &QTimer::timeout, this, &TMainForm::TaskTimerTimer);
     UpdateActions();
 }
 
@@ -101,15 +101,14 @@ QAction* TMainForm::makeAction(const char* name, const QString& text, const QStr
     action->setObjectName(QLatin1String(name));
     action->setStatusTip(hint);
     action->setToolTip(hint.isEmpty() ? QString(text).remove(QLatin1Char('&')) : hint);
-    connect(action, &QAction::triggered, this, [this, action, handler] {
-        // A command may only run while its rule allows it, whatever started it.
+    // A command may only run while its rule allows it, whatever started it;
+    // the rules are applied again after it, also when it failed.
+    ConnectGuarded(action, &QAction::triggered, this, [this, action, handler] {
         UpdateActions();
-        if (!action->isEnabled())
-            return;
-        if (handler)
-            GuardedUi([this, handler] { (this->*handler)(); });
-        UpdateActions();
+        if (action->isEnabled() && handler)
+            (this->*handler)();
     });
+    ConnectGuarded(action, &QAction::triggered, this, &TMainForm::UpdateActions);
     return action;
 }
 
@@ -340,11 +339,15 @@ void TMainForm::FileOpen1Execute()
         return;
     }
     LabResult* chosen = pickAnalysis(QStringLiteral("Open Lab Analysis"), nullptr);
-    if (!chosen)
-        return;
+    if (chosen)
+        openInEditor(*chosen);
+}
+
+void TMainForm::openInEditor(LabResult& analysis)
+{
     TORVOLabForm editor(labContext(), this);
     editor.IsNewAnalysis = false;
-    editor.CurrentLabResult = chosen;
+    editor.CurrentLabResult = &analysis;
     editor.InitializeForm();
     editor.LoadAnalysis();
     RunDialog(editor);
@@ -403,7 +406,11 @@ void TMainForm::FileExportExecute()
     const TLabData data = found->GetLabData();
     if (!CheckLabAccess(data, PersonnelID, PersonnelType))
         return;
-    QString fileName = ChooseFile(FileChoice::Save, this, QStringLiteral("Export Lab Analysis"), kXmlFilter);
+    // The file is proposed under the analysis's Lab Reference ID, as one
+    // plain file name.
+    const QString reference = SafePathComponent(picker.SelectedCell(kOpenLabReferenceColumn));
+    QString fileName = ChooseFile(FileChoice::Save, this, QStringLiteral("Export Lab Analysis"), kXmlFilter, QString(),
+                                  reference.isEmpty() ? QString() : reference + QStringLiteral(".xml"));
     if (fileName.isEmpty())
         return;
     if (!fileName.toLower().contains(QLatin1String(".xml")))
@@ -419,8 +426,15 @@ void TMainForm::FileExportExecute()
 
 void TMainForm::ImportExcelLabResultExecute()
 {
-    TImportExcelForm dialog(labContext(), this);
-    RunDialog(dialog);
+    LabResult* imported = nullptr;
+    {
+        TImportExcelForm dialog(labContext(), this);
+        if (RunDialog(dialog) == QDialog::Accepted)
+            imported = dialog.ImportedLabResult;
+    }
+    // What was stored is shown at once, as Open would show it.
+    if (imported && imported->LoadDetails() && CheckLabAccess(imported->GetLabData(), PersonnelID, PersonnelType))
+        openInEditor(*imported);
 }
 
 void TMainForm::FileImportXMLResultExecute()
@@ -462,7 +476,9 @@ void TMainForm::ImportXMLListsExecute()
                                  "and regulations. Continue importing?"),
                   QStringLiteral("Confirm Predefined List Import"), PromptIcon::None, PromptAnswer::No))
         return;
-    const QString fileName = ChooseFile(FileChoice::Open, this, QStringLiteral("Import Predefined Lists"), kXmlFilter);
+    // The lists that ship with the program are the usual file to import.
+    const QString fileName = ChooseFile(FileChoice::Open, this, QStringLiteral("Import Predefined Lists"), kXmlFilter,
+                                        ShippedDataFolder());
     if (fileName.isEmpty())
         return;
     // The import checks the whole file first and empties the predefined tables

@@ -34,7 +34,7 @@ public:
     // Shared state, read by the dialogs.
     bool LoggedIn = false;
     int PersonnelID = kNoPerson;
-    PrivilegeLevel PersonnelType = kNotLoggedIn;
+    PrivilegeLevel PersonnelType = PrivilegeLevel::NotLoggedIn;
     ORVOLists* Lists = nullptr;
     LabResultList* LabResults = nullptr;
     SSettings Settings;
@@ -122,6 +122,8 @@ private:
     // details loaded, when the person may open it; nullptr otherwise. The
     // chosen row's Lab Reference ID goes to *reference.
     LabResult* pickAnalysis(const QString& caption, QString* reference);
+    // The editor on a stored analysis whose details are loaded, as Open shows it.
+    void openInEditor(LabResult& analysis);
 
 
     std::unique_ptr<InstanceLock> m_instanceLock;

@@ -6,9 +6,10 @@
 #include "lists/CountryCodeForm.h"
 #include "platform/Database.h"
 #include "platform/Folders.h"
-#include "platform/Guarded.h"
 #include "platform/Prompt.h"
+#include "platform/ui/ColumnComboBox.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/GuardedConnect.h"
 #include "platform/ui/Help.h"
 
 #include <QCheckBox>
@@ -104,7 +105,7 @@ QProgressBar* MakeProgressBar(QWidget* parent, const char* name)
 // A drop-down that shows its rows as a grid with column titles.
 QComboBox* MakeGridComboBox(QWidget* parent, const char* name, QStandardItemModel* model)
 {
-    auto* combo = new QComboBox(parent);
+    auto* combo = new ColumnComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
     auto* view = new QTableView(combo);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -155,19 +156,18 @@ TPreferencesForm::TPreferencesForm(QWidget* parent)
 
     OkBtn->setText(QStringLiteral("Ok"));
     auto* layout = new QVBoxLayout(this);
+    // A fixed frame: one size, which a window manager offers no button to change.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(PageControl);
     layout->addLayout(buttonRow());
 
-    auto guarded = [this](void (TPreferencesForm::*handler)()) {
-        return [this, handler] { GuardedUi([this, handler] { (this->*handler)(); }); };
-    };
-    connect(HighlightColorBtn, &QPushButton::clicked, this, guarded(&TPreferencesForm::HighlightColorBtnClick));
-    connect(RegComboBox, &QComboBox::activated, this, guarded(&TPreferencesForm::RegComboBoxChange));
-    connect(LimitComboBox, &QComboBox::activated, this, guarded(&TPreferencesForm::LimitComboBoxChange));
-    connect(OutgoingEmailTestBtn, &QPushButton::clicked, this, guarded(&TPreferencesForm::OutgoingEmailTestBtnClick));
-    connect(IncomingEmailTestBtn, &QPushButton::clicked, this, guarded(&TPreferencesForm::IncomingEmailTestBtnClick));
-    connect(SelectCodeBtn, &QPushButton::clicked, this, guarded(&TPreferencesForm::SelectCodeBtnClick));
-    connect(ClearAutoLoginBtn, &QPushButton::clicked, this, guarded(&TPreferencesForm::ClearAutoLoginBtnClick));
+    ConnectGuarded(HighlightColorBtn, &QPushButton::clicked, this, &TPreferencesForm::HighlightColorBtnClick);
+    ConnectGuarded(RegComboBox, &QComboBox::activated, this, &TPreferencesForm::RegComboBoxChange);
+    ConnectGuarded(LimitComboBox, &QComboBox::activated, this, &TPreferencesForm::LimitComboBoxChange);
+    ConnectGuarded(OutgoingEmailTestBtn, &QPushButton::clicked, this, &TPreferencesForm::OutgoingEmailTestBtnClick);
+    ConnectGuarded(IncomingEmailTestBtn, &QPushButton::clicked, this, &TPreferencesForm::IncomingEmailTestBtnClick);
+    ConnectGuarded(SelectCodeBtn, &QPushButton::clicked, this, &TPreferencesForm::SelectCodeBtnClick);
+    ConnectGuarded(ClearAutoLoginBtn, &QPushButton::clicked, this, &TPreferencesForm::ClearAutoLoginBtnClick);
 }
 
 TPreferencesForm::~TPreferencesForm()
@@ -307,6 +307,13 @@ void TPreferencesForm::buildInternetPage(QWidget* page)
         form->addRow(QStringLiteral("Username:"), user);
         form->addRow(QStringLiteral("Password:"), password);
         form->addRow(tls);
+        // The bar has its place beside the button whether it shows or not: it
+        // is painted at once while a test blocks the window, before any new
+        // layout could run, and must never lie over the button.
+        test->setSizePolicy(QSizePolicy::Fixed, test->sizePolicy().verticalPolicy());
+        QSizePolicy barPolicy = bar->sizePolicy();
+        barPolicy.setRetainSizeWhenHidden(true);
+        bar->setSizePolicy(barPolicy);
         auto* testRow = new QHBoxLayout;
         testRow->addWidget(test);
         testRow->addWidget(bar, 1);
@@ -486,6 +493,7 @@ void TPreferencesForm::OutgoingEmailTestBtnClick()
 
     MailMessage message;
     message.From = EmailUsernameEdit->text();
+    message.FromSetting = QString::fromLatin1(kOutgoingUsernameSetting);
     message.To = {QString::fromLatin1(kOutgoingTestRecipient)};
     message.Subject = QStringLiteral("Test");
     message.Body = QStringLiteral("Test message");

@@ -12,9 +12,9 @@ namespace {
 enum class Rule {
     Always,
     CatalogueNotEmpty,
-    BelowGuest,       // levels up to 2
-    BelowLimited,     // levels up to 1
-    BelowPowerUser,   // level 0 and below
+    BelowGuest,      // Limited User and above
+    BelowLimited,    // Power User and above
+    BelowPowerUser,  // Administrator and above
     AdministratorOnly,
 };
 
@@ -37,7 +37,7 @@ constexpr std::array kActionRules{
     ActionRule{"FileExport", Rule::BelowGuest},
     ActionRule{"FilePreferences", Rule::AdministratorOnly},
     ActionRule{"FileExit1", Rule::Always},
-    // Differs from Preferences' rule only for a negative level.
+    // Differs from Preferences' rule only for NotLoggedIn.
     ActionRule{"EditPersonnel", Rule::BelowPowerUser},
     ActionRule{"EditClients", Rule::BelowLimited},
     ActionRule{"EditRegulations", Rule::BelowLimited},
@@ -98,13 +98,13 @@ bool CommandEnabled(const QString& actionName, PrivilegeLevel level, int catalog
     case Rule::CatalogueNotEmpty:
         return catalogueCount != 0;
     case Rule::BelowGuest:
-        return level < kGuestUser;
+        return level < PrivilegeLevel::GuestUser;
     case Rule::BelowLimited:
-        return level < kLimitedUser;
+        return level < PrivilegeLevel::LimitedUser;
     case Rule::BelowPowerUser:
-        return level < kPowerUser;
+        return level < PrivilegeLevel::PowerUser;
     case Rule::AdministratorOnly:
-        return level == kAdministrator;
+        return level == PrivilegeLevel::Administrator;
     }
     return true;
 }

@@ -244,7 +244,7 @@ int RunStartUp(TMainForm& form)
     }
 
     form.PersonnelID = kNoPerson;
-    form.PersonnelType = kNotLoggedIn;
+    form.PersonnelType = PrivilegeLevel::NotLoggedIn;
     form.LoggedIn = false;
     if (form.Lists->Personnel.empty()) {
         if (!createAdministrator(form))
@@ -253,7 +253,7 @@ int RunStartUp(TMainForm& form)
         const bool remembering = credentialKeyUsable(form);
         if (remembering)
             automaticLogin(form);
-        if (form.PersonnelID == kNoPerson || form.PersonnelType == kNotLoggedIn)
+        if (form.PersonnelID == kNoPerson || form.PersonnelType == PrivilegeLevel::NotLoggedIn)
             loginDialog(form, remembering);
     }
     if (!form.LoggedIn)

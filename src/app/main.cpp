@@ -36,8 +36,9 @@ public:
 int main(int argc, char** argv)
 {
     OrvoApplication app(argc, argv);
+    // No display name: the desktop would append it to every caption. Only the
+    // main window's caption names the program.
     QApplication::setApplicationName(QStringLiteral("ORVO Lab"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ORVO Lab"));
     QApplication::setApplicationVersion(QString::fromLatin1(orvo::kProgramVersion));
     QApplication::setQuitOnLastWindowClosed(true);
     orvo::UseMessageBoxes();

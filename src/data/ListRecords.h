@@ -2,6 +2,8 @@
 // their sequence types. Plain values; copies are deep and independent.
 #pragma once
 
+#include "data/PrivilegeLevel.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -55,7 +57,7 @@ struct SPersonnel {
     QString Accreditation;
     QString Username;
     QString Password;  // a salted password hash, never the password
-    int Type = 0;      // privilege level 0..3
+    PrivilegeLevel Type = PrivilegeLevel::Administrator;
 
     bool operator==(const SPersonnel&) const = default;
 };

@@ -16,8 +16,19 @@ namespace {
 template <typename R>
 struct Field {
     const char* column;
-    std::variant<QString R::*, int R::*, double R::*> member;
+    std::variant<QString R::*, int R::*, double R::*, PrivilegeLevel R::*> member;
 };
+
+// What a member is stored as: a level as its number, anything else as it is.
+template <typename T>
+const T& storedValue(const T& value)
+{
+    return value;
+}
+int storedValue(PrivilegeLevel level)
+{
+    return LevelNumber(level);
+}
 
 template <typename R>
 using Fields = std::vector<Field<R>>;
@@ -104,6 +115,8 @@ bool loadRecords(DataContext* context, const char* table, const Fields<R>& field
                             record.*member = rows.text(c);
                         else if constexpr (std::is_same_v<T, int>)
                             record.*member = rows.integer(c);
+                        else if constexpr (std::is_same_v<T, PrivilegeLevel>)
+                            record.*member = LevelFromNumber(rows.integer(c));
                         else
                             record.*member = rows.real(c);
                     },
@@ -133,7 +146,7 @@ bool saveRecords(DataContext* context, const FailureReport& failed, const char* 
             if (positionColumn)
                 insert.bind(index++, static_cast<int>(row + 1));
             for (const Field<R>& f : fields)
-                std::visit([&](auto member) { insert.bind(index++, list[row].*member); }, f.member);
+                std::visit([&](auto member) { insert.bind(index++, storedValue(list[row].*member)); }, f.member);
             insert.run();
         }
     });

@@ -1,19 +1,28 @@
 #include "data/PrivilegeLevel.h"
 
+#include "data/LabData.h"
+
 #include <algorithm>
 
 namespace orvo {
 
+namespace {
+
+constexpr PrivilegeLevel kPersonLevels[] = {PrivilegeLevel::Administrator, PrivilegeLevel::PowerUser,
+                                            PrivilegeLevel::LimitedUser, PrivilegeLevel::GuestUser};
+
+}  // namespace
+
 QString LevelText(PrivilegeLevel level)
 {
     switch (level) {
-    case kAdministrator:
+    case PrivilegeLevel::Administrator:
         return QStringLiteral("Administrator");
-    case kPowerUser:
+    case PrivilegeLevel::PowerUser:
         return QStringLiteral("Power User");
-    case kLimitedUser:
+    case PrivilegeLevel::LimitedUser:
         return QStringLiteral("Limited User");
-    case kGuestUser:
+    case PrivilegeLevel::GuestUser:
         return QStringLiteral("Guest User");
     default:
         return QString();
@@ -22,21 +31,24 @@ QString LevelText(PrivilegeLevel level)
 
 QStringList LevelTexts()
 {
-    return {LevelText(kAdministrator), LevelText(kPowerUser), LevelText(kLimitedUser), LevelText(kGuestUser)};
+    QStringList texts;
+    for (const PrivilegeLevel level : kPersonLevels)
+        texts << LevelText(level);
+    return texts;
 }
 
 PrivilegeLevel LevelFromText(const QString& text)
 {
-    for (PrivilegeLevel level = kAdministrator; level <= kGuestUser; ++level) {
+    for (const PrivilegeLevel level : kPersonLevels) {
         if (text == LevelText(level))
             return level;
     }
     // The lab editor offers these two for a restriction by level.
     if (text == QLatin1String("Normal User"))
-        return kLimitedUser;
+        return PrivilegeLevel::LimitedUser;
     if (text == QLatin1String("Restricted User"))
-        return kGuestUser;
-    return kUnknownLevel;
+        return PrivilegeLevel::GuestUser;
+    return PrivilegeLevel::Unknown;
 }
 
 bool HasLabAccess(const TLabData& data, int personnelID, PrivilegeLevel level)

@@ -54,4 +54,12 @@ struct SSettings {
     bool operator==(const SSettings&) const = default;
 };
 
+// Where the Preferences dialog edits each setting that e-mails go out from,
+// as a message that asks the user to fill one in names it.
+inline constexpr const char* kOutgoingUsernameSetting =
+    "Username under Outgoing Email Settings on the Internet tab of the Preferences";
+inline constexpr const char* kIncomingUsernameSetting =
+    "Username under Incoming Email Settings on the Internet tab of the Preferences";
+inline constexpr const char* kCompanyEmailSetting = "Email on the Company Info tab of the Preferences";
+
 }  // namespace orvo

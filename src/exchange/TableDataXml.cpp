@@ -1,5 +1,6 @@
 #include "exchange/TableDataXml.h"
 
+#include "data/ZemoMessage.h"
 #include "exchange/ZEMOException.h"
 #include "platform/Database.h"
 #include "platform/NumberText.h"
@@ -204,6 +205,7 @@ bool TableDataImporter::ImportXMLData(const QString& fileName)
 {
     m_rows.clear();
     m_storedOwner = nullptr;
+    m_storeError.clear();
     m_refusal = ImportRefusal::NotValid;
     try {
         // The whole file is read and checked before the database is touched.
@@ -222,8 +224,14 @@ bool TableDataImporter::ImportXMLData(const QString& fileName)
         return true;
     } catch (const XmlParseError&) {
         return false;
-    } catch (const DatabaseError&) {
-        return false;  // the transaction has rolled back
+    } catch (const DatabaseError& e) {
+        // The transaction has rolled back. A row the engine refused is the
+        // file's fault; anything else (a full disk, a lock) is the store's.
+        if (!e.refusedData()) {
+            m_refusal = ImportRefusal::StoreFailed;
+            m_storeError = e.message();
+        }
+        return false;
     } catch (const TZEMOExceptionBase&) {
         return false;
     }
@@ -451,6 +459,19 @@ QString StoredRegulationText(const TableDataImporter::Row& owner)
     return QStringLiteral("The regulation %1 (RegID %2) is already stored; nothing was imported.").arg(name, id);
 }
 
+// "The lab analysis <Lab Reference ID> (Lab Sample ID <key>) is already
+// stored; ...", as the file names it.
+QString StoredLabAnalysisText(const TableDataImporter::Row& owner)
+{
+    const TableDataImporter::FieldValue* reference = FieldOf(owner, "LabReferenceID");
+    const QString name = reference ? KeyText(*reference).trimmed() : QString();
+    const QString key = KeyText(*FieldOf(owner, "LabSampleID"));
+    if (name.isEmpty())
+        return QStringLiteral("The lab analysis with Lab Sample ID %1 is already stored; nothing was imported.").arg(key);
+    return QStringLiteral("The lab analysis %1 (Lab Sample ID %2) is already stored; nothing was imported.")
+        .arg(name, key);
+}
+
 }  // namespace
 
 bool ImportXMLDataWithMessage(Database& db, const QString& fileName, ImportKind kind,
@@ -462,6 +483,11 @@ bool ImportXMLDataWithMessage(Database& db, const QString& fileName, ImportKind 
         if (kind == ImportKind::Regulation && importer.refusal() == ImportRefusal::AlreadyStored)
             ShowMessage(StoredRegulationText(*importer.storedOwner()),
                         QStringLiteral("Can not Import ORVO Regulation Data"), PromptIcon::Error);
+        else if (kind == ImportKind::LabAnalysis && importer.refusal() == ImportRefusal::AlreadyStored)
+            ShowMessage(StoredLabAnalysisText(*importer.storedOwner()), QStringLiteral("Can not Import Lab Analysis"),
+                        PromptIcon::Error);
+        else if (importer.refusal() == ImportRefusal::StoreFailed)
+            ShowMethodError(QStringLiteral("ImportXMLData()"), importer.storeError());
         else
             ShowMessage(QString::fromLatin1(texts.invalid), QStringLiteral("Invalid File"));
         return false;

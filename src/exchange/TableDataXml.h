@@ -43,6 +43,7 @@ enum class ImportRefusal {
     None,
     NotValid,       // not a good file of its kind
     AlreadyStored,  // a lab analysis or regulation that the database holds already
+    StoreFailed,    // a good file the database could not store (a full disk, say)
 };
 
 // Reads an XML file of table data and inserts its rows into the tables of its
@@ -89,6 +90,8 @@ public:
     // Why the last ImportXMLData gave false, and for AlreadyStored the row of
     // the file (LX_Lab or LKP_Regulations) whose key the database holds.
     ImportRefusal refusal() const { return m_refusal; }
+    // For StoreFailed, the database's own error.
+    const QString& storeError() const { return m_storeError; }
     const Row* storedOwner() const { return m_storedOwner; }
 
 private:
@@ -103,6 +106,7 @@ private:
     std::vector<Row> m_rows;
     ImportRefusal m_refusal = ImportRefusal::None;
     const Row* m_storedOwner = nullptr;
+    QString m_storeError;
 };
 
 // TableDataImporter(db, kind, locale).ImportXMLData(fileName).
@@ -111,8 +115,9 @@ bool ImportXMLData(Database& db, const QString& fileName, ImportKind kind, const
 // ImportXMLData, then the work that makes the import visible (reloading the
 // lists or the catalogue), then the kind's "Success" message; the message only
 // comes when afterImport returned true (a failing reload shows its own error).
-// A refused file gets the kind's "Invalid File" message, a regulation that is
-// stored already a message naming it.
+// A refused file gets the kind's "Invalid File" message, a regulation or a lab
+// analysis that is stored already a message naming it, and a file the database
+// could not store the database's own error, as a list save shows it.
 bool ImportXMLDataWithMessage(Database& db, const QString& fileName, ImportKind kind,
                               const std::function<bool()>& afterImport = {});
 

@@ -5,7 +5,6 @@
 #include "platform/DateText.h"
 #include "platform/NumberText.h"
 
-#include <QComboBox>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -32,29 +31,21 @@ QString TimeFormat()
 }  // namespace
 
 CellEditorDelegate::CellEditorDelegate(QObject* parent)
-    : QStyledItemDelegate(parent)
+    : ChoiceDelegate({}, parent)
 {
+}
+
+std::optional<QStringList> CellEditorDelegate::choices(const QModelIndex& index) const
+{
+    if (KindOf(index) != CellKind::Choice)
+        return std::nullopt;
+    return index.data(kCellChoicesRole).toStringList();
 }
 
 QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                           const QModelIndex& index) const
 {
     switch (KindOf(index)) {
-    case CellKind::Choice: {
-        auto* box = new QComboBox(parent);
-        box->setObjectName(QStringLiteral("CellChoice"));
-        box->addItems(index.data(kCellChoicesRole).toStringList());
-        // A stored text that is not one of the items stays choosable, so
-        // that opening the cell never loses it.
-        const QString current = index.data(Qt::DisplayRole).toString();
-        if (!current.isEmpty() && box->findText(current) < 0)
-            box->addItem(current);
-        // A choice counts at once (the matrix drives the limit sets); the
-        // editor stays open so that the arrow keys can go on choosing.
-        connect(box, &QComboBox::activated, this,
-                [this, box] { emit const_cast<CellEditorDelegate*>(this)->commitData(box); });
-        return box;
-    }
     case CellKind::Decimal:
     case CellKind::Integer: {
         auto* edit = new QLineEdit(parent);
@@ -75,10 +66,11 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
         connect(edit, &QTimeEdit::timeChanged, edit, [edit] { edit->setProperty(kTouched, true); });
         return edit;
     }
+    case CellKind::Choice:
     case CellKind::Text:
         break;
     }
-    return QStyledItemDelegate::createEditor(parent, option, index);
+    return ChoiceDelegate::createEditor(parent, option, index);
 }
 
 void CellEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
@@ -87,11 +79,6 @@ void CellEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index
     const bool textValue = index.data(kCellTextValueRole).toBool();
     const QString shown = index.data(Qt::DisplayRole).toString();
     switch (KindOf(index)) {
-    case CellKind::Choice: {
-        auto* box = static_cast<QComboBox*>(editor);
-        box->setCurrentIndex(box->findText(shown));
-        return;
-    }
     case CellKind::Decimal:
     case CellKind::Integer:
         static_cast<QLineEdit*>(editor)->setText(shown);
@@ -110,10 +97,11 @@ void CellEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index
         edit->setProperty(kTouched, false);
         return;
     }
+    case CellKind::Choice:
     case CellKind::Text:
         break;
     }
-    QStyledItemDelegate::setEditorData(editor, index);
+    ChoiceDelegate::setEditorData(editor, index);
 }
 
 bool CellEditorDelegate::eventFilter(QObject* object, QEvent* event)
@@ -123,19 +111,13 @@ bool CellEditorDelegate::eventFilter(QObject* object, QEvent* event)
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             object->setProperty(kTouched, true);
     }
-    return QStyledItemDelegate::eventFilter(object, event);
+    return ChoiceDelegate::eventFilter(object, event);
 }
 
 void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     const bool textValue = index.data(kCellTextValueRole).toBool();
     switch (KindOf(index)) {
-    case CellKind::Choice: {
-        auto* box = static_cast<QComboBox*>(editor);
-        if (box->currentIndex() >= 0)
-            model->setData(index, box->currentText());
-        return;
-    }
     case CellKind::Decimal:
     case CellKind::Integer: {
         const QString text = static_cast<QLineEdit*>(editor)->text().trimmed();
@@ -170,10 +152,11 @@ void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
         model->setData(index, textValue ? QVariant(QLocale().toString(time, TimeFormat())) : QVariant(time));
         return;
     }
+    case CellKind::Choice:
     case CellKind::Text:
         break;
     }
-    QStyledItemDelegate::setModelData(editor, model, index);
+    ChoiceDelegate::setModelData(editor, model, index);
 }
 
 }  // namespace orvo

@@ -1,15 +1,15 @@
 // The cell editors of the lab editor's caption grids, chosen per row from
-// the model's editor roles: plain text, a drop-down list, a decimal or whole
-// number, a date (with a calendar) or a time. A drop-down commits as soon as
-// an item is chosen. An editor that nobody changed writes nothing back, so
-// passing through a date cell never fills it in.
+// the model's editor roles: plain text, a drop-down list (the grids' shared
+// one), a decimal or whole number, a date (with a calendar) or a time. An
+// editor that nobody changed writes nothing back, so passing through a date
+// cell never fills it in.
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "platform/ui/ChoiceDelegate.h"
 
 namespace orvo {
 
-class CellEditorDelegate : public QStyledItemDelegate {
+class CellEditorDelegate : public ChoiceDelegate {
     Q_OBJECT
 
 public:
@@ -20,6 +20,8 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
 protected:
+    // A drop-down row offers its own items; the other rows have none.
+    std::optional<QStringList> choices(const QModelIndex& index) const override;
     // Enter in a date or time editor confirms the value shown, also when it
     // was not changed (an empty cell takes today's date that way).
     bool eventFilter(QObject* object, QEvent* event) override;

@@ -41,7 +41,8 @@ SCellRangeText SplitCellRangeText(const QString& text)
     if (close >= 0) {
         bool ok = false;
         const int sheet = text.mid(1, close - 1).toInt(&ok);
-        split.Sheet = ok ? sheet : 0;
+        if (ok)
+            split.Sheet = sheet;
         rest = text.mid(close + 1);
     }
     split.Range = rest;
@@ -111,6 +112,11 @@ SCellReference ParseCellReference(const QString& range)
     reference.LastColumn = ColumnLettersToNumber(lastColumn);
     reference.FirstRow = firstRow.toInt(&firstOk);
     reference.LastRow = lastRow.toInt(&lastOk);
+    // Digits past the sheet (too many even for a number) can only mean the first row.
+    if (!lastRow.isEmpty() && (!lastOk || reference.LastRow > kMaxSheetRows)) {
+        reference.LastRow = reference.FirstRow;
+        lastOk = firstOk;
+    }
     auto inSheet = [](int column, int row) {
         return column >= 1 && column <= kMaxSheetColumns && row >= 1 && row <= kMaxSheetRows;
     };

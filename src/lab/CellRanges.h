@@ -20,14 +20,15 @@ int ColumnLettersToNumber(const QString& letters);
 QString FormatCellRange(int firstColumn, int firstRow, int lastColumn, int lastRow);
 
 struct SCellRangeText {
-    int Sheet = 1;  // from 1; 0 when the bracketed sheet number cannot be read
+    int Sheet = 1;  // the bracketed number as written; 1 when there is none
     QString Range;  // the range part, operator suffix removed
 };
 
 // Splits a range text into its sheet number and its range part. The range
 // part runs up to and including the first operator (+ - / *) found before the
 // last character; the rest (a number or another range) takes no part in the
-// values. A text without "]" means sheet 1.
+// values. A text without "]", with "[]" or with a sheet text that is no
+// number means sheet 1.
 SCellRangeText SplitCellRangeText(const QString& text);
 
 struct SCellReference {
@@ -45,10 +46,12 @@ public:
 };
 
 // Reads "B7:B9" character by character: first column letters, first row,
-// last column letters, last row ("$" ignored). Throws CellRangeError when a
-// row number is missing or a column or row lies outside a sheet (below A1,
-// past column XFD or row 1,048,576): a range is never read as the
-// row-number column.
+// last column letters, last row ("$" ignored). A last row past the sheet's
+// last row, whatever its size, reads as the first row: a range walks no
+// further than row 10000, a last row above that stands for the first.
+// Throws CellRangeError when a row number is missing or a cell lies outside
+// a sheet (below A1, past column XFD or row 1,048,576): a range is never read
+// as the row-number column.
 SCellReference ParseCellReference(const QString& range);
 
 // The highest sheet number a range text may name.

@@ -54,4 +54,21 @@ bool ImportCertificate(const QString& source, const QString& target, QString* er
     return MoveFileIntoPlace(temp, target, ExistingFile::Replace, error);
 }
 
+CertificateRename RenameCertificate(const QString& from, const QString& to, QString* error)
+{
+    if (QFileInfo::exists(to))
+        return CertificateRename::NameTaken;
+    // The rename itself refuses a name taken in the meantime.
+    QFile file(from);
+    if (!file.rename(to)) {
+        if (QFileInfo::exists(to))
+            return CertificateRename::NameTaken;
+        if (error)
+            *error = file.errorString();
+        return CertificateRename::Failed;
+    }
+    SyncFolderEntries(QFileInfo(to).absolutePath());
+    return CertificateRename::Renamed;
+}
+
 }  // namespace orvo

@@ -18,4 +18,10 @@ QString CertificateFilePath(const QString& datastoreSetting, const QString& labR
 // earlier certificate is then kept.
 bool ImportCertificate(const QString& source, const QString& target, QString* error);
 
+enum class CertificateRename { Renamed, NameTaken, Failed };
+// Gives the certificate `from` the name `to` in its folder. A file of that
+// name is never replaced (NameTaken, both stay); Failed leaves `from` where it
+// was, with the reason in *error.
+CertificateRename RenameCertificate(const QString& from, const QString& to, QString* error);
+
 }  // namespace orvo

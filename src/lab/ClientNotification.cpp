@@ -92,8 +92,8 @@ bool SendClientNotification(const SNotificationChoices& Choices, const TLabData&
         return true;
     case NotifyBy::Email:
         SendEmail(Settings, Transport, LabData.ProjectID, LabData.LabSampleID, Choices.ClientEmail.trimmed(),
-                  Choices.FromEmail.trimmed(), Choices.ReadReceipt, ClientNotificationSubject(LabData),
-                  ClientNotificationBody(LabData, Settings), QString(), QString());
+                  CompanyEmailSender(Choices.FromEmail.trimmed()), Choices.ReadReceipt,
+                  ClientNotificationSubject(LabData), ClientNotificationBody(LabData, Settings), QString(), QString());
         return true;
     case NotifyBy::SMS: {
         const SmsOutcome outcome = SendSms(Settings, SmsNumber(Client.CountryCode, Choices.ClientCell),

@@ -5,6 +5,7 @@
 #include "lab/SendEmail.h"
 #include "platform/Folders.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace orvo {
@@ -39,6 +40,16 @@ QString DeliveryFilePath(const QString& DatastoreSetting, const QString& LabSamp
     return FileInFolder(TempFolder(DatastoreSetting), prefix + LabSampleID, QStringLiteral(".xml"));
 }
 
+bool PrepareDeliveryFile(const QString& DatastoreSetting, const QString& File)
+{
+    const QString temp = TempFolder(DatastoreSetting);
+    if (File.isEmpty() || !EnsureFolder(temp)
+        || !QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return false;
+    QFile::remove(File);
+    return CreatePrivateFile(File);
+}
+
 QString DeliverySubject(const TLabData& LabData)
 {
     return QStringLiteral("Lab analysis attached for Project ") + LabData.ProjectID;
@@ -58,7 +69,7 @@ QString CompletionNoticeBody(const TLabData& LabData, const SSettings& Settings)
 
 QString RemoteResultName(const QString& LabSampleID)
 {
-    return SafePathComponent(LabSampleID) + QStringLiteral(".xml");
+    return FittedFileName(SafePathComponent(LabSampleID), QStringLiteral(".xml"));
 }
 
 void UploadToClient(const FtpServer& Server, const FtpOptions& Options, const QString& File,
@@ -82,7 +93,7 @@ void TransferDelivery(const SDelivery& Delivery, const SSettings& Settings, cons
     const TLabData& data = Delivery.LabData;
     if (Delivery.Method == DeliveryMethod::Email) {
         SendEmail(Settings, Transport, data.ProjectID, Delivery.LabSampleID, Delivery.Client.LabEmail.trimmed(),
-                  Settings.LabUsername, Delivery.Choices.ReadReceipt, DeliverySubject(data),
+                  LabMailboxSender(Settings), Delivery.Choices.ReadReceipt, DeliverySubject(data),
                   DeliveryEmailBody(data, Settings), Delivery.File, Delivery.Certificate);
         return;
     }
@@ -106,7 +117,7 @@ QStringList SendDeliveryMessages(const SDelivery& Delivery, const SSettings& Set
     if (Delivery.Method == DeliveryMethod::FTP) {
         try {
             SendEmail(Settings, Transport, data.ProjectID, Delivery.LabSampleID, Delivery.Client.LabEmail.trimmed(),
-                      Settings.LabUsername, Delivery.Choices.ReadReceipt, DeliverySubject(data),
+                      LabMailboxSender(Settings), Delivery.Choices.ReadReceipt, DeliverySubject(data),
                       CompletionNoticeBody(data, Settings), QString(), QString());
         } catch (const MailError& e) {
             unsent << QStringLiteral("Completion notice: ") + e.message();

@@ -47,6 +47,13 @@ std::optional<QString> DeliveryRefusal(DeliveryMethod Method, const SCompanies* 
 // Empty for an empty key.
 QString DeliveryFilePath(const QString& DatastoreSetting, const QString& LabSampleID, DeliveryMethod Method);
 
+// Makes the Temp folder (its owner's alone, 0700, also one made before) and,
+// in place of any earlier file there, an empty file at path readable and
+// writable by its owner alone (0600), for the delivery file to be written
+// into: the client's results never lie open to others, not even while they
+// are written. False when either cannot be made.
+bool PrepareDeliveryFile(const QString& DatastoreSetting, const QString& File);
+
 // The delivery e-mail and the FTP completion notice share the subject.
 QString DeliverySubject(const TLabData& LabData);
 QString DeliveryEmailBody(const TLabData& LabData, const SSettings& Settings);

@@ -1,19 +1,19 @@
 #include "lab/EditorGridView.h"
 
+#include "platform/ui/GridStyle.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 
 namespace orvo {
 
 EditorGridView::EditorGridView(QWidget* parent)
     : QTableView(parent)
 {
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                    | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    SetUpGrid(*this);
+    // The lab's cells hold values, which stay on one line.
     setWordWrap(false);
-    horizontalHeader()->setHighlightSections(false);
-    verticalHeader()->setHighlightSections(false);
 }
 
 void EditorGridView::commitOpenEditor()
@@ -32,8 +32,21 @@ QSize EditorGridView::sizeHint() const
     QSize hint = QTableView::sizeHint();
     if (m_preferredHeight > 0)
         hint.setHeight(m_preferredHeight);
+    if (m_preferredValueWidth > 0) {
+        hint.setWidth(qMax(hint.width(), 2 * frameWidth() + verticalHeader()->sizeHint().width() + m_preferredValueWidth
+                                             + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)));
+    }
     hint.setWidth(qMax(hint.width(), minimumWidth()));
     return hint;
+}
+
+bool EditorGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const bool wasEditing = state() == EditingState;
+    const bool editing = QTableView::edit(index, trigger, event);
+    if (editing && !wasEditing && state() == EditingState)
+        emit editorOpened();
+    return editing;
 }
 
 QModelIndex EditorGridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
@@ -49,12 +62,8 @@ QModelIndex EditorGridView::moveCursor(CursorAction action, Qt::KeyboardModifier
 
 void EditorGridView::keyPressEvent(QKeyEvent* event)
 {
-    // Enter on a cell that is not being edited moves down a row; it never
-    // reaches the dialog.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
-        const QModelIndex next = moveCursor(MoveDown, event->modifiers());
-        if (next.isValid())
-            setCurrentIndex(next);
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier) && EnterInGrid(*this)) {
         event->accept();
         return;
     }

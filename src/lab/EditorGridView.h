@@ -20,15 +20,25 @@ public:
     void commitOpenEditor();
     // The height the grid asks for (0: the view's own choice).
     void setPreferredHeight(int height) { m_preferredHeight = height; updateGeometry(); }
+    // Caption grids: the width the values ask for beside the captions (0:
+    // the view's own choice).
+    void setPreferredValueWidth(int width) { m_preferredValueWidth = width; updateGeometry(); }
     QSize sizeHint() const override;
 
+signals:
+    // A cell editor has opened: its value is a change whether or not it is
+    // committed yet.
+    void editorOpened();
+
 protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool m_captionGrid = false;
     int m_preferredHeight = 0;
+    int m_preferredValueWidth = 0;
 };
 
 }  // namespace orvo

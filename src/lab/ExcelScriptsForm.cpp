@@ -2,8 +2,9 @@
 
 #include "lab/ImportScripts.h"
 #include "platform/Folders.h"
-#include "platform/Guarded.h"
 #include "platform/Prompt.h"
+#include "platform/ui/GuardedConnect.h"
+#include "platform/ui/ListChoice.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -27,6 +28,7 @@ TExcelScriptsForm::TExcelScriptsForm(QWidget* parent)
 {
     ScriptListBox = new QListWidget(this);
     ScriptListBox->setObjectName(QStringLiteral("ScriptListBox"));
+    ShowCurrentAsChosen(*ScriptListBox);
     NamePanel = new QWidget(this);
     NameEdit = new QLineEdit(NamePanel);
     NameEdit->setObjectName(QStringLiteral("NameEdit"));
@@ -35,8 +37,7 @@ TExcelScriptsForm::TExcelScriptsForm(QWidget* parent)
     nameLayout->addRow(QStringLiteral("Script Name:"), NameEdit);
 
     OkBtn->setText(QStringLiteral("Ok"));
-    connect(ScriptListBox, &QListWidget::itemDoubleClicked, this,
-            [this] { GuardedUi([this] { ScriptListBoxDblClick(); }); });
+    ConnectGuarded(ScriptListBox, &QListWidget::itemDoubleClicked, this, &TExcelScriptsForm::ScriptListBoxDblClick);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ScriptListBox);
@@ -65,7 +66,7 @@ void TExcelScriptsForm::OkBtnClick()
         }
         // The script is stored under the file name made from the typed name,
         // so two names that make the same file are the same script.
-        const QString fileName = SafePathComponent(name);
+        const QString fileName = FittedFileName(SafePathComponent(name), QStringLiteral(".ini")).chopped(4);
         for (int i = 0; i < ScriptListBox->count(); ++i) {
             if (ScriptListBox->item(i)->text() == fileName) {
                 ShowMessage(QStringLiteral("The script name must be unique."), QStringLiteral("Invalid Script Name"));

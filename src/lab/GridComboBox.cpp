@@ -9,11 +9,10 @@
 
 namespace orvo {
 
-GridComboBox::GridComboBox(const QStringList& headers, const QList<int>& widths, QWidget* parent)
-    : QComboBox(parent)
+GridComboBox::GridComboBox(const QStringList& headers, QWidget* parent)
+    : ColumnComboBox(parent)
     , m_model(new QStandardItemModel(0, static_cast<int>(headers.size()), this))
     , m_view(new QTableView(this))
-    , m_widths(widths)
 {
     setEditable(false);
     m_model->setHorizontalHeaderLabels(headers);
@@ -26,12 +25,7 @@ GridComboBox::GridComboBox(const QStringList& headers, const QList<int>& widths,
     m_view->horizontalHeader()->setStretchLastSection(false);
     m_view->setShowGrid(true);
     m_view->setWordWrap(false);
-    for (int column = 0; column < widths.size(); ++column) {
-        if (widths[column] == 0)
-            m_view->setColumnHidden(column, true);
-        else if (widths[column] > 0)
-            m_view->setColumnWidth(column, widths[column]);
-    }
+    m_view->setColumnHidden(m_model->columnCount() - 1, true);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(16);
 }
@@ -74,20 +68,6 @@ void GridComboBox::selectRow(int row)
 {
     const QSignalBlocker blocker(this);
     setCurrentIndex(row >= 0 && row < rows() ? row : -1);
-}
-
-void GridComboBox::showPopup()
-{
-    // The list is as wide as its visible columns, whatever the box's width.
-    int width = 0;
-    for (int column = 0; column < m_widths.size(); ++column) {
-        if (m_widths[column] < 0)
-            m_view->resizeColumnToContents(column);
-        if (!m_view->isColumnHidden(column))
-            width += m_view->columnWidth(column);
-    }
-    m_view->setMinimumWidth(width + m_view->frameWidth() * 2 + 24);
-    QComboBox::showPopup();
 }
 
 }  // namespace orvo

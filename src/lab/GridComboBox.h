@@ -1,10 +1,12 @@
 // A drop-down list whose list is a small grid with headed columns (the lab
-// editor's client, regulation and limit-set choices). The closed box shows
-// the first column of the chosen row; the last column holds the row's ID
-// and is hidden. Nothing can be typed into it.
+// editor's client, regulation and limit-set choices), opening as wide as its
+// columns as every column drop-down does. The closed box shows the first
+// column of the chosen row; the last column holds the row's ID and is
+// hidden. Nothing can be typed into it.
 #pragma once
 
-#include <QComboBox>
+#include "platform/ui/ColumnComboBox.h"
+
 #include <QStringList>
 
 #include <vector>
@@ -14,12 +16,11 @@ class QTableView;
 
 namespace orvo {
 
-class GridComboBox : public QComboBox {
+class GridComboBox : public ColumnComboBox {
     Q_OBJECT
 
 public:
-    // One width per column; 0 hides the column, -1 fits it to its texts.
-    GridComboBox(const QStringList& headers, const QList<int>& widths, QWidget* parent = nullptr);
+    explicit GridComboBox(const QStringList& headers, QWidget* parent = nullptr);
 
     // Replaces the rows; none is chosen afterwards. Sends no change signal.
     void setRows(const std::vector<QStringList>& rows);
@@ -32,12 +33,9 @@ public:
     // Chooses a row from code (-1: none); sends no change signal.
     void selectRow(int row);
 
-    void showPopup() override;
-
 private:
     QStandardItemModel* m_model = nullptr;
     QTableView* m_view = nullptr;
-    QList<int> m_widths;
 };
 
 }  // namespace orvo

@@ -12,6 +12,7 @@
 #include "platform/Guarded.h"
 #include "platform/Prompt.h"
 #include "platform/ui/FileChooser.h"
+#include "platform/ui/GuardedConnect.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -88,8 +89,8 @@ void TImportExcelForm::buildLayout()
     SaveScriptBtn = makeButton("SaveScriptBtn", QStringLiteral("&Save Script"), QString(),
                                &TImportExcelForm::SaveScriptBtnClick);
     // The name is checked once it is confirmed, never while it is typed.
-    connect(FileNameEdit, &QLineEdit::editingFinished, this, [this] { GuardedUi([this] { FileNameEditConfirm(); }); });
-    connect(FileNameBrowseBtn, &QToolButton::clicked, this, [this] { GuardedUi([this] { FileNameBrowseBtnClick(); }); });
+    ConnectGuarded(FileNameEdit, &QLineEdit::editingFinished, this, &TImportExcelForm::FileNameEditConfirm);
+    ConnectGuarded(FileNameBrowseBtn, &QToolButton::clicked, this, &TImportExcelForm::FileNameBrowseBtnClick);
 
     HeaderModel = new RangeRowsModel(QStringLiteral("Cell"), this);
     HeaderGrid = new RangeGridView(this);
@@ -104,10 +105,8 @@ void TImportExcelForm::buildLayout()
         grid->horizontalHeader()->setSectionResizeMode(kRangeCellColumn, QHeaderView::Stretch);
         grid->horizontalHeader()->setSectionResizeMode(kRangeSelectColumn, QHeaderView::ResizeToContents);
     }
-    connect(HeaderGrid, &RangeGridView::selectRequested, this,
-            [this](int row) { GuardedUi([this, row] { HeaderGridEllipsClick(row); }); });
-    connect(ResultGrid, &RangeGridView::selectRequested, this,
-            [this](int row) { GuardedUi([this, row] { ResultGridEllipsClick(row); }); });
+    ConnectGuarded(HeaderGrid, &RangeGridView::selectRequested, this, &TImportExcelForm::HeaderGridEllipsClick);
+    ConnectGuarded(ResultGrid, &RangeGridView::selectRequested, this, &TImportExcelForm::ResultGridEllipsClick);
     for (RangeRowsModel* model : {HeaderModel, ResultModel})
         connect(model, &RangeRowsModel::rangeChanged, this, [this] { ScriptSaved = false; });
 
@@ -129,7 +128,7 @@ void TImportExcelForm::buildLayout()
                                 &TImportExcelForm::RangeSelectBtnClick);
     RangeCancelBtn = makeButton("RangeCancelBtn", QStringLiteral("Cancel &range selection"), QString(),
                                 &TImportExcelForm::RangeCancelBtnClick);
-    connect(PageEdit, &QSpinBox::valueChanged, this, [this] { GuardedUi([this] { PageEditChange(); }); });
+    ConnectGuarded(PageEdit, &QSpinBox::valueChanged, this, &TImportExcelForm::PageEditChange);
 
     GridModel = new SheetGridModel(m_sheet, this);
     Grid = new QTableView(ExcelSheet);
@@ -146,7 +145,7 @@ void TImportExcelForm::buildLayout()
     Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     Grid->verticalHeader()->setMinimumWidth(Grid->fontMetrics().horizontalAdvance(QStringLiteral("10485760")));
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Grid, &QWidget::customContextMenuRequested, this, [this] { GuardedUi([this] { RangeSelectBtnClick(); }); });
+    ConnectGuarded(Grid, &QWidget::customContextMenuRequested, this, &TImportExcelForm::RangeSelectBtnClick);
     Grid->installEventFilter(this);
 
     auto* sheetTools = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "lab/ImportFields.h"
 
+#include "lab/ResultCells.h"
 #include "platform/DateText.h"
 #include "platform/NumberText.h"
 
@@ -121,6 +122,16 @@ bool ImportDetectable(const QString& text)
 {
     const QString lower = text.toLower();
     return lower == QLatin1String("yes") || lower == QLatin1String("y");
+}
+
+SImportedConcentration ImportConcentration(const QString& result, const QString& detectable, const QLocale& locale)
+{
+    // No non-detect text of its own: only "<x" and numbers are read.
+    const std::optional<ConcentrationEntry> entry = ReadConcentrationEntry(result, QString(), locale);
+    if (entry && entry->Kind == ConcentrationKind::NonDetect && entry->Value)
+        return {*entry->Value, false};
+    const bool measured = entry && entry->Kind == ConcentrationKind::Detected;
+    return {measured ? *entry->Value : -1.0, detectable.isEmpty() ? measured : ImportDetectable(detectable)};
 }
 
 }  // namespace orvo

@@ -85,4 +85,16 @@ bool ImportDisposed(const QStringList& values);
 // "Detectable": the value is "yes" or "y" in any letter case.
 bool ImportDetectable(const QString& text);
 
+// A "Result" value with the "Detectable" value beside it.
+struct SImportedConcentration {
+    double Concentration = -1.0;
+    bool Detectable = false;
+};
+// "<x" (x a number) is a non-detect below x, as a typed "<x" in the editor;
+// a number is its value, anything else -1. An empty "Detectable" value (no
+// range, an empty cell) counts as detected when the result is a number; any
+// other follows ImportDetectable.
+SImportedConcentration ImportConcentration(const QString& result, const QString& detectable,
+                                           const QLocale& locale = QLocale());
+
 }  // namespace orvo

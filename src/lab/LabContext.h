@@ -24,7 +24,7 @@ struct LabContext {
     LabResultList* LabResults = nullptr;
     const SSettings* Settings = nullptr;
     int PersonnelID = kNoPerson;
-    PrivilegeLevel PersonnelType = kNotLoggedIn;
+    PrivilegeLevel PersonnelType = PrivilegeLevel::NotLoggedIn;
     // The window the list editors and pickers open over.
     QWidget* Owner = nullptr;
     // Tells the main window that a save or delivery is under way (its

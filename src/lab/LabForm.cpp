@@ -12,7 +12,7 @@
 #include "lab/ResultsModel.h"
 #include "lab/SmsGateway.h"
 #include "lab/TrackingRows.h"
-#include "platform/Guarded.h"
+#include "platform/ui/GuardedConnect.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -165,11 +165,9 @@ TORVOLabForm::TORVOLabForm(const LabContext& context, QWidget* parent)
                                                   {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}};
     for (const auto& [keys, step] : steps) {
         auto* shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, this, [this, step = step] {
-            GuardedUi([this, step] {
-                const int count = PageControl->count();
-                PageControl->setCurrentIndex((PageControl->currentIndex() + step + count) % count);
-            });
+        ConnectGuarded(shortcut, &QShortcut::activated, this, [this, step = step] {
+            const int count = PageControl->count();
+            PageControl->setCurrentIndex((PageControl->currentIndex() + step + count) % count);
         });
     }
 
@@ -191,10 +189,8 @@ QAction* TORVOLabForm::makeAction(const char* name, const QString& caption, cons
     action->setObjectName(QLatin1String(name));
     action->setToolTip(hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')) : hint);
     action->setStatusTip(hint);
-    connect(action, &QAction::triggered, this, [this, handler] {
-        GuardedUi([this, handler] { (this->*handler)(); });
-        GuardedUi([this] { updateActions(); });
-    });
+    ConnectGuarded(action, &QAction::triggered, this, handler);
+    ConnectGuarded(action, &QAction::triggered, this, &TORVOLabForm::updateActions);
     return action;
 }
 
@@ -283,8 +279,7 @@ QWidget* TORVOLabForm::buildInfoSheet()
     FitRows(InfoGrid, rowHeight);
     FitWidth(InfoGrid);
 
-    ClientCombo = new GridComboBox({QStringLiteral("Name"), QStringLiteral("City"), QStringLiteral("ID")},
-                                   {200, 120, 0}, sheet);
+    ClientCombo = new GridComboBox({QStringLiteral("Name"), QStringLiteral("City"), QStringLiteral("ID")}, sheet);
     ClientCombo->setObjectName(QStringLiteral("ClientCombo"));
     ClientCombo->setToolTip(QStringLiteral("This is used to select the client for the lab analysis."));
     auto* clientLabel = new QLabel(QStringLiteral("Client:"), sheet);
@@ -310,6 +305,8 @@ QWidget* TORVOLabForm::buildInfoSheet()
     ValidateGroupBox->setObjectName(QStringLiteral("ValidateGroupBox"));
     ValidationList = new QListWidget(ValidateGroupBox);
     ValidationList->setObjectName(QStringLiteral("ValidationList"));
+    // As tall as the rules it lists.
+    ValidationList->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     auto* validateLayout = new QVBoxLayout(ValidateGroupBox);
     validateLayout->addWidget(ValidationList);
     ValidateGroupBox->hide();
@@ -362,7 +359,7 @@ QWidget* TORVOLabForm::buildResultsSheet()
 
     RegComboBox = new GridComboBox({QStringLiteral("Organization"), QStringLiteral("Description"),
                                     QStringLiteral("Date Issued"), QStringLiteral("RegID")},
-                                   {-1, -1, -1, 0}, sheet);
+                                   sheet);
     RegComboBox->setObjectName(QStringLiteral("RegComboBox"));
     RegLabel = new QLabel(QStringLiteral("Regulation:"), sheet);
     RegLabel->setObjectName(QStringLiteral("RegLabel"));
@@ -370,7 +367,7 @@ QWidget* TORVOLabForm::buildResultsSheet()
     LimitComboBox = new GridComboBox({QStringLiteral("Description"), QStringLiteral("Matrix"),
                                       QStringLiteral("Texture"), QStringLiteral("Zoning"), QStringLiteral("Depths"),
                                       QStringLiteral("LimitID")},
-                                     {-1, -1, -1, -1, -1, 0}, sheet);
+                                     sheet);
     LimitComboBox->setObjectName(QStringLiteral("LimitComboBox"));
     LimitLabel = new QLabel(QStringLiteral("Limit:"), sheet);
     LimitLabel->setObjectName(QStringLiteral("LimitLabel"));
@@ -404,6 +401,8 @@ QWidget* TORVOLabForm::buildResultsSheet()
     QAQCGrid = MakeCaptionGrid("QAQCGrid", QAQCModel, sheet);
     QAQCGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     QAQCGrid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // A method text wider than the column goes on over more lines.
+    QAQCGrid->setWordWrap(true);
     QAQCGrid->setMinimumWidth(QAQCGrid->fontMetrics().horizontalAdvance(QStringLiteral("MDL (Method Detection Limit):"))
                               + QAQCGrid->horizontalHeader()->minimumSectionSize() + 24);
 
@@ -420,8 +419,10 @@ QWidget* TORVOLabForm::buildResultsSheet()
     top->setColumnStretch(3, 1);
 
     auto* grids = new QHBoxLayout;
-    grids->addWidget(LimitGrid, 3);
-    grids->addWidget(QAQCGrid, 2);
+    // Each grid first gets the width it asks for (the QA/QC values theirs),
+    // and then an equal share of what is left.
+    grids->addWidget(LimitGrid);
+    grids->addWidget(QAQCGrid);
     auto* layout = new QVBoxLayout(sheet);
     layout->addLayout(top);
     layout->addLayout(grids, 1);
@@ -497,51 +498,43 @@ QWidget* TORVOLabForm::buildAccessSheet()
 
 void TORVOLabForm::connectHandlers()
 {
-    auto guarded = [this](void (TORVOLabForm::*handler)()) {
-        return [this, handler] { GuardedUi([this, handler] { (this->*handler)(); }); };
-    };
-    connect(LabReferenceEdit, &QLineEdit::textEdited, this, guarded(&TORVOLabForm::LabReferenceEditChange));
-    connect(LabReferenceEdit, &QLineEdit::editingFinished, this,
-            guarded(&TORVOLabForm::LabReferenceEditValueValidate));
-    connect(InfoModel, &CaptionGridModel::valueEdited, this,
-            [this](int row) { GuardedUi([this, row] { InfoGridValueEdited(row); }); });
-    connect(SizeUnitsCombo, &QComboBox::activated, this, [this] { GuardedUi([this] { setSaved(false); }); });
-    connect(TempUnitsCombo, &QComboBox::activated, this, [this] { GuardedUi([this] { setSaved(false); }); });
-    connect(LookuoContainerBtn, &QPushButton::clicked, this, guarded(&TORVOLabForm::LookuoContainerBtnClick));
-    connect(ClientCombo, &QComboBox::activated, this, guarded(&TORVOLabForm::ClientComboSelect));
-    connect(OpenCOABtn, &QPushButton::clicked, this, guarded(&TORVOLabForm::OpenCOABtnClick));
+    ConnectGuarded(LabReferenceEdit, &QLineEdit::textEdited, this, &TORVOLabForm::LabReferenceEditChange);
+    ConnectGuarded(LabReferenceEdit, &QLineEdit::editingFinished, this, &TORVOLabForm::LabReferenceEditValueValidate);
+    ConnectGuarded(InfoModel, &CaptionGridModel::valueEdited, this, &TORVOLabForm::InfoGridValueEdited);
+    ConnectGuarded(SizeUnitsCombo, &QComboBox::activated, this, [this] { setSaved(false); });
+    ConnectGuarded(TempUnitsCombo, &QComboBox::activated, this, [this] { setSaved(false); });
+    ConnectGuarded(LookuoContainerBtn, &QPushButton::clicked, this, &TORVOLabForm::LookuoContainerBtnClick);
+    ConnectGuarded(ClientCombo, &QComboBox::activated, this, &TORVOLabForm::ClientComboSelect);
+    ConnectGuarded(OpenCOABtn, &QPushButton::clicked, this, &TORVOLabForm::OpenCOABtnClick);
     connect(ImportCOABtn, &QPushButton::clicked, ImportCOA, &QAction::trigger);
 
-    connect(ParametersCombo, &QComboBox::activated, this, guarded(&TORVOLabForm::ParametersComboChange));
-    connect(ShowAnalysedCheckbox, &QCheckBox::clicked, this, guarded(&TORVOLabForm::ShowAnalysedCheckboxClick));
-    connect(DisplayLimitCheckbox, &QCheckBox::clicked, this, guarded(&TORVOLabForm::DisplayLimitCheckboxClick));
-    connect(RegComboBox, &QComboBox::activated, this, guarded(&TORVOLabForm::RegComboBoxChange));
-    connect(LimitComboBox, &QComboBox::activated, this, guarded(&TORVOLabForm::LimitComboBoxChange));
-    connect(LimitGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                GuardedUi([this, current] { LimitGridSelectCell(current.row()); });
-            });
-    connect(LimitModel, &ResultsModel::concentrationEdited, this, [this](int row) {
-        GuardedUi([this, row] {
-            setSaved(false);
-            if (row == QAQCResult)
-                QAQCGrid->setEnabled(LimitModel->rowTakesQAQC(row));
-        });
+    ConnectGuarded(ParametersCombo, &QComboBox::activated, this, &TORVOLabForm::ParametersComboChange);
+    ConnectGuarded(ShowAnalysedCheckbox, &QCheckBox::clicked, this, &TORVOLabForm::ShowAnalysedCheckboxClick);
+    ConnectGuarded(DisplayLimitCheckbox, &QCheckBox::clicked, this, &TORVOLabForm::DisplayLimitCheckboxClick);
+    ConnectGuarded(RegComboBox, &QComboBox::activated, this, &TORVOLabForm::RegComboBoxChange);
+    ConnectGuarded(LimitComboBox, &QComboBox::activated, this, &TORVOLabForm::LimitComboBoxChange);
+    ConnectGuarded(LimitGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                   [this](const QModelIndex& current) { LimitGridSelectCell(current.row()); });
+    ConnectGuarded(LimitModel, &ResultsModel::concentrationEdited, this, [this](int row) {
+        setSaved(false);
+        if (row == QAQCResult)
+            QAQCGrid->setEnabled(LimitModel->rowTakesQAQC(row));
     });
-    connect(QAQCModel, &CaptionGridModel::valueEdited, this,
-            [this](int row) { GuardedUi([this, row] { QAQCGridValueEdited(row); }); });
+    ConnectGuarded(QAQCModel, &CaptionGridModel::valueEdited, this, &TORVOLabForm::QAQCGridValueEdited);
 
-    connect(TrackingModel, &CaptionGridModel::valueEdited, this,
-            [this](int row) { GuardedUi([this, row] { TrackingGridValueEdited(row); }); });
-    connect(ShipInfoBtn, &QPushButton::clicked, this, guarded(&TORVOLabForm::ShipInfoBtnClick));
+    // A cell being typed is a change: Save is there to commit and store it.
+    for (EditorGridView* grid : {InfoGrid, LimitGrid, QAQCGrid, TrackingGrid})
+        ConnectGuarded(grid, &EditorGridView::editorOpened, this, [this] { setSaved(false); });
+    ConnectGuarded(TrackingModel, &CaptionGridModel::valueEdited, this, &TORVOLabForm::TrackingGridValueEdited);
+    ConnectGuarded(ShipInfoBtn, &QPushButton::clicked, this, &TORVOLabForm::ShipInfoBtnClick);
 
-    connect(RestrictedCheckBox, &QCheckBox::clicked, this, guarded(&TORVOLabForm::RestrictedCheckBoxClick));
-    connect(RestrictTypeCombo, &QComboBox::activated, this, guarded(&TORVOLabForm::RestrictTypeComboChange));
-    connect(RestrictLevelCombo, &QComboBox::activated, this, guarded(&TORVOLabForm::RestrictLevelComboChange));
-    connect(AddRestrictedPersonnelBtn, &QPushButton::clicked, this,
-            guarded(&TORVOLabForm::AddRestrictedPersonnelBtnClick));
-    connect(RemoveRestrictedPersonnelBtn, &QPushButton::clicked, this,
-            guarded(&TORVOLabForm::RemoveRestrictedPersonnelBtnClick));
+    ConnectGuarded(RestrictedCheckBox, &QCheckBox::clicked, this, &TORVOLabForm::RestrictedCheckBoxClick);
+    ConnectGuarded(RestrictTypeCombo, &QComboBox::activated, this, &TORVOLabForm::RestrictTypeComboChange);
+    ConnectGuarded(RestrictLevelCombo, &QComboBox::activated, this, &TORVOLabForm::RestrictLevelComboChange);
+    ConnectGuarded(AddRestrictedPersonnelBtn, &QPushButton::clicked, this,
+                   &TORVOLabForm::AddRestrictedPersonnelBtnClick);
+    ConnectGuarded(RemoveRestrictedPersonnelBtn, &QPushButton::clicked, this,
+                   &TORVOLabForm::RemoveRestrictedPersonnelBtnClick);
 }
 
 void TORVOLabForm::setSaved(bool saved)
@@ -563,6 +556,28 @@ void TORVOLabForm::showEvent(QShowEvent* event)
     const QSize wanted = sizeHint().expandedTo(minimumSizeHint()).boundedTo(available.size() * 19 / 20);
     resize(wanted);
     move(available.center() - QPoint(width() / 2, height() / 2));
+}
+
+void TORVOLabForm::showValidationResults()
+{
+    ValidateGroupBox->show();
+    // The panel must not take the height of the grids above it: the window
+    // grows by what the tab now lacks, as far as its screen allows.
+    const QScreen* shown = screen();
+    if (!isVisible() || isMaximized() || isFullScreen() || !shown)
+        return;
+    const int lacking = InfoSheet->layout()->totalSizeHint().height() - InfoSheet->height();
+    if (lacking <= 0)
+        return;
+    const QRect available = shown->availableGeometry();
+    const int frame = frameGeometry().height() - height();
+    const int wanted = qMin(height() + lacking, available.height() - frame);
+    if (wanted <= height())
+        return;
+    resize(width(), wanted);
+    const int below = frameGeometry().bottom() - available.bottom();
+    if (below > 0)
+        move(x(), qMax(available.top(), y() - below));
 }
 
 void TORVOLabForm::updateActions()

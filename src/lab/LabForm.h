@@ -244,6 +244,9 @@ private:
     // The enabled state of Save, Copy and Import, by the editor's state.
     void updateActions();
     void showDisposalRows(bool shown);
+    // Shows the failed rules below the sample and the client, in room of
+    // their own.
+    void showValidationResults();
     void updateRestrictionControls();
     void fillLimitSets(int regID, const QString* matrix);
     void deliver(DeliveryMethod method);
@@ -252,11 +255,17 @@ private:
     // the database.
     void putBackDateSent(const QVariant& cell, double stored, bool wasStored);
     void storeControls(TLabData& data, STrackingChanges& changes) const;
+    // After a save: the certificate of this analysis takes the name of its
+    // Lab Reference ID as saved; a name taken or a failed rename is told.
+    void followCertificate();
     QString matrixText() const;
 
     ConcentrationDelegate* m_concentrationDelegate = nullptr;
     // The Lab Reference ID as last confirmed.
     QString m_confirmedReference;
+    // The key CertificatePath was made with: after the editor's Copy it names
+    // the certificate of the analysis copied, which stays with that one.
+    QString m_certificateKey;
     bool m_sized = false;
     // Nested busy scopes (a delivery saves) tell the main window once.
     int m_busyDepth = 0;
@@ -299,6 +308,7 @@ inline constexpr const char* kSendValidationCaption = "Data Can Not Be Validated
 inline constexpr const char* kNoShippingCompanyText = "A shipping company must first be selected.";
 inline constexpr const char* kNoShippingCompanyCaption = "No Shipping Company";
 inline constexpr const char* kCertificateNotCopiedCaption = "Certificate Not Imported";
+inline constexpr const char* kCertificateNotRenamedCaption = "Certificate Not Renamed";
 inline constexpr const char* kCertificateNotOpenedText = "The certificate of analysis could not be opened.";
 inline constexpr int kLabEditorHelpContext = 7528;
 

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -90,6 +91,34 @@ void TORVOLabForm::ImportCOAExecute()
     }
     // The certificate is a file beside the record, not part of it: Saved
     // does not change.
+    CertificatePath = target;
+    m_certificateKey = LabSampleID;
+    OpenCOABtn->setEnabled(QFileInfo(CertificatePath).isFile());
+}
+
+void TORVOLabForm::followCertificate()
+{
+    const QString target = CertificateFilePath(Context.Settings->Datastore, LabData.LabReferenceID, LabSampleID);
+    if (m_certificateKey != LabSampleID || CertificatePath.isEmpty() || target.isEmpty() || CertificatePath == target
+        || !QFileInfo(CertificatePath).isFile())
+        return;
+    QString error;
+    switch (RenameCertificate(CertificatePath, target, &error)) {
+    case CertificateRename::Renamed:
+        break;
+    case CertificateRename::NameTaken:
+        // The file of the new name is what opening the analysis finds now.
+        ShowMessage(QStringLiteral("The certificate of analysis %1 was not renamed to %2, because a file of that name "
+                                   "exists already.")
+                        .arg(QDir::toNativeSeparators(CertificatePath), QDir::toNativeSeparators(target)),
+                    QString::fromLatin1(kCertificateNotRenamedCaption), PromptIcon::Warning);
+        break;
+    case CertificateRename::Failed:
+        ShowMessage(QStringLiteral("The certificate of analysis %1 could not be renamed to %2. %3")
+                        .arg(QDir::toNativeSeparators(CertificatePath), QDir::toNativeSeparators(target), error),
+                    QString::fromLatin1(kCertificateNotRenamedCaption), PromptIcon::Error);
+        return;
+    }
     CertificatePath = target;
     OpenCOABtn->setEnabled(QFileInfo(CertificatePath).isFile());
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/ProgressForm.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QDate>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -164,11 +165,13 @@ void TORVOLabForm::deliver(DeliveryMethod method)
     progress.set(at.Saved);
 
     const QString file = DeliveryFilePath(settings.Datastore, LabSampleID, method);
-    const bool written = !file.isEmpty() && EnsureFolder(TempFolder(settings.Datastore))
+    const bool written = PrepareDeliveryFile(settings.Datastore, file)
         && WriteLabAnalysisXML(*Context.database(), settings, file, LabData.ProjectID, LabSampleID,
                                LabData.LabReferenceID, client.CompanyName, QString::number(ErrorNotifyMethod),
                                ErrorNotifyAddress, QString::number(SuccessNotifyMethod), SuccessNotifyAddress,
                                LabData);
+    // Once the transfer is over, whatever its outcome, the file is gone.
+    const auto removeFile = qScopeGuard([&] { QFile::remove(file); });
     if (!written) {
         fail(QString::fromLatin1(kDeliveryFailedText), DeliveryFailureCaption(method));
         return;

@@ -51,9 +51,12 @@ bool TORVOLabForm::ValidateData()
     const QStringList failed = ValidateLabEntries(entries, *Context.Settings, SendMode);
     ValidationList->clear();
     ValidationList->addItems(failed);
-    if (failed.isEmpty())
+    if (failed.isEmpty()) {
+        // The rules of an earlier try pass now: no empty panel stays behind.
+        ValidateGroupBox->hide();
         return true;
-    ValidateGroupBox->show();
+    }
+    showValidationResults();
     PageControl->setCurrentWidget(InfoSheet);
     return false;
 }
@@ -97,9 +100,12 @@ bool TORVOLabForm::SaveData()
     LabData = std::move(next);
     CurrentLabResult = stored;
     IsNewAnalysis = false;
+    // Stored with a selection, the analysis keeps it.
+    ParametersCombo->setEnabled(LabData.Parameters.isEmpty());
     setSaved(true);
     CloseResult = QDialog::Accepted;
     FileCopyUpdate();
+    followCertificate();
     // The flags stay set for the rest of the dialog.
     ReceivedChanged = ReceivedChanged || changes.ReceivedChanged;
     AnalysedChanged = AnalysedChanged || changes.AnalysedChanged;
@@ -123,7 +129,6 @@ void TORVOLabForm::ValidateExecute()
     CommitEditors();
     if (!ValidateData())
         return;
-    ValidateGroupBox->hide();
     ShowMessage(QString::fromLatin1(kValidatedText), QString::fromLatin1(kValidatedCaption));
 }
 

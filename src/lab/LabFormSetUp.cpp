@@ -16,6 +16,7 @@
 #include "lab/InfoRows.h"
 #include "lab/LabReferenceRule.h"
 #include "lab/NewLabKey.h"
+#include "lab/QAQCRows.h"
 #include "lab/ResultsModel.h"
 #include "lab/TrackingRows.h"
 #include "platform/ui/Help.h"
@@ -24,10 +25,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -92,6 +95,16 @@ void TORVOLabForm::FillLists()
     LimitID = Context.Settings->LimitID;
     fillLimitSets(RegID, nullptr);
     LimitComboBox->selectRow(LimitSetIndexFor(LimitSetsOfRegulation(lists.RegLimits, RegID), LimitID));
+
+    // The QA/QC values ask for room for the longest method on one line, up
+    // to a width a screen can give; the window opens as wide as it can.
+    const QFontMetrics metrics = QAQCGrid->fontMetrics();
+    int widest = 0;
+    for (const QStringList& items : {MethodItems(lists.AnalysisMethods), MethodItems(lists.PrepMethods)})
+        for (const QString& item : items)
+            widest = qMax(widest, metrics.horizontalAdvance(item));
+    const int padding = 2 * QAQCGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, QAQCGrid) + 8;
+    QAQCGrid->setPreferredValueWidth(qMin(widest + padding, metrics.averageCharWidth() * 72));
 }
 
 void TORVOLabForm::fillLimitSets(int regID, const QString* matrix)
@@ -151,12 +164,15 @@ void TORVOLabForm::LoadAnalysis()
     ClientCombo->selectRow(ClientIndexFor(Context.Lists->Clients, LabData.ClientID));
     ClientComboSelect();
 
-    ParametersCombo->setEnabled(false);
+    // The selection of a stored analysis cannot be changed; one stored
+    // without any (a sheet or a file gave none) is chosen here first.
+    ParametersCombo->setEnabled(LabData.Parameters.isEmpty());
     LoadRegulationLimits();
     LoadTracking();
     LoadAccessRights();
 
     CertificatePath = CertificateFilePath(Context.Settings->Datastore, LabReferenceEdit->text(), LabSampleID);
+    m_certificateKey = LabSampleID;
     OpenCOABtn->setEnabled(!CertificatePath.isEmpty() && QFileInfo(CertificatePath).isFile());
     setSaved(true);
     FormFilled = true;

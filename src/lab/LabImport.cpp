@@ -243,12 +243,19 @@ void LabImport::fillResults(TLabData& data, const SImportValues& values, const Q
             if (result.ParameterID == 0)
                 result.ParameterID = parameterIds.find(result.Parameter);
     }
-    const QLocale locale = m_locale;
-    column(kImportResultRow, [&locale](SParameterResult& r, const QString& v) {
-        r.Concentration = ImportNumber(v, -1.0, locale);
-    });
+    // The "Result" and "Detectable" values decide together, each result by
+    // both (a value past the end of its range is empty).
+    const QStringList& measured = rowValues(values.Results, kImportResultRow);
+    const QStringList& detectable = rowValues(values.Results, kImportDetectableRow);
+    if (results.size() < size_t(std::max(measured.size(), detectable.size())))
+        results.resize(size_t(std::max(measured.size(), detectable.size())), fresh);
+    for (size_t i = 0; i < results.size(); ++i) {
+        const SImportedConcentration read =
+            ImportConcentration(measured.value(qsizetype(i)), detectable.value(qsizetype(i)), m_locale);
+        results[i].Concentration = read.Concentration;
+        results[i].Detectable = read.Detectable;
+    }
     column(kImportUnitsRow, [](SParameterResult& r, const QString& v) { r.Units = v; });
-    column(kImportDetectableRow, [](SParameterResult& r, const QString& v) { r.Detectable = ImportDetectable(v); });
     column(kImportAnalyticMethodRow, [](SParameterResult& r, const QString& v) { r.AnalyticMethod = v; });
     column(kImportPrepMethodRow, [](SParameterResult& r, const QString& v) { r.PrepMethod = v; });
     for (size_t j = 0; j < definitions.size(); ++j)

@@ -1,7 +1,7 @@
 #include "lab/NotificationForm.h"
 
-#include "platform/Guarded.h"
 #include "platform/Prompt.h"
+#include "platform/ui/GuardedConnect.h"
 #include "platform/ui/ScreenPlacement.h"
 
 #include <QCheckBox>
@@ -178,11 +178,11 @@ TORVONotificationForm::TORVONotificationForm(QWidget* parent)
     SuccessNoneBtnClick();
     ErrorEmailBtnClick();
     for (QRadioButton* button : {NoneBtn, EmailBtn, SMSBtn})
-        connect(button, &QRadioButton::toggled, this, [this] { GuardedUi([this] { NoneBtnClick(); }); });
+        ConnectGuarded(button, &QRadioButton::toggled, this, &TORVONotificationForm::NoneBtnClick);
     for (QRadioButton* button : {SuccessNoneBtn, SuccessEmailBtn, SuccessSMSBtn})
-        connect(button, &QRadioButton::toggled, this, [this] { GuardedUi([this] { SuccessNoneBtnClick(); }); });
+        ConnectGuarded(button, &QRadioButton::toggled, this, &TORVONotificationForm::SuccessNoneBtnClick);
     for (QRadioButton* button : {ErrorEmailBtn, ErrorSMSBtn})
-        connect(button, &QRadioButton::toggled, this, [this] { GuardedUi([this] { ErrorEmailBtnClick(); }); });
+        ConnectGuarded(button, &QRadioButton::toggled, this, &TORVONotificationForm::ErrorEmailBtnClick);
 }
 
 TORVONotificationForm::~TORVONotificationForm()

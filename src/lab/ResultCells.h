@@ -47,8 +47,10 @@ struct ResultRow {
     QString LimitText;
     QString LimitUnits;
 
-    // The analysis had a result for the row when the row was built.
+    // The analysis had a result for the row when the row was built, and
+    // which one (-1: none).
     bool HasResult = false;
+    int ResultIndex = -1;
     // The QA/QC values that go with the row's result, and whether somebody
     // changed them.
     QAQCValues QAQC;

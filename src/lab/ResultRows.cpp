@@ -70,6 +70,20 @@ int ResultFinder::find(int parameterID, const QString& parameter) const
     return found;
 }
 
+int FindResultForRow(const TParameterResults& results, const ResultRow& row)
+{
+    return ResultFinder(results).find(row);
+}
+
+int ResultFinder::find(const ResultRow& row) const
+{
+    // A row of a result without a name, or of the second result of one
+    // parameter, goes back to that result and no other.
+    if (row.ResultIndex >= 0 && static_cast<size_t>(row.ResultIndex) < m_results.size())
+        return row.ResultIndex;
+    return find(row.ParameterID, row.Parameter);
+}
+
 std::vector<ResultRow> BuildResultRows(const ORVOLists& lists, const TLabData& data,
                                        const ResultGridOptions& options)
 {
@@ -92,6 +106,7 @@ std::vector<ResultRow> BuildResultRows(const ORVOLists& lists, const TLabData& d
         const SParameterResult* result = k >= 0 ? &data.Results[static_cast<size_t>(k)] : nullptr;
         if (result) {
             row.HasResult = true;
+            row.ResultIndex = k;
             row.Kind = ConcentrationKindOf(*result);
             row.Concentration = row.Kind == ConcentrationKind::Empty ? 0 : result->Concentration;
             row.Units = result->Units;
@@ -111,6 +126,25 @@ std::vector<ResultRow> BuildResultRows(const ORVOLists& lists, const TLabData& d
             const int k = results.find(parameter.ParameterID, parameter.Parameter);
             if (k >= 0 || !options.ShowAnalysed)
                 addRow(parameter.Parameter, parameter.CASRegistryNumber, parameter.ParameterID, k);
+        }
+        return rows;
+    }
+
+    if (selection.isEmpty()) {
+        // Each result's CAS number from the last parameter of its ID (or,
+        // without one, of its name), found in one pass over the list.
+        QHash<int, QString> casByID;
+        QHash<QString, QString> casByName;
+        for (const SParameters& parameter : lists.Parameters) {
+            casByID.insert(parameter.ParameterID, parameter.CASRegistryNumber);
+            casByName.insert(parameter.Parameter, parameter.CASRegistryNumber);
+        }
+        for (size_t k = 0; k < data.Results.size(); ++k) {
+            const SParameterResult& result = data.Results[k];
+            const QString casNumber = result.ParameterID != 0 ? casByID.value(result.ParameterID)
+                                      : result.Parameter.isEmpty() ? QString()
+                                                                   : casByName.value(result.Parameter);
+            addRow(result.Parameter, casNumber, result.ParameterID, static_cast<int>(k));
         }
         return rows;
     }
@@ -150,7 +184,7 @@ void StoreResultRows(const std::vector<ResultRow>& rows, bool gridEnabled, const
         return;
     ResultFinder results(data.Results);
     for (const ResultRow& row : rows) {
-        int k = results.find(row.ParameterID, row.Parameter);
+        int k = results.find(row);
         if (row.Kind == ConcentrationKind::Empty) {
             if (k >= 0 && row.QAQCEdited)
                 ApplyQAQC(row.QAQC, data.Results[static_cast<size_t>(k)]);

@@ -18,6 +18,8 @@ namespace orvo {
 // result) the parameter name; -1 when none. ID 0 and an empty name identify
 // no parameter, so they match nothing.
 int FindResult(const TParameterResults& results, int parameterID, const QString& parameter);
+// The row's own result when it was built from one, else FindResult.
+int FindResultForRow(const TParameterResults& results, const ResultRow& row);
 
 // FindResult over one analysis's results, each look-up in constant time: a
 // grid of thousands of rows would otherwise walk the results once a row.
@@ -25,6 +27,8 @@ class ResultFinder {
 public:
     explicit ResultFinder(const TParameterResults& results);
     int find(int parameterID, const QString& parameter) const;
+    // FindResultForRow.
+    int find(const ResultRow& row) const;
     // Result k has been added, or given this parameter ID and name.
     void note(int k);
 
@@ -57,8 +61,10 @@ struct ResultGridOptions {
 // The data rows for the selection: for a group or "All Parameters" one row per
 // parameter of the list (in list order) that has a result, and also those
 // without one unless ShowAnalysed is set; for a parameter's name or a picked
-// parameter one row. Empty when no row was made, also for an empty selection
-// and a cancelled pick: the grid is then disabled and shows PlaceholderRow.
+// parameter one row; for an empty selection (an analysis stored without one)
+// one row per result, in their order, so that none is hidden. Empty when no
+// row was made, also for a cancelled pick: the grid is then disabled and
+// shows PlaceholderRow.
 std::vector<ResultRow> BuildResultRows(const ORVOLists& lists, const TLabData& data,
                                        const ResultGridOptions& options);
 

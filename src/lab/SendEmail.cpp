@@ -26,18 +26,30 @@ MailServer OutgoingMailServer(const SSettings& Settings)
     return server;
 }
 
+SMailSender LabMailboxSender(const SSettings& Settings)
+{
+    return {Settings.LabUsername, QString::fromLatin1(kIncomingUsernameSetting)};
+}
+
+SMailSender CompanyEmailSender(const QString& From)
+{
+    return {From, QString::fromLatin1(kCompanyEmailSetting)};
+}
+
 QString CertificateMailName(const QString& ProjectID, const QString& LabSampleID)
 {
-    return SafePathComponent(ProjectID) + QLatin1Char('_') + SafePathComponent(LabSampleID) + QStringLiteral(".pdf");
+    return FittedFileName(SafePathComponent(ProjectID) + QLatin1Char('_') + SafePathComponent(LabSampleID),
+                          QStringLiteral(".pdf"));
 }
 
 void SendEmail(const SSettings& Settings, const MailTransport& Transport, const QString& ProjectID,
-               const QString& LabSampleID, const QString& To, const QString& From, bool ReadReceipt,
+               const QString& LabSampleID, const QString& To, const SMailSender& From, bool ReadReceipt,
                const QString& Subject, const QString& Body, const QString& Attachment,
                const QString& Certificate)
 {
     MailMessage message;
-    message.From = From;
+    message.From = From.Address;
+    message.FromSetting = From.Setting;
     message.To = QStringList{To};
     message.ReadReceipt = ReadReceipt;
     message.Subject = Subject;

@@ -106,8 +106,7 @@ void SheetGrid::SetPage(int page)
 void SheetGrid::LoadWorkbook(const QString& fileName)
 {
     ClearCells();
-    m_book = fileName.toLower().contains(QLatin1String(".xls")) ? Workbook::openExcel(fileName)
-                                                                : Workbook::openCsv(fileName);
+    m_book = Workbook::open(fileName);
     SetPage(m_page);
 }
 

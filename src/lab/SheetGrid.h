@@ -39,9 +39,9 @@ public:
     // sheet cannot be read; the grid is then empty.
     void SetPage(int page);
 
-    // Reads the file: a name holding ".xls" (in any letter case) as a
-    // workbook, any other as CSV; then the page's sheet. Throws WorkbookError
-    // when it cannot be read; the grid is then empty.
+    // Reads the file, its reader chosen as Workbook::open does; then the
+    // page's sheet. Throws WorkbookError when it cannot be read; the grid is
+    // then empty.
     void LoadWorkbook(const QString& fileName);
     bool HasWorkbook() const { return m_book.has_value(); }
     // The sheets of the loaded file, in order; none before a load.

@@ -17,8 +17,8 @@ QString ContainerSizeText(double volume)
 void Send(const STrackingEmail& email, const TLabData& LabData, const SCompanies& Client,
           const SSettings& Settings, const MailTransport& Transport)
 {
-    SendEmail(Settings, Transport, LabData.ProjectID, LabData.LabSampleID, Client.LabEmail, Settings.LabUsername,
-              false, email.Subject, email.Body, QString(), QString());
+    SendEmail(Settings, Transport, LabData.ProjectID, LabData.LabSampleID, Client.LabEmail,
+              LabMailboxSender(Settings), false, email.Subject, email.Body, QString(), QString());
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include "data/ORVOLists.h"
 #include "lists/CountryCodeForm.h"
 #include "lists/ListConversions.h"
-#include "platform/Guarded.h"
 #include "platform/Prompt.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/GuardedConnect.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -48,6 +48,8 @@ TORVOCompanyForm::TORVOCompanyForm(QWidget* parent)
     , FtpTestOptions(ClientFtpOptions())
 {
     ORVOCompanyForm = this;
+    // Cancel, Escape and the close button all run CancelBtnClick.
+    setCancelStep(&TORVOCompanyForm::CancelBtnClick);
     // A fixed frame without title-bar buttons: the dialog closes through its own buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
@@ -73,7 +75,7 @@ TORVOCompanyForm::TORVOCompanyForm(QWidget* parent)
     listView->setColumnWidth(CityColumn, 140);
     listView->setMinimumWidth(380);
     // Only a choice by the user runs the selection step; filling the list does not.
-    connect(CompanyComboBox, &QComboBox::activated, this, [this] { GuardedUi([this] { CompanyComboBoxSelect(); }); });
+    ConnectGuarded(CompanyComboBox, &QComboBox::activated, this, &TORVOCompanyForm::CompanyComboBoxSelect);
 
     AddBtn = makeButton("AddBtn", QStringLiteral("Add"), QStringLiteral("Add a new company"),
                         &TORVOCompanyForm::AddBtnClick);
@@ -431,11 +433,6 @@ void TORVOCompanyForm::CancelBtnClick()
             source->LoadClients();
     }
     QDialog::reject();
-}
-
-void TORVOCompanyForm::reject()
-{
-    GuardedUi([this] { CancelBtnClick(); });
 }
 
 void TORVOCompanyForm::SelectCodeBtnClick()

@@ -89,8 +89,6 @@ public:
     void FillCompanyList();
     int helpContext() const override { return CompanyType == kShippingCompanies ? 7487 : 7485; }
 
-    void reject() override;
-
 protected:
     void fill() override;
 

@@ -1,10 +1,11 @@
 #include "lists/ContainerForm.h"
 
 #include "data/ORVOLists.h"
-#include "lists/ChoiceDelegate.h"
 #include "lists/ListGrid.h"
-#include "platform/Guarded.h"
+#include "platform/ui/ChoiceDelegate.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/GridStyle.h"
+#include "platform/ui/GuardedConnect.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,6 +21,8 @@ TORVOContainerForm::TORVOContainerForm(QWidget* parent)
     : TORVOListDialog(parent)
 {
     ORVOContainerForm = this;
+    // Cancel, Escape and the close button all run CancelBtnClick.
+    setCancelStep(&TORVOContainerForm::CancelBtnClick);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Containers"));
@@ -44,13 +47,12 @@ TORVOContainerForm::TORVOContainerForm(QWidget* parent)
                                               QStringLiteral("Preservative"), QStringLiteral("Holding Time")});
     ContainerGrid->horizontalHeaderItem(kContainerParameterColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ContainerGrid->verticalHeader()->hide();
-    ContainerGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    SetUpGrid(*ContainerGrid);
     ContainerGrid->setItemDelegateForColumn(kContainerUnitsColumn, new ChoiceDelegate(ContainerUnits(), ContainerGrid));
     ContainerGrid->setColumnWidth(kContainerParameterColumn, 180);
     ContainerGrid->horizontalHeader()->setStretchLastSection(true);
     SetGridRow(*ContainerGrid, 0, EmptyContainerRow());
-    connect(ContainerGrid, &QTableWidget::cellDoubleClicked, this,
-            [this] { GuardedUi([this] { ContainerGridDblClick(); }); });
+    ConnectGuarded(ContainerGrid, &QTableWidget::cellDoubleClicked, this, &TORVOContainerForm::ContainerGridDblClick);
 
     auto* body = new QWidget(this);
     auto* bodyLayout = new QVBoxLayout(body);
@@ -116,11 +118,6 @@ void TORVOContainerForm::CancelBtnClick()
     if (ORVOLists* source = lists())
         source->LoadContainers();
     QDialog::reject();
-}
-
-void TORVOContainerForm::reject()
-{
-    GuardedUi([this] { CancelBtnClick(); });
 }
 
 void TORVOContainerForm::ContainerGridDblClick()

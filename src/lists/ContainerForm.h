@@ -47,9 +47,6 @@ public:
     // The cells of the current row that the lab editor copies.
     ContainerChoice selectedContainer() const;
 
-    // Cancel, Escape and the close button all run CancelBtnClick.
-    void reject() override;
-
 protected:
     void fill() override;
 };

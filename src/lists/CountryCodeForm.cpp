@@ -5,6 +5,7 @@
 #include "lists/ListGrid.h"
 #include "platform/Guarded.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/GridStyle.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -30,13 +31,15 @@ TORVOCountryCodeForm::TORVOCountryCodeForm(QWidget* parent)
     CountryGrid->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignCenter);
     CountryGrid->verticalHeader()->hide();
     CountryGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    CountryGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    SetUpGrid(*CountryGrid);
     CountryGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     const QColor info = palette().color(QPalette::ToolTipBase);
     MarkReadOnlyColumn(*CountryGrid, 0, info);
     MarkReadOnlyColumn(*CountryGrid, 1, info);
-    CountryGrid->setColumnWidth(0, 220);
-    CountryGrid->horizontalHeader()->setStretchLastSection(true);
+    // The codes take what they need and the countries the rest: the two
+    // always fill the grid's width, with nothing to scroll sideways.
+    CountryGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    CountryGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     // A double-click anywhere on the grid chooses the current row.
     CountryGrid->viewport()->installEventFilter(this);
 

@@ -1,13 +1,15 @@
 #include "lists/CriteriaLimitsForm.h"
 
 #include "data/ORVOLists.h"
-#include "lists/ChoiceDelegate.h"
 #include "lists/CriteriaLimitRows.h"
 #include "lists/ListConversions.h"
 #include "lists/ListGrid.h"
 #include "lists/pHEntryForm.h"
-#include "platform/Guarded.h"
+#include "platform/ui/ChoiceDelegate.h"
+#include "platform/ui/ColumnComboBox.h"
 #include "platform/ui/ColumnFit.h"
+#include "platform/ui/GridStyle.h"
+#include "platform/ui/GuardedConnect.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -33,7 +35,7 @@ constexpr int kLimitIDColumn = 6;
 // dialog reads back.
 QComboBox* MakeColumnComboBox(QWidget* parent, const QStringList& headers, std::initializer_list<int> hidden)
 {
-    auto* box = new QComboBox(parent);
+    auto* box = new ColumnComboBox(parent);
     auto* model = new QStandardItemModel(0, static_cast<int>(headers.size()), box);
     model->setHorizontalHeaderLabels(headers);
     box->setModel(model);
@@ -67,6 +69,8 @@ TORVOCriteriaLimitsForm::TORVOCriteriaLimitsForm(QWidget* parent)
     : TORVOListDialog(parent)
 {
     ORVOCriteriaLimitsForm = this;
+    // Cancel, Escape and the close button all run CancelBtnClick.
+    setCancelStep(&TORVOCriteriaLimitsForm::CancelBtnClick);
     setWindowFlags(ResizableDialogFlags());
     setWindowTitle(QStringLiteral("Criteria Limits"));
 
@@ -84,9 +88,8 @@ TORVOCriteriaLimitsForm::TORVOCriteriaLimitsForm(QWidget* parent)
                                        {0, kLimitIDColumn});
     LimitComboBox->setObjectName(QStringLiteral("LimitComboBox"));
     LimitComboBox->setToolTip(QStringLiteral("Select limit of regulation"));
-    connect(RegComboBox, &QComboBox::currentIndexChanged, this, [this] { GuardedUi([this] { RegComboBoxChange(); }); });
-    connect(LimitComboBox, &QComboBox::currentIndexChanged, this,
-            [this] { GuardedUi([this] { LimitComboBoxChange(); }); });
+    ConnectGuarded(RegComboBox, &QComboBox::currentIndexChanged, this, &TORVOCriteriaLimitsForm::RegComboBoxChange);
+    ConnectGuarded(LimitComboBox, &QComboBox::currentIndexChanged, this, &TORVOCriteriaLimitsForm::LimitComboBoxChange);
 
     AddBtn = makeButton("AddBtn", QStringLiteral("Add"), QStringLiteral("Add a new criteria limit"),
                         &TORVOCriteriaLimitsForm::AddBtnClick);
@@ -99,9 +102,7 @@ TORVOCriteriaLimitsForm::TORVOCriteriaLimitsForm(QWidget* parent)
                                           QStringLiteral("Limit"), QStringLiteral("Units"),
                                           QStringLiteral("ParameterID")});
     LimitGrid->verticalHeader()->hide();
-    LimitGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    LimitGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                               | QAbstractItemView::AnyKeyPressed);
+    SetUpGrid(*LimitGrid);
     LimitGrid->setColumnHidden(kLimitParameterIDColumn, true);
     LimitGrid->setColumnWidth(kLimitParameterColumn, 220);
     LimitGrid->setColumnWidth(kLimitCASColumn, 140);
@@ -109,17 +110,15 @@ TORVOCriteriaLimitsForm::TORVOCriteriaLimitsForm(QWidget* parent)
         FitColumnToHeading(*LimitGrid, column);
     SetGridRow(*LimitGrid, 0, CriteriaLimitPlaceholder());
     LimitGrid->setEnabled(false);
-    connect(LimitGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    ConnectGuarded(LimitGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         const int column = item->column();
         const int row = item->row();
         const QString text = item->text();
         if (column == kLimitParameterColumn || column == kLimitCASColumn)
-            GuardedUi([&] { LimitGridComboChange(column, row, text); });
+            LimitGridComboChange(column, row, text);
     });
-    connect(LimitGrid, &QTableWidget::currentCellChanged, this,
-            [this](int row, int column, int previousRow, int previousColumn) {
-                GuardedUi([&] { limitGridCurrentChanged(row, column, previousRow, previousColumn); });
-            });
+    ConnectGuarded(LimitGrid, &QTableWidget::currentCellChanged, this,
+                   &TORVOCriteriaLimitsForm::limitGridCurrentChanged);
 
     FooterLabel = new QLabel(QStringLiteral("      0 = No limit assigned"), this);
     FooterLabel->setObjectName(QStringLiteral("FooterLabel"));
@@ -356,11 +355,6 @@ void TORVOCriteriaLimitsForm::CancelBtnClick()
     if (ORVOLists* source = lists())
         source->LoadParameterCriteriaLimits();
     QDialog::reject();
-}
-
-void TORVOCriteriaLimitsForm::reject()
-{
-    GuardedUi([this] { CancelBtnClick(); });
 }
 
 }  // namespace orvo

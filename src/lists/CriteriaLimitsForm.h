@@ -51,8 +51,6 @@ public:
     void CancelBtnClick();
     int helpContext() const override { return 7437; }
 
-    void reject() override;
-
 protected:
     // FillForm: regulations, limit sets, the grid's drop-down lists, the grid.
     void fill() override;

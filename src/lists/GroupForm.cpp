@@ -1,8 +1,8 @@
 #include "lists/GroupForm.h"
 
 #include "data/ORVOLists.h"
-#include "platform/Guarded.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/GuardedConnect.h"
 
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -22,8 +22,7 @@ TORVOGroupForm::TORVOGroupForm(QWidget* parent)
     GroupListBox->setObjectName(QStringLiteral("GroupListBox"));
     GroupListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     GroupListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(GroupListBox, &QListWidget::itemDoubleClicked, this,
-            [this] { GuardedUi([this] { GroupListBoxDblClick(); }); });
+    ConnectGuarded(GroupListBox, &QListWidget::itemDoubleClicked, this, &TORVOGroupForm::GroupListBoxDblClick);
 
     layOut({}, GroupListBox);
     resize(260, 360);

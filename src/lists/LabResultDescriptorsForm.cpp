@@ -1,11 +1,12 @@
 #include "lists/LabResultDescriptorsForm.h"
 
 #include "data/ORVOLists.h"
-#include "lists/ChoiceDelegate.h"
 #include "lists/ListGrid.h"
-#include "platform/Guarded.h"
 #include "platform/Prompt.h"
+#include "platform/ui/ChoiceDelegate.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/GridStyle.h"
+#include "platform/ui/GuardedConnect.h"
 
 #include <QAbstractItemDelegate>
 #include <QHBoxLayout>
@@ -48,35 +49,33 @@ TORVOLabResultDescriptorsForm::TORVOLabResultDescriptorsForm(QWidget* parent)
 
     // The Cancel button reloads the list; closing by the window frame does not.
     disconnect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { GuardedUi([this] { CancelBtnClick(); }); });
+    ConnectGuarded(CancelBtn, &QPushButton::clicked, this, &TORVOLabResultDescriptorsForm::CancelBtnClick);
 
     DescriptorGrid = new QTableWidget(1, kDescriptorColumnCount, this);
     DescriptorGrid->setObjectName(QStringLiteral("DescriptorGrid"));
     DescriptorGrid->setHorizontalHeaderLabels({QStringLiteral("Descriptor"), QStringLiteral("Type")});
     DescriptorGrid->verticalHeader()->hide();
-    DescriptorGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    SetUpGrid(*DescriptorGrid);
     DescriptorGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     DescriptorGrid->setItemDelegateForColumn(kDescriptorTypeColumn,
                                              new ChoiceDelegate(DescriptorTypeNames(), DescriptorGrid));
     DescriptorGrid->setColumnWidth(kDescriptorNameColumn, 240);
     DescriptorGrid->setColumnWidth(kDescriptorTypeColumn, 132);
     SetGridRow(*DescriptorGrid, 0, NewDescriptorRow());
-    connect(DescriptorGrid, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+    ConnectGuarded(DescriptorGrid, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
         if (row >= 0)
-            GuardedUi([this, row, column] { DescriptorGridSelectCell(column, row); });
+            DescriptorGridSelectCell(column, row);
     });
     // A click on the cell that is already current selects it again.
-    connect(DescriptorGrid, &QTableWidget::cellPressed, this, [this](int row, int column) {
-        GuardedUi([this, row, column] { DescriptorGridSelectCell(column, row); });
-    });
+    ConnectGuarded(DescriptorGrid, &QTableWidget::cellPressed, this,
+                   [this](int row, int column) { DescriptorGridSelectCell(column, row); });
     // Only edits by the user reach here: the program writes rows with the
     // grid's signals blocked.
-    connect(DescriptorGrid, &QTableWidget::cellChanged, this, [this](int row, int column) {
+    ConnectGuarded(DescriptorGrid, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (column != kDescriptorTypeColumn)
             return;
         const QTableWidgetItem* item = DescriptorGrid->item(row, column);
-        const QString text = item ? item->text() : QString();
-        GuardedUi([this, row, column, text] { DescriptorGridComboChange(column, row, text); });
+        DescriptorGridComboChange(column, row, item ? item->text() : QString());
     });
 
     LookupList = new QListWidget(this);
@@ -84,8 +83,8 @@ TORVOLabResultDescriptorsForm::TORVOLabResultDescriptorsForm(QWidget* parent)
     LookupList->setSortingEnabled(true);
     LookupList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                 | QAbstractItemView::SelectedClicked);
-    connect(LookupList->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-            [this] { GuardedUi([this] { LookupListEditDone(); }); });
+    ConnectGuarded(LookupList->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+                   &TORVOLabResultDescriptorsForm::LookupListEditDone);
 
     auto* body = new QWidget(this);
     auto* bodyLayout = new QHBoxLayout(body);

@@ -1,7 +1,7 @@
 #include "lists/ListDialog.h"
 
 #include "data/ORVOLists.h"
-#include "lists/ListGrid.h"
+#include "platform/ui/GridStyle.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>

@@ -109,27 +109,6 @@ void EditGridRow(QTableWidget& grid, int row)
     grid.setCurrentCell(row, std::max(grid.currentColumn(), 0));
 }
 
-bool EnterInGrid(QAbstractItemView& view)
-{
-    const QModelIndex current = view.currentIndex();
-    if (!current.isValid() || view.editTriggers() == QAbstractItemView::NoEditTriggers)
-        return false;
-    const QAbstractItemModel* model = current.model();
-    bool editable = false;
-    for (int column = 0; column < model->columnCount(current.parent()) && !editable; ++column)
-        editable = model->flags(current.siblingAtColumn(column)) & Qt::ItemIsEditable;
-    if (!editable)
-        return false;
-    // An editor with the focus has committed its cell already; Enter on the
-    // grid itself moves down.
-    if (view.hasFocus()) {
-        const QModelIndex below = current.sibling(current.row() + 1, current.column());
-        if (below.isValid())
-            view.setCurrentIndex(below);
-    }
-    return true;
-}
-
 void RemoveListGridRow(QTableWidget& grid, const QStringList& placeholder)
 {
     const int row = grid.currentRow();

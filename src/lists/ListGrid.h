@@ -10,7 +10,6 @@
 #include <functional>
 #include <vector>
 
-class QAbstractItemView;
 class QTableWidget;
 
 namespace orvo {
@@ -34,11 +33,6 @@ void AddListGridRow(QTableWidget& grid, const QStringList& texts);
 // Makes the row current and opens the editor of its first visible, editable
 // cell, with the keyboard focus in it: after Add or Insert the user types at once.
 void EditGridRow(QTableWidget& grid, int row);
-// Enter in a grid whose current row can be edited: an open cell has already
-// been committed by its editor, and on the grid itself (no editor open) the
-// current cell moves to the one below. True when Enter was taken so; false for a read-only grid (a
-// picker), where Enter chooses as a double-click does.
-bool EnterInGrid(QAbstractItemView& view);
 // Remove: deletes the current row; the only row gives the placeholder state.
 void RemoveListGridRow(QTableWidget& grid, const QStringList& placeholder);
 // The rows that OK stores: all rows of an enabled grid, none of a disabled one.

@@ -5,6 +5,7 @@
 #include "lists/MethodRows.h"
 #include "platform/Guarded.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/GridStyle.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -34,7 +35,7 @@ TORVOMethodsForm::TORVOMethodsForm(QWidget* parent)
     for (int column = 0; column < kMethodColumnCount; ++column)
         TypeGrid->horizontalHeaderItem(column)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     TypeGrid->verticalHeader()->hide();
-    TypeGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    SetUpGrid(*TypeGrid);
     TypeGrid->setColumnWidth(kMethodCodeColumn, 120);
     TypeGrid->horizontalHeader()->setStretchLastSection(true);
     TypeGrid->installEventFilter(this);

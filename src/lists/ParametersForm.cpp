@@ -1,12 +1,13 @@
 #include "lists/ParametersForm.h"
 
 #include "data/ORVOLists.h"
-#include "lists/ChoiceDelegate.h"
 #include "lists/GroupForm.h"
 #include "lists/ListConversions.h"
 #include "lists/ListGrid.h"
-#include "platform/Guarded.h"
+#include "platform/ui/ChoiceDelegate.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/GridStyle.h"
+#include "platform/ui/GuardedConnect.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -29,6 +30,8 @@ TORVOParametersForm::TORVOParametersForm(QWidget* parent)
     : TORVOListDialog(parent)
 {
     ORVOParametersForm = this;
+    // Cancel, Escape and the close button all run CancelBtnClick.
+    setCancelStep(&TORVOParametersForm::CancelBtnClick);
     setWindowFlags(ResizableDialogFlags());
     setWindowTitle(QStringLiteral("Parameters"));
 
@@ -36,7 +39,7 @@ TORVOParametersForm::TORVOParametersForm(QWidget* parent)
     GroupComboBox->setObjectName(QStringLiteral("GroupComboBox"));
     GroupComboBox->setEditable(false);
     GroupComboBox->setMinimumWidth(200);
-    connect(GroupComboBox, &QComboBox::activated, this, [this] { GuardedUi([this] { GroupComboBoxChange(); }); });
+    ConnectGuarded(GroupComboBox, &QComboBox::activated, this, &TORVOParametersForm::GroupComboBoxChange);
 
     AddBtn = makeButton("AddBtn", QStringLiteral("Add"), QStringLiteral("Add a new parameter"),
                         &TORVOParametersForm::AddBtnClick);
@@ -59,7 +62,7 @@ TORVOParametersForm::TORVOParametersForm(QWidget* parent)
                                               QStringLiteral("Alias Code"), QStringLiteral("ID")});
     ParameterGrid->horizontalHeaderItem(kParamNameColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ParameterGrid->verticalHeader()->hide();
-    ParameterGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    SetUpGrid(*ParameterGrid);
     ParameterGrid->setItemDelegateForColumn(kParamTypeColumn, new ChoiceDelegate(DissolvedTexts(), ParameterGrid));
     MarkReadOnlyColumn(*ParameterGrid, kParamIDColumn, palette().color(QPalette::Base));
     ParameterGrid->setColumnHidden(kParamIDColumn, true);
@@ -68,10 +71,9 @@ TORVOParametersForm::TORVOParametersForm(QWidget* parent)
     ParameterGrid->horizontalHeader()->setSortIndicatorShown(true);
     ParameterGrid->horizontalHeader()->setSortIndicator(kParamNameColumn, Qt::AscendingOrder);
     SetGridRow(*ParameterGrid, 0, EmptyParameterRow());
-    connect(ParameterGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { GuardedUi([this, column] { SortByColumn(column); }); });
-    connect(ParameterGrid, &QTableWidget::cellDoubleClicked, this,
-            [this] { GuardedUi([this] { ParameterGridDblClick(); }); });
+    ConnectGuarded(ParameterGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                   &TORVOParametersForm::SortByColumn);
+    ConnectGuarded(ParameterGrid, &QTableWidget::cellDoubleClicked, this, &TORVOParametersForm::ParameterGridDblClick);
 
     auto* body = new QWidget(this);
     auto* bodyLayout = new QVBoxLayout(body);
@@ -126,8 +128,16 @@ void TORVOParametersForm::fill()
         GroupComboBox->setCurrentIndex(GroupComboBox->count() > 0 ? 0 : -1);
     }
     CurrentGroup = GroupComboBox->count() > 0 ? GroupComboBox->itemText(0) : QString();
+    showGroupSorted();
+}
+
+void TORVOParametersForm::showGroupSorted()
+{
     FillGroupGrid();
     SortGrid();
+    // The sort carries the current row along with its parameter; the first
+    // row shown is the one a picker's OK takes without a click.
+    ParameterGrid->setCurrentCell(0, kParamNameColumn);
 }
 
 void TORVOParametersForm::FillGroupGrid()
@@ -166,8 +176,7 @@ void TORVOParametersForm::GroupComboBoxChange()
     if (!SelectMode)
         StoreGroup();
     CurrentGroup = GroupComboBox->currentText();
-    FillGroupGrid();
-    SortGrid();
+    showGroupSorted();
 }
 
 void TORVOParametersForm::AddBtnClick()
@@ -250,11 +259,6 @@ void TORVOParametersForm::CancelBtnClick()
     if (ORVOLists* source = lists())
         source->LoadParameters();
     QDialog::reject();
-}
-
-void TORVOParametersForm::reject()
-{
-    GuardedUi([this] { CancelBtnClick(); });
 }
 
 void TORVOParametersForm::ParameterGridDblClick()

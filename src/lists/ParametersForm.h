@@ -65,13 +65,12 @@ public:
     // grid shows no parameter.
     std::optional<ParameterChoice> selectedParameter() const;
 
-    // Cancel, Escape and the close button all run CancelBtnClick.
-    void reject() override;
-
 protected:
     void fill() override;
 
 private:
+    // FillGroupGrid, then SortGrid, with the first row shown current.
+    void showGroupSorted();
     void moveCurrentRow(int by);
 
     int m_sortColumn = kParamNameColumn;

@@ -4,9 +4,9 @@
 #include "lists/CountryCodeForm.h"
 #include "lists/ListConversions.h"
 #include "lists/PersonnelRecords.h"
-#include "platform/Guarded.h"
 #include "platform/Prompt.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/GuardedConnect.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace orvo {
 
@@ -29,7 +30,6 @@ TORVOPersonnelForm* ORVOPersonnelForm = nullptr;
 namespace {
 
 const QString kSelectText = QStringLiteral("Select");
-constexpr int kLimitedUser = 2;
 
 }  // namespace
 
@@ -37,6 +37,8 @@ TORVOPersonnelForm::TORVOPersonnelForm(QWidget* parent)
     : TORVOListDialog(parent)
 {
     ORVOPersonnelForm = this;
+    // Cancel, Escape and the close button all run CancelBtnClick.
+    setCancelStep(&TORVOPersonnelForm::CancelBtnClick);
     // A fixed frame without title-bar buttons: the dialog closes through its own buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("Personnel"));
@@ -48,8 +50,7 @@ TORVOPersonnelForm::TORVOPersonnelForm(QWidget* parent)
     PersonnelComboBox->setToolTip(QStringLiteral("Select the person to edit"));
     PersonnelComboBox->setMinimumWidth(220);
     PersonnelComboBox->setEditText(kSelectText);
-    connect(PersonnelComboBox, &QComboBox::editTextChanged, this,
-            [this] { GuardedUi([this] { PersonnelComboBoxChange(); }); });
+    ConnectGuarded(PersonnelComboBox, &QComboBox::editTextChanged, this, &TORVOPersonnelForm::PersonnelComboBoxChange);
     AddBtn = makeButton("AddBtn", QStringLiteral("Add"), QStringLiteral("Click to add a new person"),
                         &TORVOPersonnelForm::AddBtnClick);
     RemoveBtn = makeButton("RemoveBtn", QStringLiteral("Remove"), QStringLiteral("Click to remove a person"),
@@ -93,7 +94,7 @@ TORVOPersonnelForm::TORVOPersonnelForm(QWidget* parent)
     TypeCombo->setObjectName(QStringLiteral("TypeCombo"));
     // A fixed list: a person's level is always one of the four.
     TypeCombo->addItems(PersonnelTypeTexts());
-    TypeCombo->setCurrentIndex(kLimitedUser);
+    TypeCombo->setCurrentIndex(LevelNumber(PrivilegeLevel::LimitedUser));
     auto* typeLabel = new QLabel(QStringLiteral("User Type:"), PersonnelPanel);
     typeLabel->setObjectName(QStringLiteral("TypeComboLabel"));
     typeLabel->setBuddy(TypeCombo);
@@ -104,6 +105,9 @@ TORVOPersonnelForm::TORVOPersonnelForm(QWidget* parent)
     auto* notesLayout = new QVBoxLayout(notesBox);
     NotesMemo = new QPlainTextEdit(notesBox);
     NotesMemo->setObjectName(QStringLiteral("NotesMemo"));
+    // Tab leaves the notes like any other field; Ctrl+Tab types a tab.
+    NotesMemo->setTabChangesFocus(true);
+    NotesMemo->installEventFilter(this);
     notesLayout->addWidget(NotesMemo);
     grid->addWidget(notesBox, 7, 0, 1, 5);
     // Every edit shows a usual entry in full, in the font and scale in use;
@@ -131,6 +135,17 @@ TORVOPersonnelForm::TORVOPersonnelForm(QWidget* parent)
     bodyLayout->addLayout(top);
     bodyLayout->addWidget(PersonnelPanel, 1);
     layOut({}, body);
+    // A fixed frame: one size, which a window manager offers no button to change.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Tab follows the layout: down the left column, down the right one with
+    // Select beside the country code, then the user type and the notes.
+    QWidget* previous = RemoveBtn;
+    for (QWidget* next : std::initializer_list<QWidget*>{
+             FirstNameEdit, LastNameEdit, TitleEdit, DepartmentEdit, OfficeEdit, AccreditationEdit, PhoneEdit, CellEdit,
+             CountryCodeEdit, SelectCodeBtn, EmailEdit, UsernameEdit, PasswordEdit, TypeCombo, NotesMemo}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
     // The dialog keeps the panel's room while no person is shown, so that it
     // opens at the size the panel needs and does not jump when it appears.
     QSizePolicy panelPolicy = PersonnelPanel->sizePolicy();
@@ -226,7 +241,7 @@ void TORVOPersonnelForm::showPerson(int index)
     UsernameEdit->setText(person.Username);
     // The stored hash stays where it is; the edit only ever takes a new password.
     PasswordEdit->clear();
-    TypeCombo->setCurrentIndex(person.Type >= 0 && person.Type < TypeCombo->count() ? person.Type : -1);
+    TypeCombo->setCurrentIndex(IsPersonLevel(person.Type) ? LevelNumber(person.Type) : -1);
     PersonnelID = person.PersonnelID;
     PersonnelPanel->show();
 }
@@ -245,7 +260,7 @@ void TORVOPersonnelForm::AddBtnClick()
                             CountryCodeEdit, EmailEdit, DepartmentEdit, OfficeEdit, AccreditationEdit})
         edit->clear();
     NotesMemo->clear();
-    TypeCombo->setCurrentIndex(kLimitedUser);
+    TypeCombo->setCurrentIndex(LevelNumber(PrivilegeLevel::LimitedUser));
     {
         // The new person is nobody of the drop-down yet; choosing any entry
         // afterwards, the one shown before included, stores it and shows that one.
@@ -283,7 +298,7 @@ void TORVOPersonnelForm::StorePerson()
     entry.Notes = NotesMemo->toPlainText();
     entry.Username = UsernameEdit->text();
     entry.NewPassword = PasswordEdit->text();
-    entry.Type = TypeCombo->currentIndex();
+    entry.Type = LevelFromNumber(TypeCombo->currentIndex());
     if (!StorePersonEntry(target->Personnel, PersonnelID, entry))
         return;
     // The drop-down lists the stored person under its present name, a new
@@ -333,11 +348,6 @@ void TORVOPersonnelForm::CancelBtnClick()
     QDialog::reject();
 }
 
-void TORVOPersonnelForm::reject()
-{
-    GuardedUi([this] { CancelBtnClick(); });
-}
-
 void TORVOPersonnelForm::SelectCodeBtnClick()
 {
     if (const std::optional<int> code = PickCountryCode(MainForm, lists(), this))
@@ -373,6 +383,11 @@ bool TORVOPersonnelForm::eventFilter(QObject* watched, QEvent* event)
             return PhoneEditKeyPress(key);
         if (watched == CellEdit)
             return CellEditKeyPress(key);
+        if (watched == NotesMemo && key.key() == Qt::Key_Tab && key.modifiers() == Qt::ControlModifier) {
+            if (!NotesMemo->isReadOnly())
+                NotesMemo->insertPlainText(QStringLiteral("\t"));
+            return true;
+        }
     }
     return TORVOListDialog::eventFilter(watched, event);
 }

@@ -67,8 +67,6 @@ public:
     void StorePerson();
     int helpContext() const override { return 83; }
 
-    void reject() override;
-
 protected:
     void fill() override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -114,7 +114,8 @@ std::optional<PersonnelProblem> FindPersonnelProblem(const TPersonnel& personnel
                                         QStringLiteral("The username %1 is already used by %2.")
                                             .arg(personnel[i].Username, PersonDisplayText(personnel[j]).trimmed())};
     const bool administrator = std::any_of(personnel.begin(), personnel.end(), [](const SPersonnel& person) {
-        return person.Type == kAdministrator && !person.Username.trimmed().isEmpty() && !person.Password.isEmpty();
+        return person.Type == PrivilegeLevel::Administrator && !person.Username.trimmed().isEmpty()
+               && !person.Password.isEmpty();
     });
     if (!administrator)
         return PersonnelProblem{-1, QStringLiteral("At least one Administrator must have a username and a password.")};

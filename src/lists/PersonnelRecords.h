@@ -13,7 +13,8 @@ namespace orvo {
 
 class Database;
 
-// The user types of the editor, in level order (0 to 3).
+// The user types of the editor, in level order: the position of each is its
+// level's number (LevelNumber).
 QStringList PersonnelTypeTexts();
 
 // What the panel of the editor holds for one person. `NewPassword` is what was
@@ -33,7 +34,7 @@ struct PersonEntry {
     QString Notes;
     QString Username;
     QString NewPassword;
-    int Type = -1;
+    PrivilegeLevel Type = PrivilegeLevel::NotLoggedIn;  // none chosen
 };
 
 // The ID of a new person: the largest PersonnelID, but at least 1, plus 1.
@@ -68,8 +69,8 @@ QString PersonDisplayText(const SPersonnel& person);
 bool IsPhoneCharacter(QChar c);
 
 // What keeps the list from being saved, so that nobody is locked out: the
-// first person that could not log in (an empty user name, or a level outside
-// 0 to 3), the second of two people with the same user name, or a list
+// first person that could not log in (an empty user name, or a level that is
+// not a person's, IsPersonLevel), the second of two people with the same user name, or a list
 // without an administrator who has a user name and a password (index -1).
 // Its index and the message to show.
 struct PersonnelProblem {

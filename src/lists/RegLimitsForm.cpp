@@ -4,8 +4,10 @@
 #include "lists/ListConversions.h"
 #include "lists/ListGrid.h"
 #include "lists/RegLimitRows.h"
-#include "platform/Guarded.h"
+#include "platform/ui/ColumnComboBox.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/GridStyle.h"
+#include "platform/ui/GuardedConnect.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -32,11 +34,13 @@ TORVORegLimitsForm::TORVORegLimitsForm(QWidget* parent)
     : TORVOListDialog(parent)
 {
     ORVORegLimitsForm = this;
+    // Cancel, Escape and the close button all run CancelBtnClick.
+    setCancelStep(&TORVORegLimitsForm::CancelBtnClick);
     setWindowFlags(ResizableDialogFlags());
     setWindowTitle(QStringLiteral("Regulation Limits"));
 
     RegLabel = new QLabel(QStringLiteral("Regulation:"), this);
-    RegComboBox = new QComboBox(this);
+    RegComboBox = new ColumnComboBox(this);
     RegComboBox->setObjectName(QStringLiteral("RegComboBox"));
     RegComboBox->setToolTip(QStringLiteral("Select the regulation to display its limits"));
     auto* model = new QStandardItemModel(0, 4, RegComboBox);
@@ -50,7 +54,7 @@ TORVORegLimitsForm::TORVORegLimitsForm(QWidget* parent)
     RegComboBox->setView(view);
     RegComboBox->setMinimumWidth(260);
     RegLabel->setBuddy(RegComboBox);
-    connect(RegComboBox, &QComboBox::currentIndexChanged, this, [this] { GuardedUi([this] { RegComboBoxChange(); }); });
+    ConnectGuarded(RegComboBox, &QComboBox::currentIndexChanged, this, &TORVORegLimitsForm::RegComboBoxChange);
 
     AddBtn = makeButton("AddBtn", QStringLiteral("Add"), QStringLiteral("Add a new limit"), &TORVORegLimitsForm::AddBtnClick);
     RemoveBtn = makeButton("RemoveBtn", QStringLiteral("Remove"), QStringLiteral("Remove the selected limit"),
@@ -62,7 +66,7 @@ TORVORegLimitsForm::TORVORegLimitsForm(QWidget* parent)
                                           QStringLiteral("Soil Texture"), QStringLiteral("Depths"), QStringLiteral("LimitID")});
     LimitGrid->horizontalHeaderItem(kLimitDescriptionColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     LimitGrid->verticalHeader()->hide();
-    LimitGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    SetUpGrid(*LimitGrid);
     MarkReadOnlyColumn(*LimitGrid, kLimitIDColumn, palette().color(QPalette::Base));
     LimitGrid->setColumnHidden(kLimitIDColumn, true);
     LimitGrid->setColumnWidth(kLimitDescriptionColumn, 240);
@@ -180,11 +184,6 @@ void TORVORegLimitsForm::CancelBtnClick()
     if (ORVOLists* source = lists())
         source->LoadRegLimits();
     QDialog::reject();
-}
-
-void TORVORegLimitsForm::reject()
-{
-    GuardedUi([this] { CancelBtnClick(); });
 }
 
 }  // namespace orvo

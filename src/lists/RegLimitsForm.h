@@ -43,9 +43,6 @@ public:
     // Writes the grid's sets of RegID into the list, after the other sets.
     void StoreLimits();
 
-    // Cancel, Escape and the close button all run CancelBtnClick.
-    void reject() override;
-
 protected:
     void fill() override;
 

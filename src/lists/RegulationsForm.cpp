@@ -4,8 +4,8 @@
 #include "lists/ListConversions.h"
 #include "lists/ListGrid.h"
 #include "lists/RegulationRows.h"
-#include "platform/Guarded.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/GridStyle.h"
 
 #include <QHeaderView>
 #include <QPalette>
@@ -20,6 +20,8 @@ TORVORegulationsForm::TORVORegulationsForm(QWidget* parent)
     : TORVOListDialog(parent)
 {
     ORVORegulationsForm = this;
+    // Cancel, Escape and the close button all run CancelBtnClick.
+    setCancelStep(&TORVORegulationsForm::CancelBtnClick);
     setWindowFlags(ResizableDialogFlags());
     setWindowTitle(QStringLiteral("Regulations"));
 
@@ -36,7 +38,7 @@ TORVORegulationsForm::TORVORegulationsForm(QWidget* parent)
     RegGrid->horizontalHeaderItem(kRegOrganizationColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     RegGrid->horizontalHeaderItem(kRegDescriptionColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     RegGrid->verticalHeader()->hide();
-    RegGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    SetUpGrid(*RegGrid);
     MarkReadOnlyColumn(*RegGrid, kRegIDColumn, palette().color(QPalette::Base));
     RegGrid->setColumnHidden(kRegIDColumn, true);
     RegGrid->setColumnWidth(kRegOrganizationColumn, 160);
@@ -107,11 +109,6 @@ void TORVORegulationsForm::CancelBtnClick()
         target->ParameterCriteriaLimits = m_criteriaBefore;
     }
     QDialog::reject();
-}
-
-void TORVORegulationsForm::reject()
-{
-    GuardedUi([this] { CancelBtnClick(); });
 }
 
 }  // namespace orvo

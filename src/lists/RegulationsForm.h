@@ -30,9 +30,6 @@ public:
     void CancelBtnClick();
     int helpContext() const override { return 7435; }
 
-    // Cancel, Escape and the close button all run CancelBtnClick.
-    void reject() override;
-
 protected:
     void fill() override;
 

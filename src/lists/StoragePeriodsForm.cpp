@@ -1,10 +1,10 @@
 #include "lists/StoragePeriodsForm.h"
 
 #include "data/ORVOLists.h"
-#include "lists/ChoiceDelegate.h"
 #include "lists/ListGrid.h"
 #include "lists/StoragePeriodRows.h"
-#include "platform/Guarded.h"
+#include "platform/ui/ChoiceDelegate.h"
+#include "platform/ui/GridStyle.h"
 
 #include <QHeaderView>
 #include <QPalette>
@@ -19,6 +19,8 @@ TORVOStoragePeriodsForm::TORVOStoragePeriodsForm(QWidget* parent)
     : TORVOListDialog(parent)
 {
     ORVOStoragePeriodsForm = this;
+    // Cancel, Escape and the close button all run CancelBtnClick.
+    setCancelStep(&TORVOStoragePeriodsForm::CancelBtnClick);
     setWindowFlags(ResizableDialogFlags());
     setWindowTitle(QStringLiteral("Storage Periods"));
 
@@ -31,7 +33,7 @@ TORVOStoragePeriodsForm::TORVOStoragePeriodsForm(QWidget* parent)
     StorageGrid->setObjectName(QStringLiteral("StorageGrid"));
     StorageGrid->setHorizontalHeaderLabels({QStringLiteral("Storage Period"), QStringLiteral("Units"), QStringLiteral("ID")});
     StorageGrid->verticalHeader()->hide();
-    StorageGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    SetUpGrid(*StorageGrid);
     StorageGrid->setItemDelegateForColumn(kStorageUnitsColumn, new ChoiceDelegate(StoragePeriodUnits(), StorageGrid));
     MarkReadOnlyColumn(*StorageGrid, kStorageIDColumn, palette().color(QPalette::Base));
     StorageGrid->setColumnHidden(kStorageIDColumn, true);
@@ -110,11 +112,6 @@ void TORVOStoragePeriodsForm::CancelBtnClick()
     if (ORVOLists* source = lists())
         source->LoadStoragePeriods();
     QDialog::reject();
-}
-
-void TORVOStoragePeriodsForm::reject()
-{
-    GuardedUi([this] { CancelBtnClick(); });
 }
 
 }  // namespace orvo

@@ -26,9 +26,6 @@ public:
     void CancelBtnClick();
     int helpContext() const override { return 7490; }
 
-    // Cancel, Escape and the close button all run CancelBtnClick.
-    void reject() override;
-
 protected:
     void fill() override;
 };

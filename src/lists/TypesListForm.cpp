@@ -1,7 +1,7 @@
 #include "lists/TypesListForm.h"
 
 #include "lists/TypesList.h"
-#include "platform/Guarded.h"
+#include "platform/ui/GuardedConnect.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -31,9 +31,8 @@ TORVOTypesListForm::TORVOTypesListForm(QWidget* parent)
     ListBox->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                              | QAbstractItemView::SelectedClicked);
     // Queued: the line moves once its editor has closed.
-    connect(ListBox, &QListWidget::itemChanged, this,
-            [this] { GuardedUi([this] { resort(); }); }, Qt::QueuedConnection);
-    connect(ListBox, &QListWidget::itemDoubleClicked, this, [this] { GuardedUi([this] { ListBoxDblClick(); }); });
+    ConnectGuarded(ListBox, &QListWidget::itemChanged, this, &TORVOTypesListForm::resort, Qt::QueuedConnection);
+    ConnectGuarded(ListBox, &QListWidget::itemDoubleClicked, this, &TORVOTypesListForm::ListBoxDblClick);
 
     layOut({AddBtn, RemoveBtn}, ListBox);
     resize(300, 350);

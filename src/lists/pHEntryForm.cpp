@@ -1,8 +1,8 @@
 #include "lists/pHEntryForm.h"
 
 #include "lists/pHLimit.h"
-#include "platform/Guarded.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/GuardedConnect.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -42,7 +42,7 @@ TORVOpHEntryForm::TORVOpHEntryForm(QWidget* parent)
         typeLayout->addWidget(button);
     }
     TypeButtons->button(PHEqual)->setChecked(true);
-    connect(TypeButtons, &QButtonGroup::idClicked, this, [this] { GuardedUi([this] { TypeGroupClick(); }); });
+    ConnectGuarded(TypeButtons, &QButtonGroup::idClicked, this, &TORVOpHEntryForm::TypeGroupClick);
     layout->addWidget(TypeGroup);
 
     // Values are typed as numbers; the texts read from a limit are shown as they are.

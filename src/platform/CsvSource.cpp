@@ -1,12 +1,17 @@
 #include "platform/CsvSource.h"
 
-#include <QFile>
+#include "platform/MemoryBudget.h"
+
 #include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvo {
 
@@ -34,42 +39,68 @@ char guessSeparator(QByteArrayView bytes)
     return semicolons > commas ? ';' : ',';
 }
 
+// A text sheet that starts with a UTF-16 byte-order mark, as UTF-8, in
+// pieces so that the decoded text is never held beside it whole.
+SheetBytes FromUtf16(const SheetBytes& bytes, bool bigEndian)
+{
+    QStringDecoder decoder(bigEndian ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE);
+    SheetBytes utf8(bytes.get_allocator());
+    constexpr std::size_t kPiece = 1 << 20;
+    for (std::size_t at = 2; at < bytes.size(); at += kPiece) {
+        const std::size_t size = std::min(kPiece, bytes.size() - at);
+        const QString text = decoder.decode(QByteArrayView(bytes.data() + at, qsizetype(size)));
+        const QByteArray piece = text.toUtf8();
+        utf8.append(piece.constData(), std::size_t(piece.size()));
+    }
+    return utf8;
+}
+
 class CsvSource : public WorkbookSource {
 public:
-    explicit CsvSource(const QString& path)
-        : m_sheet(QFileInfo(path).fileName())
+    CsvSource(SheetFile file, std::shared_ptr<MemoryBudget> budget)
+        : m_sheet(QFileInfo(file.path()).fileName(), budget)
     {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            FailWorkbook(path, file.errorString());
-        if (file.size() > kMaxCsvBytes)
-            FailWorkbook(path, QStringLiteral("it is larger than %1 MB.").arg(kMaxCsvBytes / (1024 * 1024)));
-        // Read straight into the buffer that becomes the sheet's texts.
-        std::vector<char> bytes(std::size_t(file.size()));
-        std::size_t held = 0;
-        while (held < bytes.size()) {
-            const qint64 got = file.read(bytes.data() + held, qint64(bytes.size() - held));
-            if (got < 0)
-                FailWorkbook(path, file.errorString());
-            if (got == 0)
-                break;
-            held += std::size_t(got);
+        const QString& path = file.path();
+        const QString tooLarge = QStringLiteral("it is larger than %1 MB.").arg(kMaxCsvBytes / (1024 * 1024));
+        struct stat info {};
+        if (::fstat(file.fd(), &info) != 0)
+            FailWorkbook(path, QString::fromLocal8Bit(std::strerror(errno)));
+        if (info.st_size > kMaxCsvBytes)
+            FailWorkbook(path, tooLarge);
+        auto readSome = [&](char* into, std::size_t size) {
+            for (;;) {
+                const ssize_t got = ::read(file.fd(), into, size);
+                if (got >= 0)
+                    return std::size_t(got);
+                if (errno != EINTR)
+                    FailWorkbook(path, QString::fromLocal8Bit(std::strerror(errno)));
+            }
+        };
+        try {
+            // Read straight into the buffer that becomes the sheet's texts.
+            SheetBytes bytes{BudgetAllocator<char>(budget)};
+            bytes.resize(std::size_t(info.st_size));
+            std::size_t held = 0;
+            while (held < bytes.size()) {
+                const std::size_t got = readSome(bytes.data() + held, bytes.size() - held);
+                if (got == 0)
+                    break;
+                held += got;
+            }
+            bytes.resize(held);
+            // A file that grew while it was read is read on to its end within
+            // the limit.
+            std::vector<char> chunk(64 * 1024);
+            while (const std::size_t got = readSome(chunk.data(), chunk.size())) {
+                if (qint64(bytes.size() + got) > kMaxCsvBytes)
+                    FailWorkbook(path, tooLarge);
+                bytes.append(chunk.data(), got);
+            }
+            ReadCsv(std::move(bytes), path, &m_sheet);
+        } catch (const MemoryBudgetExceeded&) {
+            FailWorkbook(path, QStringLiteral("it needs more memory than a workbook may use (%1 MB).")
+                                   .arg(kMaxWorkbookMemory / (1024 * 1024)));
         }
-        bytes.resize(held);
-        // A file that is no regular file, or grew while it was read, is read
-        // on to its end within the limit.
-        std::vector<char> chunk(64 * 1024);
-        for (;;) {
-            const qint64 got = file.read(chunk.data(), qint64(chunk.size()));
-            if (got < 0)
-                FailWorkbook(path, file.errorString());
-            if (got == 0)
-                break;
-            if (qint64(bytes.size()) + got > kMaxCsvBytes)
-                FailWorkbook(path, QStringLiteral("it is larger than %1 MB.").arg(kMaxCsvBytes / (1024 * 1024)));
-            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
-        }
-        ReadCsv(std::move(bytes), path, &m_sheet);
     }
     QStringList sheetNames() override { return {m_sheet.name()}; }
     Sheet readSheet(int) override { return std::move(m_sheet); }
@@ -82,11 +113,17 @@ private:
 
 void ReadCsv(QByteArrayView bytes, const QString& path, Sheet* sheet)
 {
-    ReadCsv(std::vector<char>(bytes.begin(), bytes.end()), path, sheet);
+    ReadCsv(SheetBytes(bytes.data(), std::size_t(bytes.size())), path, sheet);
 }
 
-void ReadCsv(std::vector<char> buffer, const QString& path, Sheet* sheet)
+void ReadCsv(SheetBytes buffer, const QString& path, Sheet* sheet)
 {
+    const std::string_view mark(buffer.data(), std::min<std::size_t>(buffer.size(), 2));
+    if (mark == "\xFF\xFE" || mark == "\xFE\xFF")
+        buffer = FromUtf16(buffer, mark == "\xFE\xFF");
+    // A NUL would cut a field short without a word: such a file is no text.
+    if (std::memchr(buffer.data(), 0, buffer.size()))
+        FailWorkbook(path, QStringLiteral("it is not a text file (it holds a NUL byte)."));
     char* const base = buffer.data();
     char* at = base;
     char* const end = base + buffer.size();
@@ -99,9 +136,13 @@ void ReadCsv(std::vector<char> buffer, const QString& path, Sheet* sheet)
     for (const unsigned char c : {(unsigned char)separator, (unsigned char)'"', (unsigned char)'\n', (unsigned char)'\r'})
         special[c] = true;
     // Room for every field the file could hold, so that nothing is copied
-    // as the sheet grows: untouched room costs no memory.
+    // as the sheet grows: untouched room costs no memory. Within a budget it
+    // is room for as many as the budget has left.
     const auto breaks = std::count_if(bytes.begin(), bytes.end(), [&](char c) { return c == separator || c == '\n'; });
-    sheet->reserve(std::size_t(breaks) + 1, 0);
+    std::size_t room = std::size_t(breaks) + 1;
+    if (const std::shared_ptr<MemoryBudget> budget = buffer.get_allocator().budget())
+        room = std::min(room, (budget->limit() - budget->held()) / Sheet::kCellBytes);
+    sheet->reserve(room, 0);
     // The fields stay where they are in the buffer, which becomes the sheet's
     // texts; only a field that is not UTF-8 is decoded, as Windows-1252, into
     // texts of its own.
@@ -121,7 +162,7 @@ void ReadCsv(std::vector<char> buffer, const QString& path, Sheet* sheet)
                                      std::uint32_t(last - first));
             } else {
                 if (!decoded) {
-                    decoded = std::make_shared<SheetTexts>();
+                    decoded = std::make_shared<SheetTexts>(buffer.get_allocator().budget());
                     sheet->setSharedTexts(decoded);
                 }
                 const QByteArray utf8 = (cp1252.isValid() ? cp1252.decode(field) : QString::fromLatin1(field)).toUtf8();
@@ -192,9 +233,9 @@ void ReadCsv(std::vector<char> buffer, const QString& path, Sheet* sheet)
     sheet->finish();
 }
 
-std::unique_ptr<WorkbookSource> OpenCsvSource(const QString& path)
+std::unique_ptr<WorkbookSource> OpenCsvSource(SheetFile file, std::shared_ptr<MemoryBudget> budget)
 {
-    return std::make_unique<CsvSource>(path);
+    return std::make_unique<CsvSource>(std::move(file), std::move(budget));
 }
 
 }  // namespace orvo

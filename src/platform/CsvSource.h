@@ -10,12 +10,15 @@
 
 namespace orvo {
 
-std::unique_ptr<WorkbookSource> OpenCsvSource(const QString& path);
+class MemoryBudget;
+
+std::unique_ptr<WorkbookSource> OpenCsvSource(SheetFile file, std::shared_ptr<MemoryBudget> budget);
 
 // Reads CSV bytes (a byte-order mark at the start is skipped) into *sheet as
 // Workbook::openCsv describes. Throws WorkbookError naming `path`.
 void ReadCsv(QByteArrayView bytes, const QString& path, Sheet* sheet);
-// The same over bytes the sheet keeps as its texts, so that no field is copied.
-void ReadCsv(std::vector<char> bytes, const QString& path, Sheet* sheet);
+// The same over bytes the sheet keeps as its texts, so that no field is
+// copied. Room for the cells is taken within the bytes' budget, if any.
+void ReadCsv(SheetBytes bytes, const QString& path, Sheet* sheet);
 
 }  // namespace orvo

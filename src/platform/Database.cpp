@@ -20,9 +20,16 @@ QString lastError(sqlite3* db)
 
 }  // namespace
 
-DatabaseError::DatabaseError(const QString& message)
+DatabaseError::DatabaseError(const QString& message, int code)
     : std::runtime_error(message.toStdString())
+    , m_code(code)
 {
+}
+
+bool DatabaseError::refusedData() const
+{
+    const int primary = m_code & 0xFF;
+    return primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH || primary == SQLITE_TOOBIG;
 }
 
 // ---------------------------------------------------------------- Database
@@ -111,7 +118,7 @@ void Database::exec(const QString& sql)
     if (rc != SQLITE_OK) {
         const QString reason = message ? QString::fromUtf8(message) : lastError(m_db);
         sqlite3_free(message);
-        throw DatabaseError(reason);
+        throw DatabaseError(reason, sqlite3_extended_errcode(m_db));
     }
 }
 
@@ -122,7 +129,7 @@ Statement Database::prepare(const QString& sql)
     const int rc = sqlite3_prepare_v2(m_db, text.constData(), text.size(), &stmt, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt);
-        throw DatabaseError(lastError(m_db));
+        throw DatabaseError(lastError(m_db), rc);
     }
     return Statement(m_db, stmt);
 }
@@ -220,7 +227,7 @@ Statement::~Statement()
 void Statement::check(int rc) const
 {
     if (rc != SQLITE_OK)
-        throw DatabaseError(lastError(m_db));
+        throw DatabaseError(lastError(m_db), rc);
 }
 
 Statement& Statement::bind(int index, const QString& value)
@@ -268,8 +275,9 @@ bool Statement::step()
     if (rc == SQLITE_DONE)
         return false;
     const QString reason = lastError(m_db);
+    const int code = sqlite3_extended_errcode(m_db);
     sqlite3_reset(m_stmt);
-    throw DatabaseError(reason);
+    throw DatabaseError(reason, code);
 }
 
 void Statement::run()

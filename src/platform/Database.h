@@ -18,8 +18,16 @@ namespace orvo {
 
 class DatabaseError : public std::runtime_error {
 public:
-    explicit DatabaseError(const QString& message);
+    // The engine's result code, when the engine raised it.
+    explicit DatabaseError(const QString& message, int code = 0);
     QString message() const { return QString::fromUtf8(what()); }
+    int code() const { return m_code; }
+    // The engine refused a value or a row (a constraint, a value of the
+    // wrong kind or size): the data's fault, not the store's.
+    bool refusedData() const;
+
+private:
+    int m_code = 0;
 };
 
 class Statement;

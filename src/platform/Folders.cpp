@@ -1,6 +1,7 @@
 #include "platform/Folders.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -185,12 +186,36 @@ QString SafePathComponent(const QString& name)
     return safe;
 }
 
+QString FittedFileName(const QString& component, const QString& suffix)
+{
+    constexpr qsizetype kMostBytes = 255;
+    const QByteArray whole = (component + suffix).toUtf8();
+    if (whole.size() <= kMostBytes)
+        return component + suffix;
+    const QByteArray hash = QCryptographicHash::hash(component.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    const QString mark = QLatin1Char('~') + QString::fromLatin1(hash);
+    const qsizetype room = kMostBytes - (mark + suffix).toUtf8().size();
+    QString kept;
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < component.size();) {
+        // A character, with both halves of a surrogate pair.
+        const qsizetype length = component[i].isHighSurrogate() && i + 1 < component.size() ? 2 : 1;
+        const QString character = component.mid(i, length);
+        bytes += character.toUtf8().size();
+        if (bytes > room)
+            break;
+        kept += character;
+        i += length;
+    }
+    return kept + mark + suffix;
+}
+
 QString FileInFolder(const QString& folder, const QString& name, const QString& suffix)
 {
     const QString component = SafePathComponent(name);
     if (component.isEmpty())
         return QString();
-    const QString path = QDir(folder).filePath(component + suffix);
+    const QString path = QDir(folder).filePath(FittedFileName(component, suffix));
     if (QFileInfo(path).absolutePath() != QDir(folder).absolutePath())
         return QString();
     return path;
@@ -214,7 +239,18 @@ bool EnsureFolder(const QString& path, QString* error)
         SetError(error, path + QStringLiteral(" is not a folder"));
         return false;
     }
-    if (!QDir().mkpath(path)) {
+    // The missing folders from the top down, the user's own from the start.
+    QStringList missing;
+    for (QFileInfo at(QFileInfo(path).absoluteFilePath()); !at.exists() && !at.isRoot();
+         at = QFileInfo(at.absolutePath()))
+        missing.prepend(at.absoluteFilePath());
+    for (const QString& folder : missing) {
+        if (::mkdir(QFile::encodeName(folder).constData(), S_IRWXU) != 0 && errno != EEXIST) {
+            SetError(error, QStringLiteral("Cannot create the folder ") + path);
+            return false;
+        }
+    }
+    if (!QFileInfo(path).isDir()) {
         SetError(error, QStringLiteral("Cannot create the folder ") + path);
         return false;
     }

@@ -59,15 +59,23 @@ QString CredentialFilePath(const QString& datastoreSetting);
 // stand alone. An empty name stays empty.
 QString SafePathComponent(const QString& name);
 
-// <folder>/<SafePathComponent(name)><suffix>, checked to lie directly inside
-// the folder; empty when the name is empty.
+// A safe component and its suffix as one file name that a file system takes:
+// at most 255 bytes of UTF-8. A longer name is cut after a whole character
+// and ends in "~" and 16 hexadecimal digits of a hash of the whole
+// component, so that two long names that differ make two file names, and
+// one name always the same.
+QString FittedFileName(const QString& component, const QString& suffix);
+
+// <folder>/<SafePathComponent(name)><suffix>, fitted as above and checked to
+// lie directly inside the folder; empty when the name is empty.
 QString FileInFolder(const QString& folder, const QString& name, const QString& suffix);
 
 // The import script of that name: <data folder>/Scripts/<name>.ini.
 QString ImportScriptFilePath(const QString& datastoreSetting, const QString& scriptName);
 
-// Creates the folder and its parents when they are missing. Returns false (with
-// the reason in *error) when it cannot.
+// Creates the folder and its parents when they are missing, each readable by
+// its owner alone (0700). Returns false (with the reason in *error) when it
+// cannot.
 bool EnsureFolder(const QString& path, QString* error = nullptr);
 
 enum class ExistingFile { Replace, Keep };

@@ -92,6 +92,20 @@ void CheckAddress(const QString& address, const QString& role)
         Refuse(QStringLiteral("the %1 address \"%2\" is not a valid e-mail address.").arg(role, Shown(address)));
 }
 
+// The sender comes from a setting: a refusal says where to put it right.
+void CheckSender(const MailMessage& message)
+{
+    if (message.FromSetting.isEmpty()) {
+        CheckAddress(message.From, QStringLiteral("sender"));
+        return;
+    }
+    if (message.From.isEmpty())
+        Refuse(QStringLiteral("the sender address is empty. Fill in %1.").arg(message.FromSetting));
+    if (!IsPlainMailAddress(message.From))
+        Refuse(QStringLiteral("the sender address \"%1\" is not a valid e-mail address. Correct %2.")
+                   .arg(Shown(message.From), message.FromSetting));
+}
+
 // Every line end of the body as CR LF, as the message format asks.
 QByteArray CanonicalBody(const QString& body)
 {
@@ -328,7 +342,7 @@ void MailTransport::Send(const MailServer& server, const MailMessage& message) c
         Refuse(QStringLiteral("the mail server port %1 is not valid.").arg(server.Port));
     if (HasLineBreak(server.Username))
         Refuse(QStringLiteral("the mail server user name contains a line break."));
-    CheckAddress(message.From, QStringLiteral("sender"));
+    CheckSender(message);
     if (message.To.isEmpty())
         Refuse(QStringLiteral("there is no recipient."));
     for (const QString& to : message.To)

@@ -7,11 +7,17 @@
 
 namespace orvo {
 
+SheetTexts::SheetTexts(std::shared_ptr<MemoryBudget> budget)
+    : m_chars(BudgetAllocator<char>(budget))
+    , m_spans(BudgetAllocator<Span>(budget))
+{
+}
+
 std::uint32_t SheetTexts::add(std::string_view utf8)
 {
     const auto offset = std::uint32_t(m_chars.size());
-    m_chars.insert(m_chars.end(), utf8.begin(), utf8.end());
-    m_spans.emplace_back(offset, std::uint32_t(utf8.size()));
+    m_chars.append(utf8.data(), utf8.size());
+    m_spans.push_back({offset, std::uint32_t(utf8.size())});
     return std::uint32_t(m_spans.size() - 1);
 }
 
@@ -41,8 +47,10 @@ constexpr auto before = [](const auto& stored, const std::pair<std::uint32_t, in
 
 }  // namespace
 
-Sheet::Sheet(QString name)
+Sheet::Sheet(QString name, std::shared_ptr<MemoryBudget> budget)
     : m_name(std::move(name))
+    , m_cells(BudgetAllocator<Stored>(budget))
+    , m_texts(BudgetAllocator<char>(budget))
 {
 }
 
@@ -66,10 +74,10 @@ void Sheet::addUtf8Text(int column, int row, CellType type, std::string_view tex
     Stored& stored = push(column, row, type, kText);
     stored.text.offset = std::uint32_t(m_texts.size());
     stored.text.length = std::uint32_t(text.size());
-    m_texts.insert(m_texts.end(), text.begin(), text.end());
+    m_texts.append(text.data(), text.size());
 }
 
-void Sheet::adoptTextPool(std::vector<char> pool)
+void Sheet::adoptTextPool(SheetBytes pool)
 {
     if (!m_texts.empty())
         throw std::logic_error("a sheet's text pool is adopted after texts of its own");
@@ -87,7 +95,7 @@ void Sheet::adoptTextPool(std::vector<char> pool)
             continue;
         const char* text = pool.data() + stored.text.offset;
         stored.text.offset = std::uint32_t(m_texts.size());
-        m_texts.insert(m_texts.end(), text, text + stored.text.length);
+        m_texts.append(text, stored.text.length);
     }
 }
 

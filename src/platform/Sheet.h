@@ -7,6 +7,8 @@
 // and copies its texts out otherwise.
 #pragma once
 
+#include "platform/MemoryBudget.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -49,22 +52,33 @@ struct SheetCell {
 constexpr int kMaxSheetColumns = 16384;
 constexpr int kMaxSheetRows = 1048576;
 
+// Bytes a sheet or a reader holds, counted against its workbook's budget. A
+// string, so that bytes are appended and moved as blocks whatever the
+// allocator.
+using SheetBytes = std::basic_string<char, std::char_traits<char>, BudgetAllocator<char>>;
+
 // Texts added once and referred to by index: a workbook's shared strings.
 class SheetTexts {
 public:
+    explicit SheetTexts(std::shared_ptr<MemoryBudget> budget = {});
     std::uint32_t add(std::string_view utf8);
     std::uint32_t size() const { return std::uint32_t(m_spans.size()); }
     std::string_view at(std::uint32_t index) const;
 
 private:
-    std::vector<char> m_chars;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_spans;  // offset, length
+    using Span = std::pair<std::uint32_t, std::uint32_t>;  // offset, length
+    SheetBytes m_chars;
+    std::vector<Span, BudgetAllocator<Span>> m_spans;
 };
 
 class Sheet {
 public:
+    // What a stored cell takes.
+    static constexpr std::size_t kCellBytes = 16;
+
     Sheet() = default;
-    explicit Sheet(QString name);
+    // Cells and texts are counted against the budget, when there is one.
+    explicit Sheet(QString name, std::shared_ptr<MemoryBudget> budget = {});
 
     const QString& name() const { return m_name; }
     // One past the farthest row and column that hold a cell; 0 for none.
@@ -107,7 +121,7 @@ public:
     // before finish(), on a sheet with no other texts of its own. When most
     // of the input is not text (separators, empty fields), the texts are
     // copied out of it instead, so that a sheet holds no more than its texts.
-    void adoptTextPool(std::vector<char> pool);
+    void adoptTextPool(SheetBytes pool);
     // Text number `index` of the shared texts; the caller checks the index.
     void addSharedText(int column, int row, CellType type, std::uint32_t index);
     void addEmpty(int column, int row, CellType type);
@@ -128,12 +142,12 @@ private:
             std::uint32_t shared;
         };
     };
-    static_assert(sizeof(Stored) == 16);
+    static_assert(sizeof(Stored) == kCellBytes);
 
     enum : std::uint8_t { kDate = 1, kTrue = 2, kShared = 4, kText = 8 };
 
     // Inline: a reader adds millions of cells.
-    Stored& push(int column, int row, CellType type, std::uint8_t flags)
+    [[gnu::always_inline]] Stored& push(int column, int row, CellType type, std::uint8_t flags)
     {
         if (!m_cells.empty()) {
             const Stored& last = m_cells.back();
@@ -142,18 +156,19 @@ private:
         }
         m_rows = std::max(m_rows, row + 1);
         m_columns = std::max(m_columns, column + 1);
-        Stored& stored = m_cells.emplace_back();
+        Stored stored;
         stored.row = std::uint32_t(row);
         stored.column = std::uint16_t(column);
         stored.type = type;
         stored.flags = flags;
-        return stored;
+        m_cells.push_back(stored);
+        return m_cells.back();
     }
     SheetCell unpack(const Stored& stored) const;
 
     QString m_name;
-    std::vector<Stored> m_cells;
-    std::vector<char> m_texts;
+    std::vector<Stored, BudgetAllocator<Stored>> m_cells;
+    SheetBytes m_texts;
     std::shared_ptr<const SheetTexts> m_shared;
     int m_rows = 0;
     int m_columns = 0;

@@ -1,5 +1,6 @@
 #include "platform/XlsSource.h"
 
+#include "platform/MemoryBudget.h"
 #include "platform/XlsCellStream.h"
 
 #include <QCoreApplication>
@@ -33,10 +34,23 @@ QString helperPath()
     return QStringLiteral(ORVO_XLS_CELLS);
 }
 
-// Runs the child and gathers what it writes. Anything but a clean end within
-// the limits is an error naming the file.
-QByteArray runHelper(const QString& path, const QStringList& arguments)
+// The descriptor the child finds the file under, and the name it opens it by.
+constexpr int kChildFileFd = 3;
+constexpr char kChildFileName[] = "/dev/fd/3";
+
+[[noreturn]] void FailMemory(const QString& path)
 {
+    FailWorkbook(path, QStringLiteral("it needs more memory than a workbook may use (%1 MB).")
+                           .arg(kMaxWorkbookMemory / (1024 * 1024)));
+}
+
+// Runs the child on the opened file and gathers what it writes, within the
+// budget. Anything but a clean end within the limits is an error naming the
+// file.
+SheetBytes runHelper(const SheetFile& source, const std::shared_ptr<MemoryBudget>& budget,
+                     const QStringList& arguments)
+{
+    const QString& path = source.path();
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
         FailWorkbook(path, QStringLiteral("no process could be started to read it."));
@@ -45,9 +59,9 @@ QByteArray runHelper(const QString& path, const QStringList& arguments)
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, source.fd(), kChildFileFd);
     const QByteArray program = QFile::encodeName(helperPath());
-    const QByteArray file = QFile::encodeName(path);
-    std::vector<QByteArray> args{program, file};
+    std::vector<QByteArray> args{program, kChildFileName};
     for (const QString& a : arguments)
         args.push_back(a.toUtf8());
     std::vector<char*> argv;
@@ -63,7 +77,8 @@ QByteArray runHelper(const QString& path, const QStringList& arguments)
         FailWorkbook(path, QStringLiteral("the reader of .xls files (%1) cannot be started.").arg(helperPath()));
     }
 
-    QByteArray out;
+    SheetBytes out{BudgetAllocator<char>(budget)};
+    bool overBudget = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(xlsstream::kWaitSeconds);
     bool timedOut = false;
     bool tooLarge = false;
@@ -87,14 +102,19 @@ QByteArray runHelper(const QString& path, const QStringList& arguments)
             continue;
         if (got <= 0)
             break;
-        if (out.size() + got > kMaxWorkbookBytes) {
+        if (qint64(out.size()) + got > kMaxWorkbookBytes) {
             tooLarge = true;
             break;
         }
-        out.append(buffer, got);
+        try {
+            out.append(buffer, std::size_t(got));
+        } catch (const MemoryBudgetExceeded&) {
+            overBudget = true;
+            break;
+        }
     }
     close(pipeFds[0]);
-    if (timedOut || tooLarge)
+    if (timedOut || tooLarge || overBudget)
         kill(pid, SIGKILL);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -103,6 +123,8 @@ QByteArray runHelper(const QString& path, const QStringList& arguments)
         FailWorkbook(path, QStringLiteral("reading it took longer than %1 seconds.").arg(xlsstream::kWaitSeconds));
     if (tooLarge)
         FailWorkbook(path, QStringLiteral("it holds more than %1 MB of cells.").arg(kMaxWorkbookBytes / (1024 * 1024)));
+    if (overBudget)
+        FailMemory(path);
     if (WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);
         FailWorkbook(path, signal == SIGXCPU || signal == SIGKILL
@@ -114,7 +136,7 @@ QByteArray runHelper(const QString& path, const QStringList& arguments)
 
 class Stream {
 public:
-    Stream(const QByteArray& bytes, const QString& path)
+    Stream(QByteArrayView bytes, const QString& path)
         : m_bytes(bytes)
         , m_path(path)
     {
@@ -149,35 +171,48 @@ public:
     }
 
 private:
-    const QByteArray& m_bytes;
+    QByteArrayView m_bytes;
     QString m_path;
     qsizetype m_at = 0;
 };
 
 class XlsSource : public WorkbookSource {
 public:
-    explicit XlsSource(const QString& path)
-        : m_path(path)
+    XlsSource(SheetFile file, std::shared_ptr<MemoryBudget> budget)
+        : m_file(std::move(file))
+        , m_budget(std::move(budget))
     {
-        ReadXlsStream(runHelper(path, {QStringLiteral("names")}), path, &m_names, nullptr);
+        try {
+            const SheetBytes stream = runHelper(m_file, m_budget, {QStringLiteral("names")});
+            ReadXlsStream(QByteArrayView(stream.data(), qsizetype(stream.size())), m_file.path(), &m_names, nullptr,
+                          m_budget.get());
+        } catch (const MemoryBudgetExceeded&) {
+            FailMemory(m_file.path());
+        }
     }
     QStringList sheetNames() override { return m_names; }
     Sheet readSheet(int index) override
     {
-        Sheet sheet(m_names.value(index));
-        ReadXlsStream(runHelper(m_path, {QStringLiteral("sheet"), QString::number(index)}), m_path, nullptr, &sheet);
+        Sheet sheet(m_names.value(index), m_budget);
+        try {
+            const SheetBytes stream = runHelper(m_file, m_budget, {QStringLiteral("sheet"), QString::number(index)});
+            ReadXlsStream(QByteArrayView(stream.data(), qsizetype(stream.size())), m_file.path(), nullptr, &sheet);
+        } catch (const MemoryBudgetExceeded&) {
+            FailMemory(m_file.path());
+        }
         sheet.finish();
         return sheet;
     }
 
 private:
-    QString m_path;
+    SheetFile m_file;
+    std::shared_ptr<MemoryBudget> m_budget;
     QStringList m_names;
 };
 
 }  // namespace
 
-void ReadXlsStream(const QByteArray& bytes, const QString& path, QStringList* names, Sheet* sheet)
+void ReadXlsStream(QByteArrayView bytes, const QString& path, QStringList* names, Sheet* sheet, MemoryBudget* budget)
 {
     Stream in(bytes, path);
     for (;;) {
@@ -189,7 +224,11 @@ void ReadXlsStream(const QByteArray& bytes, const QString& path, QStringList* na
         if (kind == xlsstream::kError)
             FailWorkbook(path, in.text());
         if (kind == xlsstream::kName && names) {
-            *names << in.text();
+            const QString name = in.text();
+            // Its text and its places in the workbook's lists.
+            if (budget)
+                budget->take(std::size_t(name.size()) * 2 + 128);
+            *names << name;
             continue;
         }
         if (kind != xlsstream::kCell || !sheet)
@@ -225,9 +264,9 @@ void ReadXlsStream(const QByteArray& bytes, const QString& path, QStringList* na
     }
 }
 
-std::unique_ptr<WorkbookSource> OpenXlsSource(const QString& path)
+std::unique_ptr<WorkbookSource> OpenXlsSource(SheetFile file, std::shared_ptr<MemoryBudget> budget)
 {
-    return std::make_unique<XlsSource>(path);
+    return std::make_unique<XlsSource>(std::move(file), std::move(budget));
 }
 
 }  // namespace orvo

@@ -1,6 +1,7 @@
 #include "platform/XlsxSource.h"
 
 #include "platform/DateText.h"
+#include "platform/MemoryBudget.h"
 #include "platform/NumberFormats.h"
 #include "platform/XmlBatches.h"
 
@@ -11,6 +12,9 @@
 #include <QHash>
 #include <QTime>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -20,35 +24,33 @@ namespace orvo {
 
 namespace {
 
-bool is(const pugi::xml_node& node, std::string_view name)
+inline bool is(const pugi::xml_node& node, std::string_view name)
 {
     return LocalName(node.name()) == name;
 }
 
-pugi::xml_node child(const pugi::xml_node& node, std::string_view name)
-{
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
-        if (is(c, name))
-            return c;
-    return {};
-}
-
-// The zip container, with one budget of unpacked bytes for all its parts.
+// The zip container, with one budget of unpacked bytes for all its parts and
+// the workbook's budget of memory.
 class Package {
 public:
-    explicit Package(const QString& path)
+    // Takes the descriptor of the opened file.
+    Package(const QString& path, int fd, std::shared_ptr<MemoryBudget> budget)
         : m_path(path)
+        , m_budget(std::move(budget))
     {
         int error = 0;
-        m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-        if (!m_zip)
+        m_zip = zip_fdopen(fd, ZIP_RDONLY, &error);
+        if (!m_zip) {
+            ::close(fd);
             FailWorkbook(path, QStringLiteral("it is not a readable workbook."));
+        }
     }
     ~Package() { zip_discard(m_zip); }
     Package(const Package&) = delete;
     Package& operator=(const Package&) = delete;
 
     const QString& path() const { return m_path; }
+    const std::shared_ptr<MemoryBudget>& budget() const { return m_budget; }
     bool has(const std::string& name) const { return zip_name_locate(m_zip, name.c_str(), ZIP_FL_NOCASE) >= 0; }
 
     [[noreturn]] void fail(const std::string& part, const QString& reason) const
@@ -98,29 +100,42 @@ public:
         std::size_t m_chunkSize = 0;
     };
 
-    // A small part parsed whole; a document type declaration is refused.
-    pugi::xml_document parse(const std::string& part)
+    // Hands the records of the part's containers to `each` in batches, with
+    // the index of the container each batch came from. A part that is not
+    // well-formed, or that would hold more memory than the workbook has
+    // left, is refused by name.
+    template <typename Each>
+    void records(const std::string& part, std::vector<XmlRecords> containers, Each&& each)
     {
-        Reader reader(*this, part);
-        std::string bytes;
-        while (reader(bytes, 1 << 16) > 0) {
+        try {
+            auto reader = std::make_shared<Reader>(*this, part);
+            XmlBatches batches([reader](std::string& buffer, std::size_t size) { return (*reader)(buffer, size); },
+                               std::move(containers), m_budget.get());
+            pugi::xml_document batch;
+            while (batches.next(batch))
+                each(batch, batches.container());
+        } catch (const XmlBatchError& e) {
+            notWellFormed(part, e.reason);
+        } catch (const MemoryBudgetExceeded&) {
+            fail(part, QStringLiteral("needs more memory than a workbook may use (%1 MB).")
+                           .arg(kMaxWorkbookMemory / (1024 * 1024)));
         }
-        pugi::xml_document document;
-        const pugi::xml_parse_result result =
-            document.load_buffer(bytes.data(), bytes.size(), kWorkbookParseFlags | pugi::parse_doctype);
-        if (!result)
-            notWellFormed(part, result.description());
-        for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling())
-            if (node.type() == pugi::node_doctype)
-                fail(part, QStringLiteral("has a document type declaration, which workbooks never carry."));
-        return document;
+    }
+    template <typename Each>
+    void records(const std::string& part, const char* container, const char* record, Each&& each)
+    {
+        records(part, {{container, record}}, [&each](const pugi::xml_document& batch, std::size_t) { each(batch); });
     }
 
 private:
     QString m_path;
+    std::shared_ptr<MemoryBudget> m_budget;
     zip_t* m_zip = nullptr;
     qint64 m_left = kMaxWorkbookBytes;
 };
+
+// About what a text held in a list or a map costs beside its characters.
+constexpr std::size_t kEntryBytes = 64;
 
 // Where a relationship's target lies: relative to the folder of the part
 // that names it, or from the root. Nothing outside the package.
@@ -218,56 +233,72 @@ void appendRichText(const pugi::xml_node& item, std::string* text)
 
 class XlsxSource : public WorkbookSource {
 public:
-    explicit XlsxSource(const QString& path)
-        : m_package(path)
+    XlsxSource(const QString& path, int fd, std::shared_ptr<MemoryBudget> budget)
+        : m_package(path, fd, budget)
+        , m_dateStyles(BudgetAllocator<bool>(budget))
     {
+        MemoryBudget& held = *m_package.budget();
         std::string workbook = "xl/workbook.xml";
         if (m_package.has("_rels/.rels")) {
-            const pugi::xml_document rels = m_package.parse("_rels/.rels");
-            for (pugi::xml_node r : rels.document_element().children())
-                if (is(r, "Relationship") && std::string_view(r.attribute("Type").value()).ends_with("/officeDocument"))
-                    if (const auto target = resolve(std::string(), r.attribute("Target").value()))
-                        workbook = *target;
+            m_package.records("_rels/.rels", "Relationships", "Relationship", [&](const pugi::xml_document& batch) {
+                for (pugi::xml_node r : batch.children()) {
+                    const std::string_view type = r.attribute("Type").value();
+                    if (is(r, "Relationship") && type.ends_with("/officeDocument"))
+                        if (const auto target = resolve(std::string(), r.attribute("Target").value()))
+                            workbook = *target;
+                }
+            });
         }
         const std::string folder = folderOf(workbook);
         QHash<QString, std::string> targets;
+        std::size_t targetBytes = 0;
         const std::string relsPart = folder + "_rels/" + workbook.substr(folder.size()) + ".rels";
         if (m_package.has(relsPart)) {
-            const pugi::xml_document rels = m_package.parse(relsPart);
-            for (pugi::xml_node r : rels.document_element().children()) {
-                if (!is(r, "Relationship"))
-                    continue;
-                const auto target = resolve(folder, r.attribute("Target").value());
-                if (!target)
-                    continue;
-                const std::string_view type = r.attribute("Type").value();
-                if (type.ends_with("/sharedStrings"))
-                    m_stringsPart = *target;
-                else if (type.ends_with("/styles"))
-                    m_stylesPart = *target;
-                targets.insert(QString::fromUtf8(r.attribute("Id").value()), *target);
-            }
+            m_package.records(relsPart, "Relationships", "Relationship", [&](const pugi::xml_document& batch) {
+                for (pugi::xml_node r : batch.children()) {
+                    if (!is(r, "Relationship"))
+                        continue;
+                    const auto target = resolve(folder, r.attribute("Target").value());
+                    if (!target)
+                        continue;
+                    const std::string_view type = r.attribute("Type").value();
+                    if (type.ends_with("/sharedStrings"))
+                        m_stringsPart = *target;
+                    else if (type.ends_with("/styles"))
+                        m_stylesPart = *target;
+                    const QString id = QString::fromUtf8(r.attribute("Id").value());
+                    const std::size_t bytes = kEntryBytes * 2 + std::size_t(id.size()) * 2 + target->size();
+                    held.take(bytes);
+                    targetBytes += bytes;
+                    targets.insert(id, *target);
+                }
+            });
         }
         if (m_stringsPart.empty() && m_package.has(folder + "sharedStrings.xml"))
             m_stringsPart = folder + "sharedStrings.xml";
         if (m_stylesPart.empty() && m_package.has(folder + "styles.xml"))
             m_stylesPart = folder + "styles.xml";
 
-        const pugi::xml_document book = m_package.parse(workbook);
-        for (pugi::xml_node sheet : child(book.document_element(), "sheets").children()) {
-            if (!is(sheet, "sheet"))
-                continue;
-            std::string part;
-            for (pugi::xml_attribute a : sheet.attributes()) {
-                const char* name = a.name();
-                if (std::strchr(name, ':') && LocalName(name) == "id")
-                    part = targets.value(QString::fromUtf8(a.value()));
+        m_package.records(workbook, "sheets", "sheet", [&](const pugi::xml_document& batch) {
+            for (pugi::xml_node sheet : batch.children()) {
+                if (!is(sheet, "sheet"))
+                    continue;
+                std::string part;
+                for (pugi::xml_attribute a : sheet.attributes()) {
+                    const char* name = a.name();
+                    if (std::strchr(name, ':') && LocalName(name) == "id")
+                        part = targets.value(QString::fromUtf8(a.value()));
+                }
+                if (part.empty())
+                    FailWorkbook(path, QStringLiteral("a sheet of the workbook has no part."));
+                const QString name = QString::fromUtf8(sheet.attribute("name").value());
+                // Its name, its part, and its place in the workbook's lists.
+                held.take(kEntryBytes * 3 + std::size_t(name.size()) * 2 + part.size());
+                m_names << name;
+                m_parts.push_back(part);
             }
-            if (part.empty())
-                FailWorkbook(path, QStringLiteral("a sheet of the workbook has no part."));
-            m_names << QString::fromUtf8(sheet.attribute("name").value());
-            m_parts.push_back(part);
-        }
+        });
+        held.give(targetBytes);
     }
 
     QStringList sheetNames() override { return m_names; }
@@ -275,74 +306,68 @@ public:
     Sheet readSheet(int index) override
     {
         loadStylesAndStrings();
-        Sheet sheet(m_names[index]);
+        Sheet sheet(m_names[index], m_package.budget());
         sheet.setSharedTexts(m_strings);
-        const std::string& part = m_parts[std::size_t(index)];
-        try {
-            readCells(part, sheet);
-        } catch (const XmlBatchError& e) {
-            m_package.notWellFormed(part, e.reason);
-        }
+        readCells(m_parts[std::size_t(index)], sheet);
         sheet.finish();
         return sheet;
     }
 
 private:
-    PartReader partReader(const std::string& part)
-    {
-        auto reader = std::make_shared<Package::Reader>(m_package, part);
-        return [reader](std::string& buffer, std::size_t size) { return (*reader)(buffer, size); };
-    }
-
     void loadStylesAndStrings()
     {
         if (m_strings)
             return;
         if (!m_stylesPart.empty()) {
-            const pugi::xml_document styles = m_package.parse(m_stylesPart);
-            const pugi::xml_node root = styles.document_element();
-            QHash<int, bool> custom;
-            for (pugi::xml_node format : child(root, "numFmts").children())
-                if (is(format, "numFmt"))
-                    custom.insert(format.attribute("numFmtId").as_int(-1),
-                                  IsDateFormatCode(format.attribute("formatCode").value()));
-            for (pugi::xml_node xf : child(root, "cellXfs").children()) {
-                if (!is(xf, "xf"))
-                    continue;
-                const int id = xf.attribute("numFmtId").as_int(0);
-                m_dateStyles.push_back(custom.contains(id) ? custom.value(id) : IsBuiltInDateFormat(id));
-            }
-        }
-        auto strings = std::make_shared<SheetTexts>();
-        if (!m_stringsPart.empty()) {
-            try {
-                XmlBatches batches(partReader(m_stringsPart), "sst", "si");
-                pugi::xml_document batch;
-                std::string text;
-                while (batches.next(batch)) {
-                    for (pugi::xml_node item = batch.first_child(); item; item = item.next_sibling()) {
-                        if (!is(item, "si"))
-                            continue;
-                        text.clear();
-                        appendRichText(item, &text);
-                        strings->add(text);
+            // The number formats, then the cell formats that name them: both
+            // streamed, whatever their number.
+            using Format = std::pair<int, bool>;  // id, a date or time format
+            std::vector<Format, BudgetAllocator<Format>> custom{BudgetAllocator<Format>(m_package.budget())};
+            bool sorted = false;
+            m_package.records(m_stylesPart, {{"numFmts", "numFmt"}, {"cellXfs", "xf"}},
+                              [&](const pugi::xml_document& batch, std::size_t container) {
+                for (pugi::xml_node node : batch.children()) {
+                    if (container == 0 && is(node, "numFmt")) {
+                        custom.emplace_back(node.attribute("numFmtId").as_int(-1),
+                                            IsDateFormatCode(node.attribute("formatCode").value()));
+                    } else if (container == 1 && is(node, "xf")) {
+                        if (!sorted) {
+                            // Of two formats with one id, the later one counts.
+                            std::stable_sort(custom.begin(), custom.end(),
+                                             [](const Format& a, const Format& b) { return a.first < b.first; });
+                            sorted = true;
+                        }
+                        const int id = node.attribute("numFmtId").as_int(0);
+                        const auto after = std::upper_bound(custom.begin(), custom.end(), id,
+                                                             [](int i, const Format& f) { return i < f.first; });
+                        const bool known = after != custom.begin() && (after - 1)->first == id;
+                        m_dateStyles.push_back(known ? (after - 1)->second : IsBuiltInDateFormat(id));
                     }
                 }
-            } catch (const XmlBatchError& e) {
-                m_package.notWellFormed(m_stringsPart, e.reason);
-            }
+            });
+        }
+        auto strings = std::make_shared<SheetTexts>(m_package.budget());
+        if (!m_stringsPart.empty()) {
+            std::string text;
+            m_package.records(m_stringsPart, "sst", "si", [&](const pugi::xml_document& batch) {
+                for (pugi::xml_node item = batch.first_child(); item; item = item.next_sibling()) {
+                    if (!is(item, "si"))
+                        continue;
+                    text.clear();
+                    appendRichText(item, &text);
+                    strings->add(text);
+                }
+            });
         }
         m_strings = std::move(strings);
     }
 
     void readCells(const std::string& part, Sheet& sheet)
     {
-        XmlBatches batches(partReader(part), "sheetData", "row");
-        pugi::xml_document batch;
         int row = -1;
         std::string text;
         auto outside = [&] { m_package.fail(part, QStringLiteral("has a cell outside the sheet's limits.")); };
-        while (batches.next(batch)) {
+        m_package.records(part, "sheetData", "row", [&](const pugi::xml_document& batch) {
             for (pugi::xml_node rowNode = batch.first_child(); rowNode; rowNode = rowNode.next_sibling()) {
                 if (!is(rowNode, "row"))
                     continue;
@@ -365,7 +390,7 @@ private:
                     readCell(c, column, cellRow, part, sheet, text);
                 }
             }
-        }
+        });
     }
 
     void readCell(const pugi::xml_node& c, int column, int row, const std::string& part, Sheet& sheet, std::string& text)
@@ -425,19 +450,15 @@ private:
     std::vector<std::string> m_parts;
     std::string m_stringsPart;
     std::string m_stylesPart;
-    std::vector<bool> m_dateStyles;
+    std::vector<bool, BudgetAllocator<bool>> m_dateStyles;
     std::shared_ptr<const SheetTexts> m_strings;
 };
 
 }  // namespace
 
-std::unique_ptr<WorkbookSource> OpenXlsxSource(const QString& path)
+std::unique_ptr<WorkbookSource> OpenXlsxSource(const QString& path, int fd, std::shared_ptr<MemoryBudget> budget)
 {
-    try {
-        return std::make_unique<XlsxSource>(path);
-    } catch (const XmlBatchError& e) {
-        FailWorkbook(path, QString::fromStdString(e.reason));
-    }
+    return std::make_unique<XlsxSource>(path, fd, std::move(budget));
 }
 
 }  // namespace orvo

@@ -7,6 +7,9 @@
 
 namespace orvo {
 
-std::unique_ptr<WorkbookSource> OpenXlsxSource(const QString& path);
+class MemoryBudget;
+
+// Takes the descriptor of the opened file.
+std::unique_ptr<WorkbookSource> OpenXlsxSource(const QString& path, int fd, std::shared_ptr<MemoryBudget> budget);
 
 }  // namespace orvo

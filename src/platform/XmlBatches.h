@@ -1,7 +1,8 @@
 // Reads the records of one element of a large XML part (the rows of a
 // worksheet's sheetData, the strings of a shared-string table) in batches of
 // about a megabyte, each parsed by pugixml, so that memory stays bounded
-// whatever the size of the part. A document type declaration is refused:
+// whatever the size of the part. A record may be an element with an end tag
+// or an empty one (<sheet .../>). A document type declaration is refused:
 // workbook parts never carry one.
 #pragma once
 
@@ -10,8 +11,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvo {
+
+class MemoryBudget;
 
 // Appends up to `size` more bytes of the part to `buffer`; how many it
 // appended, 0 at the part's end.
@@ -23,12 +27,31 @@ struct XmlBatchError {
     std::string reason;
 };
 
+// A container element and the name of its records.
+struct XmlRecords {
+    std::string container;
+    std::string record;
+};
+
 class XmlBatches {
 public:
-    XmlBatches(PartReader reader, std::string_view container, std::string_view record);
+    // The records of the first element named `container`. With a budget, the
+    // bytes held and the most that pugixml can make of them are counted
+    // against it: a record too large for it throws MemoryBudgetExceeded.
+    XmlBatches(PartReader reader, std::string_view container, std::string_view record,
+               MemoryBudget* budget = nullptr);
+    // The records of several containers in one pass over the part, in the
+    // order given: finding a later one gives up on those before it.
+    XmlBatches(PartReader reader, std::vector<XmlRecords> containers, MemoryBudget* budget = nullptr);
+    ~XmlBatches();
+    XmlBatches(const XmlBatches&) = delete;
+    XmlBatches& operator=(const XmlBatches&) = delete;
+
     // Parses the next batch of records as a fragment into `document` (the
     // records are its children); false when there are no more.
     bool next(pugi::xml_document& document);
+    // The index of the container that the last batch came from.
+    std::size_t container() const { return m_current; }
 
     static constexpr std::size_t kBatchBytes = 1 << 20;
 
@@ -36,13 +59,22 @@ private:
     enum class Token { NeedMore, Other, RecordEnd, ContainerStart, ContainerStartEmpty, ContainerEnd };
 
     bool more();
+    // Counts `bytes` as what the reading holds besides the buffer.
+    void chargeBatch(std::size_t bytes);
+    void chargeBuffer(std::size_t bytes);
     bool findContainer();
     // The markup starting with '<' at `at`, and one past its end in *end.
-    Token token(std::size_t at, std::size_t* end) const;
+    Token token(std::size_t at, std::size_t* end);
 
     PartReader m_reader;
-    std::string m_container;
-    std::string m_record;
+    std::vector<XmlRecords> m_containers;
+    std::size_t m_current = 0;  // the container being read
+    std::size_t m_next = 0;     // the first container still looked for
+    std::string m_recordTag;    // the records' name with the container's prefix
+    bool m_longNames = false;   // neither the record's name nor the container's is one letter
+    MemoryBudget* m_budget = nullptr;
+    std::size_t m_bufferCharge = 0;
+    std::size_t m_batchCharge = 0;
     std::string m_buffer;
     std::size_t m_scan = 0;  // next byte to look at
     bool m_inside = false;   // the container's start tag has been passed

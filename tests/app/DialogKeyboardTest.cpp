@@ -1,5 +1,8 @@
 #include "app/CreateAdministratorForm.h"
+#include "app/Login.h"
 #include "app/LoginForm.h"
+#include "platform/PasswordHash.h"
+#include "platform/Prompt.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +61,50 @@ TEST(DialogKeyboard, TheKeyboardStartsInTheFirstFieldAndReachesTheButtonsLast)
             EXPECT_EQ(focused, expected[i]) << "step " << i;
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
+    }
+}
+
+// After "Login Failed" the password is selected and has the keyboard, so
+// that the next password typed replaces the wrong one, whether OK was
+// pressed with Enter or clicked.
+TEST(DialogKeyboard, AFailedLoginSelectsThePasswordForTheNextTry)
+{
+    SPersonnel ada;
+    ada.PersonnelID = 4;
+    ada.Username = QStringLiteral("ada");
+    ada.Password = HashPassword(QStringLiteral("right"));
+    ada.Type = PrivilegeLevel::PowerUser;
+    const struct {
+        const char* how;
+        std::function<void(TLoginForm&)> confirm;
+    } cases[] = {
+        {"Enter", [](TLoginForm&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
+        {"click", [](TLoginForm& f) { QTest::mouseClick(f.OkBtn, Qt::LeftButton); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        RecordingPrompter prompts;
+        const ScopedPrompter scope(prompts);
+        TLoginForm form;
+        form.Personnel = {ada};
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ada"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("wrong"));
+        c.confirm(form);
+        ASSERT_EQ(prompts.requests().size(), 1u);
+        EXPECT_EQ(prompts.requests()[0].caption, QString::fromLatin1(kLoginFailedCaption));
+        EXPECT_FALSE(form.isHidden());
+        EXPECT_EQ(QApplication::focusWidget(), form.PasswordEdit);
+
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("right"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(prompts.requests().size(), 1u);
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(form.PersonnelID, 4);
     }
 }
 

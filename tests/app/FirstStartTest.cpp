@@ -44,7 +44,7 @@ TEST_F(FirstStart, TheShippedListsAndRegulationFillEveryDropDown)
     EXPECT_EQ(regulations.entryList({QStringLiteral("*.xml")}, QDir::Files),
               QStringList{QStringLiteral("EX_US_EPA_Example_Drinking_Water_MCLs.xml")});
 
-    ScopedFileChooser chooser([this](FileChoice, const QString&, const QString&) {
+    ScopedFileChooser chooser([this](FileChoice, const QString&, const QString&, const QString&) {
         return QDir(shipped).filePath(QStringLiteral("ORVO_Lists.xml"));
     });
     prompts.clear();

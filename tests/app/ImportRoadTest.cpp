@@ -12,6 +12,7 @@
 #include "lab/LabForm.h"
 #include "lab/QAQCRows.h"
 #include "lab/RangeRowsModel.h"
+#include "lab/ResultsModel.h"
 #include "lab/TrackingRows.h"
 #include "lists/CompanyForm.h"
 #include "platform/DateText.h"
@@ -65,6 +66,46 @@ protected:
 
 };
 
+// An import ends in the editor: the new analysis opens there as Open opens
+// one. A dialog closed without importing opens nothing.
+TEST_F(ImportRoad, AnImportedAnalysisOpensInTheEditor)
+{
+    expectDialog([](QDialog& dialog) {
+        auto& import = dynamic_cast<TImportExcelForm&>(dialog);
+        test::ShowActive(import);
+        import.FileNameEdit->setText(SheetFixture("lab.csv"));
+        import.FileNameEditConfirm();
+        import.ShowScript(LabScript());
+        QTest::mouseClick(import.ImportBtn, Qt::LeftButton);
+        return import.result();
+    });
+    for (int i = 0; i < 3; ++i)
+        prompts.queue(PromptAnswer::No);  // Script Not Saved, Client Not Found, Storage Period Not Found
+    bool opened = false;
+    expectDialog([this, &opened](QDialog& dialog) -> int {
+        auto& editor = dynamic_cast<TORVOLabForm&>(dialog);
+        EXPECT_FALSE(editor.IsNewAnalysis);
+        EXPECT_EQ(editor.CurrentLabResult, form->LabResults->Find(QStringLiteral("7_1")));
+        EXPECT_EQ(editor.LabSampleID, QStringLiteral("7_1"));
+        EXPECT_EQ(editor.LabReferenceEdit->text(), QStringLiteral("LR-2024-017"));
+        EXPECT_EQ(editor.InfoModel->text(kProjectIDRow), QStringLiteral("PRJ-88"));
+        EXPECT_EQ(editor.LabData.Results.size(), 4u);
+        EXPECT_EQ(editor.LimitModel->rowCount(), 3);  // the Metals with a result: Arsenic, Lead, Zinc
+        EXPECT_TRUE(editor.Saved);
+        opened = true;
+        return int(QDialog::Rejected);
+    });
+    form->action(QStringLiteral("ImportExcelLabResult"))->trigger();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(form->LabResults->Count(), 1);
+    EXPECT_TRUE(handlers.empty());
+
+    dialogsRun.clear();
+    expectDialog([](QDialog&) { return int(QDialog::Rejected); });
+    form->action(QStringLiteral("ImportExcelLabResult"))->trigger();
+    EXPECT_EQ(dialogsRun, std::vector<QString>{QStringLiteral("orvo::TImportExcelForm")});
+}
+
 TEST_F(ImportRoad, ASheetAndItsCsvImportThroughASavedScriptAndOpenInTheEditor)
 {
     // The .xlsx: browse, map, save the script, import; the client is added.
@@ -74,7 +115,7 @@ TEST_F(ImportRoad, ASheetAndItsCsvImportThroughASavedScriptAndOpenInTheEditor)
         EXPECT_EQ(import.Context.LabResults, form->LabResults);
         test::ShowActive(import);
         const ScopedFileChooser chooser(
-            [](FileChoice, const QString&, const QString&) { return SheetFixture("lab.xlsx"); });
+            [](FileChoice, const QString&, const QString&, const QString&) { return SheetFixture("lab.xlsx"); });
         QTest::mouseClick(import.FileNameBrowseBtn, Qt::LeftButton);
         EXPECT_TRUE(import.ImportBtn->isEnabled());
         const SImportScript script = LabScript();

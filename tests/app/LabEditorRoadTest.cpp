@@ -11,6 +11,7 @@
 #include "lab/TrackingRows.h"
 #include "lab/LabEditorFixture.h"
 #include "platform/DateText.h"
+#include "support/AnalysisBuilder.h"
 #include "support/SmtpPeer.h"
 
 #include <QAction>
@@ -199,14 +200,9 @@ TEST_F(LabEditorRoad, NewEnterSaveReopen)
 
 TEST_F(LabEditorRoad, CopyMakesANewAnalysisWithANewKey)
 {
-    TLabData source;
-    source.LabSampleID = QStringLiteral("7_5");
-    source.LabReferenceID = QStringLiteral("REF-5");
-    source.ClientID = 1;
-    source.ProjectID = QStringLiteral("P-5");
-    source.SampleNumber = QStringLiteral("S-5");
-    source.Matrix = QStringLiteral("Water");
-    source.Parameters = QStringLiteral("Metals");
+    const TLabData source = test::AnalysisBuilder(QStringLiteral("7_5"), QStringLiteral("REF-5"), 1)
+                                .Sample(QStringLiteral("P-5"), QStringLiteral("S-5"), QStringLiteral("Water"))
+                                .Analysed(QStringLiteral("Metals"));
     ASSERT_TRUE(form->LabResults->Add(source)->SaveLab());
     form->UpdateActions();
     expectDialog([](QDialog& dialog) {

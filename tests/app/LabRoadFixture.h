@@ -27,7 +27,7 @@ protected:
         FillEditorLists(*form->Lists);
         form->Settings.LabID = 7;
         form->PersonnelID = 1;
-        form->PersonnelType = 0;
+        form->PersonnelType = PrivilegeLevel::Administrator;
         form->LoggedIn = true;
     }
     void TearDown() override { QLocale::setDefault(m_locale); }

@@ -9,12 +9,17 @@
 #include "lists/CompanyForm.h"
 #include "lists/TypesListForm.h"
 #include "platform/ui/FileChooser.h"
+#include "support/AnalysisBuilder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolBar>
 
 using namespace orvo;
@@ -33,19 +38,17 @@ protected:
         form->SetDatabase(Database::open(DatabaseFilePath(QString()), QString()));
         form->LoadListsAndCatalogue();
         for (int i = 1; i <= 3; ++i) {
-            TLabData data;
-            data.LabSampleID = QStringLiteral("7_%1").arg(i);
-            data.LabReferenceID = QStringLiteral("REF-%1").arg(i);
+            TLabData data = test::AnalysisBuilder(QStringLiteral("7_%1").arg(i), QStringLiteral("REF-%1").arg(i));
             if (i == 2) {
                 data.AccessRights.Restricted = true;
                 data.AccessRights.RestrictionType = QStringLiteral("Personnel");  // nobody listed
             }
             ASSERT_TRUE(form->LabResults->Add(data)->SaveLab());
         }
-        logIn(1, 0);
+        logIn(1, PrivilegeLevel::Administrator);
     }
 
-    void logIn(int id, int level)
+    void logIn(int id, PrivilegeLevel level)
     {
         form->PersonnelID = id;
         form->PersonnelType = level;
@@ -114,7 +117,7 @@ TEST_F(MainWindow, CommandsFollowTheLevelAndTheCatalogue)
     EXPECT_TRUE(enabled("FilePreferences"));
     EXPECT_TRUE(enabled("EditPersonnel"));
 
-    logIn(2, 3);
+    logIn(2, PrivilegeLevel::GuestUser);
     EXPECT_TRUE(enabled("FileNew1"));
     EXPECT_TRUE(enabled("FileOpen1"));
     EXPECT_TRUE(enabled("FileDeleteLabResult"));
@@ -125,7 +128,7 @@ TEST_F(MainWindow, CommandsFollowTheLevelAndTheCatalogue)
     EXPECT_TRUE(enabled("HelpAbout1"));
 
     // Emptying the catalogue disables Open and Delete at once.
-    logIn(1, 0);
+    logIn(1, PrivilegeLevel::Administrator);
     for (const char* key : {"7_1", "7_3"}) {
         pick(QLatin1String(key));
         prompts.queue(PromptAnswer::Yes);
@@ -197,7 +200,7 @@ TEST_F(MainWindow, DeleteImportScriptRemovesTheChosenScriptWithoutAsking)
 TEST_F(MainWindow, ExportedAnalysesImportBack)
 {
     const QString target = home.file(QStringLiteral("out"));
-    ScopedFileChooser chooser([&](FileChoice choice, const QString&, const QString&) {
+    ScopedFileChooser chooser([&](FileChoice choice, const QString&, const QString&, const QString&) {
         return choice == FileChoice::Save ? target : target + QStringLiteral(".xml");
     });
     pick(QStringLiteral("7_3"));
@@ -211,16 +214,18 @@ TEST_F(MainWindow, ExportedAnalysesImportBack)
     EXPECT_EQ(form->LabResults->Count(), 3);
     ASSERT_NE(form->LabResults->Find(QStringLiteral("7_3")), nullptr);
 
-    // The same file again: the key is stored already.
+    // The same file again: the key is stored already, and the message says so.
     form->action(QStringLiteral("FileImportXMLResult"))->trigger();
-    EXPECT_EQ(prompts.requests().back().text, QStringLiteral("File does not contain a valid Lab Analysis."));
+    EXPECT_EQ(prompts.requests().back().text,
+              QStringLiteral("The lab analysis REF-3 (Lab Sample ID 7_3) is already stored; nothing was imported."));
+    EXPECT_EQ(prompts.requests().back().caption, QStringLiteral("Can not Import Lab Analysis"));
     EXPECT_EQ(storedAnalyses(), 3);
 }
 
 TEST_F(MainWindow, ExportChecksAccessRights)
 {
     bool asked = false;
-    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&) {
+    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&, const QString&) {
         asked = true;
         return QString();
     });
@@ -242,7 +247,7 @@ TEST_F(MainWindow, PredefinedListsAskFirstAndKeepEverythingOnABadFile)
 
     const QString bad = home.file(QStringLiteral("bad.xml"));
     test::WriteFileBytes(bad, "<orvo_lists><tables><table name=\"LKP_StorageLocations\">");
-    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&) { return bad; });
+    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&, const QString&) { return bad; });
     prompts.queue(PromptAnswer::Yes);
     form->action(QStringLiteral("ImportXMLLists"))->trigger();
     EXPECT_EQ(prompts.requests().back().text, QStringLiteral("File does not contain valid ORVO List Data."));
@@ -262,7 +267,7 @@ TEST_F(MainWindow, ImportsSaySuccessOnlyAfterTheListsAreReloaded)
     const QString lists = home.file(QStringLiteral("lists.xml"));
     test::WriteFileBytes(lists, "<orvo_lists><tables><table name=\"LKP_StorageLocations\"><entry><column "
                                 "name=\"Location\">Fridge</column></entry></table></tables></orvo_lists>");
-    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&) { return lists; });
+    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&, const QString&) { return lists; });
     auto importRegulation = [&] {
         expectDialog([](QDialog& dialog) {
             auto& picker = dynamic_cast<TORVOImportRegulationForm&>(dialog);
@@ -309,7 +314,7 @@ TEST_F(MainWindow, ImportsSaySuccessOnlyAfterTheListsAreReloaded)
 TEST_F(MainWindow, AFailedExportSaysSo)
 {
     const QString target = home.file(QStringLiteral("no such folder/out.xml"));
-    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&) { return target; });
+    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&, const QString&) { return target; });
     pick(QStringLiteral("7_1"));
     form->action(QStringLiteral("FileExport"))->trigger();
     EXPECT_FALSE(QFile::exists(target));
@@ -318,6 +323,57 @@ TEST_F(MainWindow, AFailedExportSaysSo)
               QStringLiteral("Lab Analysis could not be exported to %1.").arg(QDir::toNativeSeparators(target)));
     EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Error"));
     EXPECT_EQ(prompts.requests()[0].icon, PromptIcon::Error);
+}
+
+// The predefined lists open in the shipped data folder and the regulations
+// are listed from the data folder's Regulations folder. Every other file
+// dialog opens where a file was last chosen, at first in the home folder, and
+// Export proposes the Lab Reference ID as one plain file name.
+TEST_F(MainWindow, FileDialogsStartWhereTheirFilesAre)
+{
+    const test::TempFolder shipped;
+    SetShippedDataFolder(shipped.path());
+    const auto restoreShipped = qScopeGuard([] { SetShippedDataFolder(QString()); });
+    TLabData odd;
+    odd.LabSampleID = QStringLiteral("7_4");
+    odd.LabReferenceID = QStringLiteral("../Soil 4/2:B");
+    ASSERT_TRUE(form->LabResults->Add(odd)->SaveLab());
+    const QString exports = home.file(QStringLiteral("exports"));
+    ASSERT_TRUE(EnsureFolder(exports));
+
+    QStringList starts;
+    QString answer;
+    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&, const QString& start) {
+        starts << start;
+        return answer;
+    });
+    auto importLists = [&] {
+        prompts.queue(PromptAnswer::Yes);
+        form->action(QStringLiteral("ImportXMLLists"))->trigger();
+    };
+    auto importAnalysis = [&] { form->action(QStringLiteral("FileImportXMLResult"))->trigger(); };
+
+    importLists();
+    importAnalysis();  // cancelled: no folder is remembered
+    answer = QDir(exports).filePath(QStringLiteral("out.xml"));
+    pick(QStringLiteral("7_4"));
+    form->action(QStringLiteral("FileExport"))->trigger();
+    EXPECT_TRUE(QFile::exists(answer));
+    answer = QDir(shipped.path()).filePath(QStringLiteral("none.xml"));
+    importLists();     // a choice in the shipped folder is not remembered
+    answer.clear();
+    importAnalysis();
+    EXPECT_EQ(starts, QStringList({shipped.path(), QDir::homePath(),
+                                   QDir(QDir::homePath()).filePath(QStringLiteral(".._Soil 4_2_B.xml")), shipped.path(),
+                                   exports}));
+
+    QString listed;
+    expectDialog([&](QDialog& dialog) {
+        listed = dynamic_cast<TORVOImportRegulationForm&>(dialog).RegulationFolder;
+        return int(QDialog::Rejected);
+    });
+    form->action(QStringLiteral("ImportRegulation"))->trigger();
+    EXPECT_EQ(listed, RegulationsFolder(form->Settings.Datastore));
 }
 
 TEST(RegulationPicker, ListsFilesByTheirDisplayNames)
@@ -340,6 +396,39 @@ TEST(RegulationPicker, ListsFilesByTheirDisplayNames)
     EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("No Regulation Selected"));
     picker.RegulationListBox->setCurrentRow(0);
     picker.OkBtnClick();
+    EXPECT_EQ(picker.SelectedFile, QStringLiteral("ON_MOE_2011_Table_1.xml"));
+}
+
+// What the list shows as chosen is what OK takes: the entry the keyboard
+// starts on is chosen, and once the choice is taken back nothing looks
+// chosen and OK says so.
+TEST(RegulationPicker, TheEntryShownAsChosenIsTheOneOkTakes)
+{
+    test::TempFolder folder;
+    RecordingPrompter prompts;
+    ScopedPrompter scope(prompts);
+    test::WriteFileBytes(folder.file(QStringLiteral("ON_MOE_2011_Table_1.xml")), "<x/>");
+    TORVOImportRegulationForm picker;
+    picker.RegulationFolder = folder.path();
+    picker.show();
+    QApplication::setActiveWindow(&picker);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+    QListWidget& list = *picker.RegulationListBox;
+    ASSERT_TRUE(list.hasFocus());
+    ASSERT_NE(list.currentItem(), nullptr);
+    EXPECT_EQ(list.selectedItems(), QList<QListWidgetItem*>{list.currentItem()});
+
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, list.visualItemRect(list.item(0)).center());
+    EXPECT_TRUE(list.selectedItems().isEmpty());
+    EXPECT_EQ(list.currentItem(), nullptr);
+    QTest::mouseClick(picker.OkBtn, Qt::LeftButton);
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("No Regulation Selected"));
+    EXPECT_TRUE(picker.isVisible());
+
+    QTest::keyClick(&list, Qt::Key_Down);
+    QTest::mouseClick(picker.OkBtn, Qt::LeftButton);
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
     EXPECT_EQ(picker.SelectedFile, QStringLiteral("ON_MOE_2011_Table_1.xml"));
 }
 

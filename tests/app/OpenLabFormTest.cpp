@@ -3,6 +3,7 @@
 #include "platform/DateText.h"
 #include "platform/Prompt.h"
 #include "platform/ui/Help.h"
+#include "support/AnalysisBuilder.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <memory>
 
 using namespace orvo;
+using orvo::test::AnalysisBuilder;
 
 namespace {
 
@@ -32,20 +34,6 @@ void EnsureApplication()
     static char name[] = "test_app";
     static char* argv[] = {name, nullptr};
     static QApplication app(argc, argv);
-}
-
-TLabData Analysis(const char* key, const char* reference, int clientID, const char* project, const char* sample,
-                  const char* parameters, double dateAnalysed)
-{
-    TLabData data;
-    data.LabSampleID = QString::fromLatin1(key);
-    data.LabReferenceID = QString::fromLatin1(reference);
-    data.ClientID = clientID;
-    data.ProjectID = QString::fromLatin1(project);
-    data.SampleNumber = QString::fromLatin1(sample);
-    data.Parameters = QString::fromLatin1(parameters);
-    data.DateAnalysed = dateAnalysed;
-    return data;
 }
 
 SCompanies Client(int id, const char* name)
@@ -91,10 +79,10 @@ TEST(OpenLabRows, ClientNameIsTheLastMatchInListOrder)
 TEST(OpenLabRows, OneRowPerAnalysisInCatalogueOrder)
 {
     LabResultList catalogue;
-    catalogue.Add(Analysis("7_2", "LR-20", 2, "P-9", "S2", "Lead; Zinc", 45000.5));
-    catalogue.Add(Analysis("7_1", "LR-10", 5, "P-1", "S1", "pH", 36526));
+    catalogue.Add(AnalysisBuilder("7_2", "LR-20", 2).Sample("P-9", "S2").Analysed("Lead; Zinc", 45000.5));
+    catalogue.Add(AnalysisBuilder("7_1", "LR-10", 5).Sample("P-1", "S1").Analysed("pH", 36526));
     // Not analysed yet: day 0 is no date, not 30 December 1899.
-    catalogue.Add(Analysis("7_3", "LR-30", 2, "P-2", "S3", "", 0));
+    catalogue.Add(AnalysisBuilder("7_3", "LR-30", 2).Sample("P-2", "S3").Analysed("", 0));
     const TCompanies clients = {Client(2, "Beta"), Client(1, "Acme")};
 
     OpenLabModel model;
@@ -152,9 +140,9 @@ protected:
     void addCatalogue()
     {
         main->Lists->Clients = {Client(1, "Acme"), Client(2, "Beta"), Client(1, "Acme Labs")};
-        main->LabResults->Add(Analysis("3_1", "REF-A", 1, "Proj 1", "S-1", "Lead", 45000));
-        main->LabResults->Add(Analysis("3_2", "REF-B", 4, "Proj 2", "S-2", "Zinc", 45001));
-        main->LabResults->Add(Analysis("3_3", "REF-C", 2, "Proj 3", "S-3", "pH", 45002));
+        main->LabResults->Add(AnalysisBuilder("3_1", "REF-A", 1).Sample("Proj 1", "S-1").Analysed("Lead", 45000));
+        main->LabResults->Add(AnalysisBuilder("3_2", "REF-B", 4).Sample("Proj 2", "S-2").Analysed("Zinc", 45001));
+        main->LabResults->Add(AnalysisBuilder("3_3", "REF-C", 2).Sample("Proj 3", "S-3").Analysed("pH", 45002));
     }
 
     std::unique_ptr<TMainForm> main;

@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <string>
+#include <tuple>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,8 +61,15 @@ protected:
 
     void makeLab(const QString& password)
     {
-        // Hashed once: the hash is slow on purpose.
-        static const SPersonnel ada = person(1, "ada", "pw", 0);
+        // The hash of "pw", made once: hashing is slow on purpose, and each
+        // kill point runs in a process of its own.
+        SPersonnel ada;
+        ada.PersonnelID = 1;
+        ada.FirstName = QStringLiteral("First1");
+        ada.LastName = QStringLiteral("Last1");
+        ada.Username = QStringLiteral("ada");
+        ada.Password = QStringLiteral(
+            "$argon2id$v=19$m=65536,t=2,p=1$Y8PQ73o22j2kxq9ZbignVQ$PY87uHKmBtc5El0OYopbbuzO5k7ZrExpGACMtzELSik");
         makeDatabase({ada}, password);
         auto db = Database::open(path(), password);
         for (int i = 1; i <= 30; ++i) {
@@ -115,60 +125,55 @@ protected:
     }
 };
 
-class KilledPasswordChange : public PasswordChangeCrash, public ::testing::WithParamInterface<Direction> {};
+// One test per direction and kill point, so that a failure names its point
+// and the cases run side by side.
+class KilledPasswordChange : public PasswordChangeCrash,
+                             public ::testing::WithParamInterface<std::tuple<Direction, KillCase>> {};
 
 TEST_P(KilledPasswordChange, TheNextStartOpensTheDatabaseWhereverTheChangeWasKilled)
 {
-    const Direction& direction = GetParam();
-    {
-        for (const KillCase& kill : kKills) {
-            SCOPED_TRACE(std::string("killed at ") + kill.name);
-            // Each case in a data root of its own.
-            const test::TempFolder root;
-            qputenv("ORVO_LAB_HOME", root.path().toUtf8());
-            prompts.clear();
-            dialogsRun.clear();
+    const auto& [direction, kill] = GetParam();
+    const QString oldPassword = QString::fromUtf8(direction.oldPassword);
+    const QString newPassword = QString::fromUtf8(direction.newPassword);
+    makeLab(oldPassword);
+    ASSERT_EQ(changeAndDie(oldPassword, newPassword, kill), 0);
 
-            const QString oldPassword = QString::fromUtf8(direction.oldPassword);
-            const QString newPassword = QString::fromUtf8(direction.newPassword);
-            makeLab(oldPassword);
-            ASSERT_EQ(changeAndDie(oldPassword, newPassword, kill), 0);
-
-            // Removing a password never puts an unencrypted copy on disk: only
-            // the database file itself is written without a key.
-            if (!oldPassword.isEmpty()) {
-                for (const QString& name : filesBesideTheDatabase()) {
-                    if (name != QStringLiteral("ORVO_Lab.db-journal")) {
-                        EXPECT_FALSE(IsUnencryptedDatabase(QDir(folder()).filePath(name))) << name.toStdString();
-                    }
-                }
+    // Removing a password never puts an unencrypted copy on disk: only
+    // the database file itself is written without a key.
+    if (!oldPassword.isEmpty()) {
+        for (const QString& name : filesBesideTheDatabase()) {
+            if (name != QStringLiteral("ORVO_Lab.db-journal")) {
+                EXPECT_FALSE(IsUnencryptedDatabase(QDir(folder()).filePath(name))) << name.toStdString();
             }
-
-            // The next start: it opens the database and goes on to the login.
-            TMainForm form;
-            EXPECT_EQ(RunStartUp(form), 0);
-            EXPECT_TRUE(prompts.requests().empty())
-                << (prompts.requests().empty() ? std::string() : prompts.requests()[0].text.toStdString());
-            EXPECT_EQ(dialogsRun, (std::vector<QString>{"orvo::TLoginForm"}));
-            ASSERT_NE(form.database(), nullptr);
-            Statement count = form.database()->prepare(QStringLiteral("SELECT count(*) FROM \"LX_Lab\""));
-            count.step();
-            EXPECT_EQ(count.integer(0), 30);
-            EXPECT_EQ(form.Lists->Personnel.size(), 1u);
-
-            // Once recorded, the change is carried through; nothing is left over.
-            EXPECT_EQ(form.Settings.DatabasePassword, newPassword);
-            EXPECT_FALSE(ReadPendingPasswordChange(SettingsFilePath()).has_value());
-            EXPECT_TRUE(filesBesideTheDatabase().isEmpty()) << filesBesideTheDatabase().join(' ').toStdString();
-            EXPECT_EQ(QFileInfo(path()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
         }
     }
+
+    // The next start: it opens the database and goes on to the login.
+    TMainForm form;
+    EXPECT_EQ(RunStartUp(form), 0);
+    EXPECT_TRUE(prompts.requests().empty())
+        << (prompts.requests().empty() ? std::string() : prompts.requests()[0].text.toStdString());
+    EXPECT_EQ(dialogsRun, (std::vector<QString>{"orvo::TLoginForm"}));
+    ASSERT_NE(form.database(), nullptr);
+    Statement count = form.database()->prepare(QStringLiteral("SELECT count(*) FROM \"LX_Lab\""));
+    count.step();
+    EXPECT_EQ(count.integer(0), 30);
+    EXPECT_EQ(form.Lists->Personnel.size(), 1u);
+
+    // Once recorded, the change is carried through; nothing is left over.
+    EXPECT_EQ(form.Settings.DatabasePassword, newPassword);
+    EXPECT_FALSE(ReadPendingPasswordChange(SettingsFilePath()).has_value());
+    EXPECT_TRUE(filesBesideTheDatabase().isEmpty()) << filesBesideTheDatabase().join(' ').toStdString();
+    EXPECT_EQ(QFileInfo(path()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
 
 INSTANTIATE_TEST_SUITE_P(Passwords, KilledPasswordChange,
-                         ::testing::Values(Direction{"EmptyToSet", "", "n3w p'ass\""},
-                                           Direction{"SetToOther", "old secret", "new; secret"},
-                                           Direction{"SetToEmpty", "old secret", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Combine(::testing::Values(Direction{"EmptyToSet", "", "n3w p'ass\""},
+                                                              Direction{"SetToOther", "old secret", "new; secret"},
+                                                              Direction{"SetToEmpty", "old secret", ""}),
+                                            ::testing::ValuesIn(kKills)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
 
 }  // namespace

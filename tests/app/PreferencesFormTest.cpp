@@ -13,6 +13,7 @@
 #include "support/Pop3Peer.h"
 #include "support/SmtpPeer.h"
 #include "support/TestSupport.h"
+#include "support/WidgetSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 #include <functional>
 
@@ -263,6 +265,19 @@ TEST_F(Preferences, EachEditLandsInItsOwnSetting)
     }
 }
 
+// The regulation and limit-set lists open as wide as their columns.
+TEST_F(Preferences, DropDownListsAreAsWideAsTheirColumns)
+{
+    lists.Regulations[1].Description =
+        QStringLiteral("Soil, Ground Water and Sediment Standards for Use under Part XV.1 of the Act");
+    lists.RegLimits[1].Description = QStringLiteral("Residential/Parkland/Institutional Property Use, Potable");
+    auto form = open(DistinctSettings(datastore()));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    test::ExpectPopupColumnsFit(*form->RegComboBox);
+    test::ExpectPopupColumnsFit(*form->LimitComboBox);
+}
+
 TEST_F(Preferences, CancelledPickersChangeNothing)
 {
     const SSettings original = DistinctSettings(datastore());
@@ -456,8 +471,21 @@ TEST_F(PreferencesMailTest, OutgoingFailureIsReportedWithoutThePassword)
     form->EmailUsernameEdit->setText(QStringLiteral("lab@orvo.test"));
     form->EmailPasswordEdit->setText(QStringLiteral("wrong-pw-4711"));
     form->EmailUseTLSCheckbox->setChecked(false);
+    form->PageControl->setCurrentIndex(2);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
 
+    const QRect button = form->OutgoingEmailTestBtn->geometry();
     form->OutgoingEmailTestBtn->click();
+    // The bar that stays has its own place: the button keeps its own, and
+    // the bar lies over none of the group's controls.
+    EXPECT_EQ(form->OutgoingEmailTestBtn->geometry(), button);
+    for (const QWidget* control : form->OutgoingProgressBar->parentWidget()->findChildren<QWidget*>()) {
+        if (control != form->OutgoingProgressBar && control->isVisible()) {
+            EXPECT_FALSE(form->OutgoingProgressBar->geometry().intersects(control->geometry()))
+                << control->objectName().toStdString();
+        }
+    }
     const PromptRequest box = onlyPrompt();
     EXPECT_EQ(box.caption, QStringLiteral("ORVO Lab"));
     EXPECT_EQ(box.icon, PromptIcon::Error);
@@ -467,6 +495,24 @@ TEST_F(PreferencesMailTest, OutgoingFailureIsReportedWithoutThePassword)
     EXPECT_FALSE(form->OutgoingProgressBar->isHidden());
     EXPECT_EQ(form->OutgoingProgressBar->value(), 20);
     EXPECT_TRUE(peer.messages().empty());
+}
+
+// The outgoing test sends from the outgoing user name: left empty, the box
+// says which field to fill in, and nothing reaches the server.
+TEST_F(PreferencesMailTest, AnEmptySenderNamesTheOutgoingUsername)
+{
+    SmtpPeer peer;
+    auto form = open(DistinctSettings(datastore()));
+    form->EmailHostEdit->setText(QStringLiteral("127.0.0.1"));
+    form->EmailPortEdit->setText(QString::number(peer.port()));
+    form->EmailUsernameEdit->clear();
+    form->EmailUseTLSCheckbox->setChecked(false);
+
+    form->OutgoingEmailTestBtn->click();
+    EXPECT_EQ(onlyPrompt().text, QStringLiteral("The e-mail could not be sent: the sender address is empty. Fill in "
+                                                "Username under Outgoing Email Settings on the Internet tab of the "
+                                                "Preferences."));
+    EXPECT_EQ(peer.clearTraffic(), QByteArray());
 }
 
 TEST_F(PreferencesMailTest, IncomingTestLogsInAndReportsARefusal)

@@ -3,6 +3,7 @@
 #include "data/Schema.h"
 #include "platform/Database.h"
 #include "platform/Prompt.h"
+#include "support/AnalysisBuilder.h"
 #include "support/Pop3Peer.h"
 #include "support/TestSupport.h"
 
@@ -79,12 +80,8 @@ protected:
     // A stored analysis; sent = 0 leaves "Date Analysis Sent" empty.
     LabResult* store(const QString& key, const QString& reference, int clientID, double sent = 45995)
     {
-        TLabData d;
-        d.LabSampleID = key;
-        d.ClientID = clientID;
-        d.LabReferenceID = reference;
-        d.ProjectID = QStringLiteral("P-9");
-        d.SampleNumber = QStringLiteral("S-1");
+        TLabData d =
+            test::AnalysisBuilder(key, reference, clientID).Sample(QStringLiteral("P-9"), QStringLiteral("S-1"));
         d.Tracking.DateAnalysisSent = sent;
         d.Tracking.DateAnalysisReceived = 0;
         LabResult* entry = catalogue->Add(d);

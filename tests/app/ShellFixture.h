@@ -58,7 +58,7 @@ protected:
             "\"Type\") VALUES (?, ?, ?, ?, ?, ?)"));
         for (const SPersonnel& p : people) {
             insert.reset();
-            insert.bindAll(p.PersonnelID, p.FirstName, p.LastName, p.Username, p.Password, p.Type).run();
+            insert.bindAll(p.PersonnelID, p.FirstName, p.LastName, p.Username, p.Password, LevelNumber(p.Type)).run();
         }
     }
 
@@ -80,7 +80,7 @@ protected:
         p.LastName = QStringLiteral("Last%1").arg(id);
         p.Username = username;
         p.Password = HashPassword(password);
-        p.Type = type;
+        p.Type = LevelFromNumber(type);
         return p;
     }
 

@@ -65,7 +65,7 @@ TEST_F(StartUp, ANewDatabaseStartsWithItsFirstAdministrator)
     TMainForm form;
     ASSERT_EQ(RunStartUp(form), kKeepRunning);
     EXPECT_TRUE(form.LoggedIn);
-    EXPECT_EQ(form.PersonnelType, 0);
+    EXPECT_EQ(form.PersonnelType, PrivilegeLevel::Administrator);
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.taskTimer()->isActive());
     ASSERT_EQ(prompts.requests().size(), 2u);
@@ -162,7 +162,7 @@ TEST_F(StartUp, LoginDialogRetriesUntilAMatchAndRemembersCredentials)
         TMainForm form;
         ASSERT_EQ(RunStartUp(form), kKeepRunning);
         EXPECT_EQ(form.PersonnelID, 1);
-        EXPECT_EQ(form.PersonnelType, 1);
+        EXPECT_EQ(form.PersonnelType, PrivilegeLevel::PowerUser);
     }
     ASSERT_EQ(prompts.requests().size(), 2u);
     for (const PromptRequest& r : prompts.requests()) {
@@ -218,7 +218,7 @@ TEST(Login, OnlyKnownLevelsAndNamesMayLogIn)
         s.PersonnelID = id;
         s.Username = QLatin1String(user);
         s.Password = HashPassword(QStringLiteral("pw"));
-        s.Type = type;
+        s.Type = LevelFromNumber(type);
         return s;
     };
     const TPersonnel people = {p(1, "", 0), p(2, "guest", 7), p(3, "neg", -1), p(4, "twin", 2), p(5, "twin", 3)};
@@ -274,7 +274,7 @@ TEST(CreateAdministratorForm, NeedsBothNamesAUserNameAndTwoEqualPasswords)
             EXPECT_EQ(form.result(), QDialog::Accepted);
             EXPECT_TRUE(prompts.requests().empty());
             EXPECT_EQ(form.Administrator.FirstName, QStringLiteral("Ada"));
-            EXPECT_EQ(form.Administrator.Type, 0);
+            EXPECT_EQ(form.Administrator.Type, PrivilegeLevel::Administrator);
             continue;
         }
         EXPECT_NE(form.result(), QDialog::Accepted);

@@ -7,6 +7,7 @@
 #include "data/Schema.h"
 #include "platform/Database.h"
 #include "platform/Prompt.h"
+#include "support/AnalysisBuilder.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -51,34 +52,19 @@ protected:
 // allowed people.
 inline TLabData SampleAnalysis(const QString& key)
 {
-    TLabData d;
-    d.LabSampleID = key;
-    d.RegID = 2;
-    d.LimitID = 3;
-    d.ClientID = 4;
-    d.ProjectID = QStringLiteral("P-") + key;
-    d.SampleNumber = QStringLiteral("S-1");
+    TLabData d = AnalysisBuilder(key, QStringLiteral("REF-") + key, 4)
+                     .Sample(QStringLiteral("P-") + key, QStringLiteral("S-1"), QStringLiteral("Water"))
+                     .Analysed(QStringLiteral("Lead;Zinc"), 46000.5)
+                     .Limits(2, 3)
+                     .Container(250, QStringLiteral("mL"), QStringLiteral("Glass"), QStringLiteral("HNO3"))
+                     .Arrival(4.5, QStringLiteral("Celsius"));
     d.USID = QStringLiteral("U1");
-    d.LabReferenceID = QStringLiteral("REF-") + key;
-    d.DateAnalysed = 46000.5;
-    d.Parameters = QStringLiteral("Lead;Zinc");
     d.Sequence = QStringLiteral("9");
-    d.Container = QStringLiteral("Glass");
-    d.ContainerVolume = 250;
-    d.ContainerVolumeUnits = QStringLiteral("mL");
-    d.Preservative = QStringLiteral("HNO3");
     d.COC = QStringLiteral("C-77");
-    d.Matrix = QStringLiteral("Water");
-    d.ArrivalTemperature = 4.5;
-    d.ArrivalTemperatureUnits = QStringLiteral("Celsius");
     for (int r = 0; r < 2; ++r) {
-        SParameterResult result;
-        result.Parameter = r == 0 ? QStringLiteral("Lead") : QStringLiteral("Zinc");
-        result.Concentration = 0.125 + r;
+        SParameterResult result = ParameterResult(r == 0 ? QStringLiteral("Lead") : QStringLiteral("Zinc"), 10 + r,
+                                                  0.125 + r, QStringLiteral("mg/L"), r == 0);
         result.Limit = 5;
-        result.Units = QStringLiteral("mg/L");
-        result.ParameterID = 10 + r;
-        result.Detectable = r == 0;
         result.AnalyticMethod = QStringLiteral("EPA 200.8");
         result.PrepMethod = QStringLiteral("EPA 3015");
         result.EQL = 0.01;

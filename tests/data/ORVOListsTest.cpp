@@ -45,7 +45,7 @@ void Fill(ORVOLists& l)
         p.LastName = "Last" + n;
         p.Username = "user" + n;
         p.Password = "$argon2id$hash" + n;
-        p.Type = i;
+        p.Type = LevelFromNumber(i);
         p.CountryCode = "44";
         l.Personnel.push_back(p);
         l.RegLimits.push_back({i, 10 + i, "Soil", "Desc", "Coarse", "0-1.5 m", "Residential"});

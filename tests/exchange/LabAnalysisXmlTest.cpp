@@ -2,7 +2,7 @@
 #include "data/LabResult.h"
 #include "exchange/LabAnalysisXml.h"
 #include "exchange/TableDataXml.h"
-#include "platform/NumberText.h"
+#include "support/AnalysisBuilder.h"
 #include "xml/XmlParserElement.h"
 
 #include <QFile>
@@ -61,24 +61,14 @@ protected:
 // One result with one descriptor, tracking, awkward text and a tiny number.
 TLabData SmallAnalysis()
 {
-    TLabData d;
-    d.LabSampleID = QStringLiteral("7_12");
-    d.ClientID = 4;
-    d.ProjectID = QStringLiteral("P-1");
-    d.LabReferenceID = QStringLiteral("REF <1>");
-    d.DateAnalysed = 46000.5;
-    d.Parameters = QStringLiteral("Lead & Zinc");
+    TLabData d = AnalysisBuilder(QStringLiteral("7_12"), QStringLiteral("REF <1>"), 4)
+                     .Sample(QStringLiteral("P-1"), QString(), QStringLiteral("Eau trouble, café"))
+                     .Analysed(QStringLiteral("Lead & Zinc"), 46000.5)
+                     .Container(250)
+                     .Arrival(-1.25);
     d.Sequence = QStringLiteral("1");
-    d.Matrix = QStringLiteral("Eau trouble, café");
-    d.ContainerVolume = 250;
-    d.ArrivalTemperature = -1.25;
-    SParameterResult lead;
-    lead.Parameter = QStringLiteral("Lead");
-    lead.Concentration = 0.00001;
+    SParameterResult lead = ParameterResult(QStringLiteral("Lead"), 10, 0.00001, QStringLiteral("mg/L"));
     lead.Limit = 0.015;
-    lead.Units = QStringLiteral("mg/L");
-    lead.ParameterID = 10;
-    lead.Detectable = true;
     lead.EQL = 1.0 / 3;
     lead.Descriptors.push_back({QStringLiteral("Q"), QStringLiteral("qualified"), 5});
     d.Results.push_back(lead);
@@ -175,25 +165,6 @@ TEST_F(LabAnalysisXmlTest, ExportTableDataQueriesOnlyLabAnalysisTables)
     EXPECT_FALSE(ExportTableData(*db, "LX_Lab\" --", tables, QStringLiteral("7_1")));
     EXPECT_TRUE(ExportTableData(*db, "LX_Lab", tables, QStringLiteral("' OR 1=1 --")));
     EXPECT_EQ(tables->GetElementCount(), 0);
-}
-
-TEST(FileNumbers, GeneralFormWithPointInEveryLocale)
-{
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const struct {
-        double value;
-        const char* text;
-    } cases[] = {
-        {0, "0"},          {-0.0, "0"},          {0.5, "0.5"},
-        {-2.5, "-2.5"},    {250, "250"},         {46000.5, "46000.5"},
-        {0.0001, "0.0001"}, {0.00001, "1E-5"},   {1.5e-7, "1.5E-7"},
-        {1.0 / 3, "0.333333333333333"},          {123456789012345678.0, "1.23456789012346E17"},
-        {1e15, "1E15"},    {123456789012345.0, "123456789012345"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(FileNumberText(c.value), QLatin1String(c.text)) << c.text;
-    QLocale::setDefault(saved);
 }
 
 }  // namespace

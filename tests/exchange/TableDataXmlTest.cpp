@@ -1,10 +1,10 @@
 #include "data/DataFixture.h"
+#include "data/ZemoMessage.h"
 #include "data/LabResult.h"
 #include "data/ORVOLists.h"
 #include "exchange/LabAnalysisXml.h"
 #include "exchange/TableDataXml.h"
 #include "exchange/ZEMOException.h"
-#include "platform/NumberText.h"
 #include "xml/XmlParserElement.h"
 
 #include <set>
@@ -148,18 +148,28 @@ TEST_F(TableDataXmlTest, OnlyTheKindsOwnTablesAreWritten)
     EXPECT_EQ(rows(Tables::Parameters), 0);
 }
 
+// A stored key refuses the whole file; the message names the analysis that
+// is stored already, as the file names it.
 TEST_F(TableDataXmlTest, StoredKeyRefusesTheWholeFile)
 {
     db->exec(QStringLiteral("INSERT INTO \"LX_Lab\" (\"LabSampleID\", \"ProjectID\") VALUES ('7_12', 'old');"));
-    const QByteArray cases[] = {
-        labFile(labRow("7_12")),
-        labFile(labRow("7_13") + labRow("7_12")),
-        labFile(table("LX_LabResults", entry({{"LabSampleID", "7_12"}, {"Parameter", "Lead"}}))),
+    const QString stored = QStringLiteral("Can not Import Lab Analysis");
+    const struct {
+        QByteArray xml;
+        QString text;
+        QString caption;
+    } cases[] = {
+        {labFile(table("LX_Lab", entry({{"LabSampleID", "7_12"}, {"LabReferenceID", "LR-9"}}))),
+         QStringLiteral("The lab analysis LR-9 (Lab Sample ID 7_12) is already stored; nothing was imported."), stored},
+        {labFile(labRow("7_13") + labRow("7_12")),
+         QStringLiteral("The lab analysis with Lab Sample ID 7_12 is already stored; nothing was imported."), stored},
+        {labFile(table("LX_LabResults", entry({{"LabSampleID", "7_12"}, {"Parameter", "Lead"}}))),
+         QStringLiteral("File does not contain a valid Lab Analysis."), QStringLiteral("Invalid File")},
     };
-    for (const QByteArray& xml : cases) {
+    for (const auto& c : cases) {
         prompts.clear();
-        EXPECT_FALSE(ImportXMLDataWithMessage(*db, file(xml), ImportKind::LabAnalysis)) << xml.constData();
-        expectMessage(QStringLiteral("File does not contain a valid Lab Analysis."), QStringLiteral("Invalid File"));
+        EXPECT_FALSE(ImportXMLDataWithMessage(*db, file(c.xml), ImportKind::LabAnalysis)) << c.xml.constData();
+        expectMessage(c.text, c.caption);
         EXPECT_EQ(dump(Tables::Lab).size(), 1);
         EXPECT_EQ(rows(Tables::LabResults), 0);
     }
@@ -211,6 +221,29 @@ TEST_F(TableDataXmlTest, AnyFaultStoresNothingAndSaysSo)
     EXPECT_EQ(rows(Tables::LabResults), 1);
 }
 
+// A good file that the database cannot store, the disk being full, shows
+// the database's own error, as a list save does, and stores nothing.
+TEST_F(TableDataXmlTest, AFullDiskShowsTheStoresOwnError)
+{
+    const QByteArray parameter(200, 'x');
+    QByteArray results;
+    for (int i = 0; i < 400; ++i)
+        results += entry({{"LabSampleID", "7_30"}, {"Parameter", parameter.constData()}});
+    const QString path = file(labFile(labRow("7_30") + table("LX_LabResults", results)));
+    // No page more than the file has now: the import's rows do not fit.
+    db->exec(QStringLiteral("PRAGMA max_page_count = ") + scalar(QStringLiteral("PRAGMA page_count")) + u';');
+    EXPECT_FALSE(ImportXMLDataWithMessage(*db, path, ImportKind::LabAnalysis));
+    expectMessage(MethodErrorText(QStringLiteral("ImportXMLData()"), QStringLiteral("database or disk is full")),
+                  QString::fromLatin1(kMethodErrorCaption));
+    EXPECT_EQ(rows(Tables::Lab), 0);
+    EXPECT_EQ(rows(Tables::LabResults), 0);
+
+    db->exec(QStringLiteral("PRAGMA max_page_count = 1000000;"));
+    prompts.clear();
+    EXPECT_TRUE(ImportXMLDataWithMessage(*db, path, ImportKind::LabAnalysis));
+    EXPECT_EQ(rows(Tables::LabResults), 400);
+}
+
 TEST_F(TableDataXmlTest, ReadsDocumentShapesItAccepts)
 {
     // A bare tables root, table elements in any letter case, other elements
@@ -247,25 +280,6 @@ TEST_F(TableDataXmlTest, ValuesLandInTheirColumnsByName)
 
 TEST_F(TableDataXmlTest, DecimalPointAndLocaleDecimalComma)
 {
-    const struct {
-        const char* text;
-        const QLocale& locale;
-        bool ok;
-        double value;
-    } cases[] = {
-        {"0.5", English, true, 0.5},   {"0.5", German, true, 0.5},    {"0,5", German, true, 0.5},
-        {"0,5", English, false, 0},    {"1,000.5", English, false, 0}, {"1.000,5", German, false, 0},
-        {"1,000", English, false, 0},  {"1E-5", English, true, 1e-5},  {"-2.5e3", German, true, -2500},
-        {" 7 ", English, true, 7},     {"", English, false, 0},        {"high", English, false, 0},
-        {"inf", English, false, 0},    {"nan", English, false, 0},     {"0,5,1", German, false, 0},
-    };
-    for (const auto& c : cases) {
-        bool ok = !c.ok;
-        const double value = ReadNumber(QString::fromLatin1(c.text), &ok, c.locale);
-        EXPECT_EQ(ok, c.ok) << c.text << " " << c.locale.name().toStdString();
-        EXPECT_EQ(value, c.value) << c.text;
-    }
-
     const QByteArray comma = labFile(labRow("7_4") + table("LX_LabResults", entry({{"LabSampleID", "7_4"}, {"Concentration", "0,25"}})));
     EXPECT_FALSE(import(comma, ImportKind::LabAnalysis, English));
     EXPECT_EQ(rows(Tables::Lab), 0);

@@ -6,6 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace orvo;
 
@@ -44,7 +56,8 @@ TEST(CellRanges, RangeTextsSplitAndParse)
         int sheet;
         const char* range;
     } splits[] = {
-        {"[2]C3:C10", 2, "C3:C10"}, {"A1:A3", 1, "A1:A3"},          {"[x]A1:A3", 0, "A1:A3"},
+        {"[2]C3:C10", 2, "C3:C10"}, {"A1:A3", 1, "A1:A3"},          {"[x]A1:A3", 1, "A1:A3"},
+        {"[]A1:A3", 1, "A1:A3"},     {"[2.5]A1:A3", 1, "A1:A3"},      {"[0]A1:A3", 0, "A1:A3"},
         {"[1]A1:A3*2", 1, "A1:A3*"}, {"[1]A1:A3+[2]B1:B3", 1, "A1:A3+"}, {"[1]A1:A3-", 1, "A1:A3-"},
     };
     for (const auto& c : splits) {
@@ -71,12 +84,10 @@ TEST(CellRanges, RangesThatCannotBeReadAreRefusedByName)
         "[1]A-1:A2",       // not letters
         "[1]XFE1:XFE2",    // past the last column
         "[1]A0:A2",        // above the first row
-        "[1]A1:A1048577",  // past the last row
-        "[1]A1:A99999999999",
+        "[1]A1048577:A1048577",  // a first row past the last row
         "[0]A1:A2",
+        "[-1]A1:A2",
         "[256]A1:A2",
-        "[x]A1:A2",
-        "[]A1:A2",
     };
     for (const char* text : refused) {
         SCOPED_TRACE(text);
@@ -91,6 +102,15 @@ TEST(CellRanges, RangesThatCannotBeReadAreRefusedByName)
     EXPECT_EQ(last.Sheet, 255);
     EXPECT_EQ(last.Cells.LastColumn, 16384);
     EXPECT_EQ(last.Cells.LastRow, 1048576);
+    // A last row past the sheet, whatever its size, stands for the first row,
+    // as any last row above 10000 does.
+    for (const char* text : {"[1]B3:B1048577", "[1]B3:B99999999999", "[x]B3:B99999999999999999999999"}) {
+        SCOPED_TRACE(text);
+        const SCellRange far = ParseCellRangeText(QLatin1String(text));
+        EXPECT_EQ(far.Sheet, 1);
+        EXPECT_EQ(far.Cells.FirstRow, 3);
+        EXPECT_EQ(far.Cells.LastRow, 3);
+    }
 }
 
 TEST(SheetGrid, CellTextsFollowTheirTypes)
@@ -147,6 +167,12 @@ TEST(SheetGrid, RangesReadTheirSheetOfTheWorkbookReadOnce)
         {"[1]$A$1:$A$3", {"Parameter", "Lead", "Zinc"}},
         {"[1]a1:a2", {"Parameter", "Lead"}},
         {"[1]AA7:AA7", {"far"}},
+        // Texts that saved scripts may hold: no sheet number reads sheet 1,
+        // and a last row past the sheet stands for the first.
+        {"[x]A1:A2", {"Parameter", "Lead"}},
+        {"[]A1:A2", {"Parameter", "Lead"}},
+        {"[1]A1:A1048577", {"Parameter"}},
+        {"[1]A1:C99999999999", {"Parameter", "Result", "Units"}},
         {"[1]B4:B5", {"45000", "Yes"}},  // a plain number, and a boolean
         {"[3]A1:A2", {"", ""}},          // a sheet the file lacks
         {"", {}},
@@ -231,11 +257,85 @@ TEST(SheetGrid, LoadingAFileEmptiesTheGridOfTheFileBefore)
     EXPECT_FALSE(grid.HasWorkbook());
     EXPECT_EQ(grid.Text(1, 1), QString());
     EXPECT_EQ(grid.EvaluateCellRange(QStringLiteral("[1]A1:A1")), QStringList({""}));
+}
 
-    // A name holding ".xls" is read as a workbook, whatever follows.
-    const QString misnamed = dir.file(QStringLiteral("data.xls.csv"));
-    test::WriteFileBytes(misnamed, "a,b\n");
-    EXPECT_THROW(grid.LoadWorkbook(misnamed), WorkbookError);
+// The last suffix of the name chooses the reader; a name without one of the
+// four is read by what its first bytes are. A suffix inside the name or a
+// folder's name never counts.
+TEST(SheetGrid, TheReaderIsChosenByTheLastSuffixOrTheFirstBytes)
+{
+    test::TempFolder dir;
+    QDir(dir.path()).mkdir(QStringLiteral("x.xlsx.d"));
+    const QByteArray xlsx = test::ReadFileBytes(Fixture("book.xlsx"));
+    const QByteArray xls = test::ReadFileBytes(Fixture("book.xls"));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* a1;  // nullptr: refused
+    } cases[] = {
+        {"lab.xls.csv", "a,b\n", "a"},
+        {"x.xlsx.d/data.csv", "a,b\n", "a"},
+        {"x.xlsx.d/data", "a,b\n", "a"},
+        {"notes.xlsx.txt", "a;b\n", "a"},
+        {"BOOK.XLSX", xlsx, "Parameter"},
+        {"book.dat", xlsx, "Parameter"},
+        {"book", xls, "Parameter"},
+        {"book.xls.bak", xls, "Parameter"},
+        {"text.xlsx", "a,b\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.file(QLatin1String(c.name));
+        test::WriteFileBytes(path, c.bytes);
+        SheetGrid grid;
+        if (!c.a1) {
+            EXPECT_THROW(grid.LoadWorkbook(path), WorkbookError);
+            continue;
+        }
+        try {
+            grid.LoadWorkbook(path);
+        } catch (const WorkbookError& e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        EXPECT_EQ(grid.Text(1, 1), QLatin1String(c.a1));
+    }
+}
+
+// A named pipe, or anything else that is no regular file, is refused before
+// it is read from: reading a pipe waits for a writer that never comes.
+TEST(SheetGrid, OnlyARegularFileIsOpened)
+{
+    test::TempFolder dir;
+    QDir(dir.path()).mkdir(QStringLiteral("folder.csv"));
+    for (const char* name : {"pipe.csv", "pipe.xlsx", "pipe", "folder.csv"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.file(QLatin1String(name));
+        if (!QFileInfo::exists(path)) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        std::atomic<bool> done = false;
+        QString message;
+        std::thread load([&] {
+            try {
+                SheetGrid().LoadWorkbook(path);
+            } catch (const WorkbookError& e) {
+                message = e.message();
+            }
+            done = true;
+        });
+        QElapsedTimer waited;
+        waited.start();
+        while (!done && waited.elapsed() < 5000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!done) {
+            // A writer ends the wait, and its closing the read.
+            ::close(::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK));
+            ADD_FAILURE() << "the load waited on the pipe";
+        }
+        load.join();
+        EXPECT_TRUE(message.contains(QLatin1String("not a regular file"))) << message.toStdString();
+    }
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
 // The delivery's names and refusals: the file in the Temp folder and the
 // names on the client's server stay single names whatever the key holds.
+#include "data/Schema.h"
+#include "exchange/LabAnalysisXml.h"
 #include "lab/Delivery.h"
+#include "lab/SendEmail.h"
+#include "platform/Database.h"
 #include "platform/Folders.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 using namespace orvo;
 
@@ -32,6 +39,45 @@ TEST(Delivery, FileAndRemoteNamesStayInsideTheirFolders)
         EXPECT_EQ(RemoteResultName(c.key).toStdString(), c.remote.toStdString());
     }
     EXPECT_TRUE(DeliveryFilePath(datastore, QString(), DeliveryMethod::Email).isEmpty());
+
+    // Keys and Project IDs too long for a file name are cut to what a file
+    // system takes, and two that differ stay two.
+    const QString longKey = QString(300, u'7');
+    const QStringList names = {
+        QFileInfo(DeliveryFilePath(datastore, longKey, DeliveryMethod::Email)).fileName(),
+        QFileInfo(DeliveryFilePath(datastore, longKey, DeliveryMethod::FTP)).fileName(),
+        QFileInfo(DeliveryFilePath(datastore, longKey + u'8', DeliveryMethod::FTP)).fileName(),
+        RemoteResultName(longKey),
+        CertificateMailName(longKey, QStringLiteral("7_1")),
+        CertificateMailName(QStringLiteral("P-1"), longKey),
+    };
+    for (const QString& name : names)
+        EXPECT_LE(name.toUtf8().size(), 255) << name.toStdString();
+    EXPECT_NE(names[1], names[2]);
+}
+
+// The file that goes out is made the user's alone before anything is written
+// into it, in a Temp folder that is the user's alone, and the writing keeps
+// it so.
+TEST(Delivery, TheFileIsTheUsersAloneFromTheStart)
+{
+    test::TempFolder dir;
+    const QString temp = TempFolder(dir.path());
+    QDir().mkpath(temp);
+    QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                    | QFile::ExeOther);
+    const QString file = DeliveryFilePath(dir.path(), QStringLiteral("7_1"), DeliveryMethod::Email);
+    test::WriteFileBytes(file, "an earlier delivery");
+    ASSERT_TRUE(PrepareDeliveryFile(dir.path(), file));
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    EXPECT_EQ(QFileInfo(file).permissions(), owner);
+    EXPECT_EQ(QFileInfo(file).size(), 0);
+    EXPECT_EQ(QFileInfo(temp).permissions(), owner | QFile::ExeOwner | QFile::ExeUser);
+    auto db = Database::create(dir.file(QStringLiteral("lab.db")), QString(), SchemaStatements());
+    ASSERT_TRUE(WriteLabAnalysisXML(*db, SSettings(), file, QStringLiteral("P-1"), QStringLiteral("7_1"),
+                                    QStringLiteral("REF"), {}, {}, {}, {}, {}, TLabData()));
+    EXPECT_GT(QFileInfo(file).size(), 0);
+    EXPECT_EQ(QFileInfo(file).permissions(), owner);
 }
 
 TEST(Delivery, RefusesAClientWithoutTheAddressOrServerOfTheMethod)

@@ -122,7 +122,7 @@ TEST_F(ImportExcelFormTest, EveryControlCaptionAndTheSetUpOnce)
     EXPECT_FALSE(form->ImportBtn->isEnabled());
 
     QString title, filter;
-    const ScopedFileChooser chooser([&](FileChoice, const QString& t, const QString& f) {
+    const ScopedFileChooser chooser([&](FileChoice, const QString& t, const QString& f, const QString&) {
         title = t;
         filter = f;
         return QString();
@@ -191,7 +191,8 @@ TEST_F(ImportExcelFormTest, TheFileNameIsCheckedWhenConfirmedNotWhileTyped)
 
     // Browsing confirms the chosen name at once.
     prompts.clear();
-    const ScopedFileChooser chooser([](FileChoice, const QString&, const QString&) { return SheetFixture("lab.xlsx"); });
+    const ScopedFileChooser chooser(
+        [](FileChoice, const QString&, const QString&, const QString&) { return SheetFixture("lab.xlsx"); });
     form->FileNameBrowseBtn->click();
     EXPECT_EQ(form->FileNameEdit->text(), SheetFixture("lab.xlsx"));
     EXPECT_EQ(cell(2, 3), QStringLiteral("Elbe Water"));
@@ -221,11 +222,11 @@ TEST_F(ImportExcelFormTest, ASheetThatCannotBeReadIsReportedAndImportStaysDisabl
     test::WriteFileBytes(broken, "a,\"open\n");
     const QString notZip = folder.file(QStringLiteral("report.xlsx"));
     test::WriteFileBytes(notZip, "PK\x03\x04 not a workbook");
-    const QString misnamed = folder.file(QStringLiteral("report.xls.csv"));
-    test::WriteFileBytes(misnamed, "a,b\n");
+    const QString binary = folder.file(QStringLiteral("report.txt"));
+    test::WriteFileBytes(binary, QByteArray("a,b\0c\n", 7));
     const QString empty = folder.file(QStringLiteral("empty.xls"));
     test::WriteFileBytes(empty, "");
-    for (const QString& file : {broken, notZip, misnamed, empty}) {
+    for (const QString& file : {broken, notZip, binary, empty}) {
         SCOPED_TRACE(file.toStdString());
         load(SheetFixture("lab.csv"));
         prompts.clear();

@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 
 using namespace orvo;
 
@@ -213,6 +216,21 @@ TEST_F(ScriptPicker, PickModeNeedsASelection)
     EXPECT_EQ(picker.ScriptName, QStringLiteral("Water"));
     EXPECT_EQ(ScriptHelpContext(QStringLiteral("Delete Excel Import Script")), 127);
     EXPECT_EQ(ScriptHelpContext(QStringLiteral("Open Excel Import Script")), 126);
+}
+
+// The entry the keyboard starts on looks chosen, and it is the one OK takes.
+TEST_F(ScriptPicker, TheEntryShownAsChosenIsTheOneOkTakes)
+{
+    picker.show();
+    QApplication::setActiveWindow(&picker);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+    ASSERT_TRUE(picker.ScriptListBox->hasFocus());
+    ASSERT_NE(picker.ScriptListBox->currentItem(), nullptr);
+    EXPECT_TRUE(picker.ScriptListBox->currentItem()->isSelected());
+    QTest::mouseClick(picker.OkBtn, Qt::LeftButton);
+    EXPECT_TRUE(prompts.requests().empty());
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
+    EXPECT_EQ(picker.ScriptName, QStringLiteral("Soil"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "lab/AccessPersonnelModel.h"
 #include "lab/EditorGridView.h"
+#include "lab/GridComboBox.h"
 #include "lab/InfoRows.h"
 #include "lab/TrackingRows.h"
 #include "lists/CompanyForm.h"
@@ -12,6 +13,7 @@
 #include "platform/Folders.h"
 #include "platform/ui/FileChooser.h"
 #include "platform/ui/Help.h"
+#include "support/WidgetSupport.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -55,6 +57,23 @@ TEST_F(LabEditorCells, AnUnknownClientIsNoClient)
     EXPECT_EQ(editor->ClientInfoModel->text(kClientEmailRow), QStringLiteral("info@nordsee.test"));
     ASSERT_TRUE(editor->SaveData());
     EXPECT_EQ(stored(QStringLiteral("7_1")).ClientID, 2);
+}
+
+// The client, regulation and limit-set lists open as wide as their columns,
+// however long the names in them.
+TEST_F(LabEditorCells, DropDownListsAreAsWideAsTheirColumns)
+{
+    lists.Clients[1].CompanyName = QStringLiteral("Nordsee Consult Umweltanalytik und Probenahme GmbH & Co. KG");
+    lists.Regulations[0].Description =
+        QStringLiteral("Soil, Ground Water and Sediment Standards for Use under Part XV.1 of the Act");
+    lists.RegLimits[1].Description = QStringLiteral("Residential/Parkland/Institutional Property Use, Potable");
+    auto editor = openSample(QStringLiteral("7_1"));
+    test::ShowActive(*editor);
+    for (GridComboBox* box : {editor->ClientCombo, editor->RegComboBox, editor->LimitComboBox}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_GT(box->rows(), 0);
+        test::ExpectPopupColumnsFit(*box);
+    }
 }
 
 TEST_F(LabEditorCells, TickingRestrictedPreselectsLevelAdministrator)
@@ -141,7 +160,7 @@ TEST_F(LabEditorCells, CertificateOfAnalysis)
     test::WriteFileBytes(pdf, "%PDF-1.4 certificate");
     store(SampleAnalysis(QStringLiteral("7_1")));
     QString chosen;
-    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString& filter) {
+    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString& filter, const QString&) {
         EXPECT_EQ(filter, QStringLiteral("Adobe PDF (*.pdf)"));
         return chosen;
     });
@@ -201,6 +220,61 @@ TEST_F(LabEditorCells, CertificateOfAnalysis)
     reopened->LabReferenceEditChange();
     EXPECT_FALSE(reopened->ImportCOA->isEnabled());
     EXPECT_FALSE(reopened->ImportCOABtn->isEnabled());
+}
+
+// The certificate follows its analysis: a save that changes the Lab
+// Reference ID renames it, so that the analysis finds it when opened again.
+// A file of the new name is never replaced, and the editor's copy leaves the
+// certificate with the analysis it was copied from.
+TEST_F(LabEditorCells, TheCertificateFollowsANewLabReferenceID)
+{
+    const QDir coas(COAsFolder(settings.Datastore));
+    ASSERT_TRUE(QDir().mkpath(coas.path()));
+    store(SampleAnalysis(QStringLiteral("7_1")));
+    test::WriteFileBytes(coas.filePath(QStringLiteral("REF-7_1_7_1.pdf")), "first");
+    auto editor = openEditor(QStringLiteral("7_1"));
+    editor->LabReferenceEdit->setText(QStringLiteral("REF-A"));
+    ASSERT_TRUE(editor->SaveData());
+    EXPECT_EQ(coas.entryList(QDir::Files), QStringList{QStringLiteral("REF-A_7_1.pdf")});
+    EXPECT_EQ(editor->CertificatePath, coas.filePath(QStringLiteral("REF-A_7_1.pdf")));
+    EXPECT_TRUE(editor->OpenCOABtn->isEnabled());
+    EXPECT_TRUE(prompts.requests().empty());
+    EXPECT_EQ(openEditor(QStringLiteral("7_1"))->CertificatePath, editor->CertificatePath);
+
+    // A file of the new name is kept, and so is the certificate.
+    test::WriteFileBytes(coas.filePath(QStringLiteral("REF-B_7_1.pdf")), "other");
+    editor->LabReferenceEdit->setText(QStringLiteral("REF-B"));
+    ASSERT_TRUE(editor->SaveData());
+    EXPECT_EQ(test::ReadFileBytes(coas.filePath(QStringLiteral("REF-A_7_1.pdf"))), "first");
+    EXPECT_EQ(test::ReadFileBytes(coas.filePath(QStringLiteral("REF-B_7_1.pdf"))), "other");
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Certificate Not Renamed"));
+    EXPECT_EQ(prompts.requests()[0].text,
+              QStringLiteral("The certificate of analysis %1 was not renamed to %2, because a file of that name "
+                             "exists already.")
+                  .arg(QDir::toNativeSeparators(coas.filePath(QStringLiteral("REF-A_7_1.pdf"))),
+                       QDir::toNativeSeparators(coas.filePath(QStringLiteral("REF-B_7_1.pdf")))));
+
+    // The copy's own name gets no certificate of the analysis it came from.
+    prompts.clear();
+    editor->FileCopy->trigger();
+    editor->LabReferenceEdit->setText(QStringLiteral("REF-C"));
+    ASSERT_TRUE(editor->SaveData());
+    EXPECT_EQ(coas.entryList(QDir::Files), QStringList({"REF-A_7_1.pdf", "REF-B_7_1.pdf"}));
+    EXPECT_TRUE(prompts.requests().empty());
+
+    // A certificate imported before the first save follows the ID it is saved with.
+    auto fresh = newEditor();
+    FillRequired(*fresh);
+    const QString pdf = folder.file(QStringLiteral("chosen.pdf"));
+    test::WriteFileBytes(pdf, "fresh");
+    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&, const QString&) { return pdf; });
+    fresh->ImportCOA->trigger();
+    EXPECT_TRUE(QFileInfo::exists(coas.filePath(QStringLiteral("R-1_7_3.pdf"))));
+    fresh->LabReferenceEdit->setText(QStringLiteral("R-2"));
+    ASSERT_TRUE(fresh->SaveData());
+    EXPECT_FALSE(QFileInfo::exists(coas.filePath(QStringLiteral("R-1_7_3.pdf"))));
+    EXPECT_EQ(test::ReadFileBytes(coas.filePath(QStringLiteral("R-2_7_3.pdf"))), "fresh");
 }
 
 TEST_F(LabEditorCells, LabReferenceIDUniquenessAndCaption)

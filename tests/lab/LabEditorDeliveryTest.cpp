@@ -57,6 +57,9 @@ QStringList AttachmentNames(const ReceivedMail& mail)
     return names;
 }
 
+const QFile::Permissions kOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                   | QFile::WriteOther | QFile::ExeOther;
+
 // Every file under a folder, as paths relative to it.
 QStringList FilesUnder(const QString& folder)
 {
@@ -233,8 +236,7 @@ TEST_F(LabEditorDelivery, EmailDeliversTheFileAndTheCertificateThenNotifiesTheCl
                   .toStdString());
     EXPECT_EQ(AttachmentNames(mails[0]), (QStringList{"7_1.xml", "P-1_7_1.pdf"}));
     ASSERT_EQ(mails[0].attachments.size(), 2u);
-    const QByteArray xml = test::ReadFileBytes(temp("7_1.xml"));
-    EXPECT_EQ(mails[0].attachments[0].data, xml);
+    const QByteArray xml = mails[0].attachments[0].data;
     EXPECT_EQ(mails[0].attachments[1].data, kPdf);
     for (const char* element :
          {"<ProjectID>P-1</ProjectID>", "<LabSampleID>7_1</LabSampleID>", "<ClientName>Acme Environmental</ClientName>",
@@ -254,12 +256,14 @@ TEST_F(LabEditorDelivery, EmailDeliversTheFileAndTheCertificateThenNotifiesTheCl
     EXPECT_TRUE(mails[1].attachments.empty());
 
     // Today is the date sent, shown and stored; the certificate went out from
-    // where it lies, and the file stays in the Temp folder.
+    // where it lies, and the file is gone from the Temp folder, which is the
+    // user's alone.
     EXPECT_EQ(editor->TrackingModel->value(kDateSentRow).toDouble(), Today());
     EXPECT_EQ(stored(QStringLiteral("7_1")).Tracking.DateAnalysisSent, Today());
     EXPECT_EQ(catalogue.Find(QStringLiteral("7_1"))->GetLabData(), stored(QStringLiteral("7_1")));
     EXPECT_TRUE(editor->Saved);
-    EXPECT_EQ(FilesUnder(settings.Datastore), (QStringList{"COAs/REF-7_1_7_1.pdf", "Temp/7_1.xml"}));
+    EXPECT_EQ(FilesUnder(settings.Datastore), (QStringList{"COAs/REF-7_1_7_1.pdf"}));
+    EXPECT_EQ(QFileInfo(temp(QString())).permissions() & kOthers, QFile::Permissions());
     EXPECT_FALSE(editor->SendMode);
     EXPECT_EQ(busyCalls, (std::vector<bool>{true, false}));
 }
@@ -304,11 +308,12 @@ TEST_F(LabEditorDelivery, FtpUploadsBesideTheLoginFolderThenSendsTheCompletionNo
         EXPECT_EQ(timeline->events,
                   (QStringList{"10", "40", "60", "70", "80", "100", "box: Success", "closed"}));
         EXPECT_EQ(prompts.requests().back().text, QStringLiteral("Lab Analysis has been sent."));
-        const QByteArray xml = test::ReadFileBytes(temp("Lab_Result_7_1.xml"));
+        const QByteArray xml = test::ReadFileBytes(ftp.top() + "/ORVO/LabResults/7_1.xml");
         EXPECT_TRUE(xml.contains("<ErrorNotifyMethod>1</ErrorNotifyMethod>"));
         EXPECT_TRUE(xml.contains("<SuccessNotifyMethod>0</SuccessNotifyMethod>"));
+        EXPECT_TRUE(xml.contains("<LabSampleID>7_1</LabSampleID>"));
         EXPECT_EQ(FilesUnder(ftp.top()), (QStringList{"ORVO/LabResults/7_1.xml", "ORVO/LabResults/P-1_7_1.pdf"}));
-        EXPECT_EQ(test::ReadFileBytes(ftp.top() + "/ORVO/LabResults/7_1.xml"), xml);
+        EXPECT_FALSE(QFileInfo::exists(temp("Lab_Result_7_1.xml")));
         EXPECT_EQ(test::ReadFileBytes(ftp.top() + "/ORVO/LabResults/P-1_7_1.pdf"), kPdf);
         EXPECT_EQ(ftp.commands().filter(QStringLiteral("MKD")), QStringList());
         // Under TLS the login and both channels are protected before the
@@ -492,6 +497,7 @@ TEST_F(LabEditorDelivery, AFailureAfterTheDateWasWrittenPutsTheEarlierDateBack)
         EXPECT_EQ(busyCalls, (std::vector<bool>{true, false}));
         EXPECT_TRUE(smtp.messages().empty());
         EXPECT_EQ(FilesUnder(settings.Datastore + "/COAs"), QStringList{"REF-7_1_7_1.pdf"});
+        EXPECT_EQ(FilesUnder(temp(QString())), QStringList()) << "the file that did not go is gone";
         if (ftp) {
             EXPECT_EQ(FilesUnder(ftp->top()), QStringList());
             EXPECT_EQ(ftp->commands().filter(QStringLiteral("MKD")), QStringList());
@@ -565,8 +571,7 @@ TEST_F(LabEditorDelivery, ProjectIdsFromDataUploadAndMailNothingOutsideTheirPlac
     }
     // Nothing was written outside the data folder's own places.
     EXPECT_EQ(outsideData(), outside);
-    EXPECT_EQ(FilesUnder(settings.Datastore),
-              (QStringList{"COAs/REF-7_1_7_1.pdf", "Temp/7_1.xml", "Temp/Lab_Result_7_1.xml"}));
+    EXPECT_EQ(FilesUnder(settings.Datastore), (QStringList{"COAs/REF-7_1_7_1.pdf"}));
 }
 
 // An exception anywhere (here a box that throws) still closes the progress

@@ -17,6 +17,7 @@
 #include "platform/Database.h"
 #include "platform/Prompt.h"
 #include "platform/ui/DialogRunner.h"
+#include "support/AnalysisBuilder.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -223,7 +224,7 @@ protected:
         c.LabResults = &catalogue;
         c.Settings = &settings;
         c.PersonnelID = 1;
-        c.PersonnelType = kAdministrator;
+        c.PersonnelType = PrivilegeLevel::Administrator;
         c.SetBusy = [this](bool busy) { busyCalls.push_back(busy); };
         return c;
     }
@@ -328,27 +329,13 @@ protected:
     // An analysis of the fixture's lists: water, Metals, two results, tracking.
     static TLabData SampleAnalysis(const QString& key)
     {
-        TLabData d;
-        d.LabSampleID = key;
-        d.LabReferenceID = QStringLiteral("REF-") + key;
-        d.ClientID = 1;
-        d.ProjectID = QStringLiteral("P-1");
-        d.SampleNumber = QStringLiteral("S-1");
-        d.Matrix = QStringLiteral("Water");
-        d.Parameters = QStringLiteral("Metals");
-        d.RegID = 10000;
-        d.LimitID = 1;
-        d.DateAnalysed = 46001.75;
-        d.ContainerVolume = 500;
-        d.ContainerVolumeUnits = QStringLiteral("mL");
-        d.ArrivalTemperature = 4.5;
-        d.ArrivalTemperatureUnits = QStringLiteral("Celsius");
-        SParameterResult arsenic;
-        arsenic.Parameter = QStringLiteral("Arsenic");
-        arsenic.ParameterID = 1;
-        arsenic.Concentration = 0.005;
-        arsenic.Units = QStringLiteral("mg/L");
-        arsenic.Detectable = true;
+        TLabData d = AnalysisBuilder(key, QStringLiteral("REF-") + key, 1)
+                         .Sample(QStringLiteral("P-1"), QStringLiteral("S-1"), QStringLiteral("Water"))
+                         .Analysed(QStringLiteral("Metals"), 46001.75)
+                         .Limits(10000, 1)
+                         .Container(500, QStringLiteral("mL"))
+                         .Arrival(4.5, QStringLiteral("Celsius"));
+        SParameterResult arsenic = ParameterResult(QStringLiteral("Arsenic"), 1, 0.005, QStringLiteral("mg/L"));
         arsenic.AnalyticMethod = QStringLiteral("200.8 \"ICP-MS metals\"");
         arsenic.EQL = 0.001;
         arsenic.Descriptors = {{QStringLiteral("Analyst"), QStringLiteral("KM"), 0}};

@@ -10,6 +10,7 @@
 #include "lists/ParametersForm.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -203,6 +204,53 @@ TEST_F(LabEditorResults, AnEmptyOrCancelledChoiceGivesThePlaceholder)
     EXPECT_TRUE(editor->LimitGrid->isEnabled());
 }
 
+// An analysis stored without a parameter selection (a sheet without a
+// "Parameters" range, an XML file with an empty one) opens with every stored
+// result shown and the selection open, so that it can be completed and
+// saved; once saved with a selection, that selection is kept.
+TEST_F(LabEditorResults, AnAnalysisStoredWithoutASelectionShowsEveryResultAndCanBeSaved)
+{
+    TLabData analysis = SampleAnalysis(QStringLiteral("7_1"));
+    analysis.Parameters.clear();
+    // A parameter the list lacks, not detected below 0.5.
+    const auto cadmium = test::ParameterResult(QStringLiteral("Cadmium"), 0, 0.5, QStringLiteral("mg/L"), false);
+    // A "Result" range longer than the "Parameter" range.
+    const auto unnamed = test::ParameterResult(QString(), 0, 7, QStringLiteral("mg/L"));
+    SParameterResult leadAgain = analysis.Results[1];
+    leadAgain.Concentration = 0.03;
+    analysis.Results.insert(analysis.Results.end(), {cadmium, unnamed, leadAgain});
+    store(analysis);
+
+    auto editor = openEditor(QStringLiteral("7_1"));
+    test::ShowActive(*editor);
+    editor->PageControl->setCurrentWidget(editor->ResultsSheet);
+    EXPECT_TRUE(editor->ParametersCombo->isEnabled());
+    EXPECT_TRUE(editor->LimitGrid->isEnabled());
+    QStringList shown;
+    for (int row = 0; row < editor->LimitModel->rowCount(); ++row)
+        shown << editor->LimitModel->row(row).Parameter + QLatin1Char('=')
+                     + editor->LimitModel->index(row, kConcentrationColumn).data().toString();
+    EXPECT_EQ(shown, QStringList({"Arsenic=0.005", "Lead=0.02", "Cadmium=ND", "=7", "Lead=0.03"}));
+
+    // Each row is its own result, the second Lead too.
+    test::TypeIntoCell(*editor->LimitGrid, 4, kConcentrationColumn, QStringLiteral("0.04"));
+    ASSERT_TRUE(test::ChooseWithKeys(*editor->ParametersCombo, QStringLiteral("Metals")));
+    EXPECT_EQ(editor->LimitModel->rowCount(), 2);  // Arsenic and Lead
+    ASSERT_TRUE(editor->SaveData());
+    EXPECT_FALSE(editor->ParametersCombo->isEnabled());
+
+    const TLabData saved = stored(QStringLiteral("7_1"));
+    EXPECT_EQ(saved.Parameters, QStringLiteral("Metals"));
+    ASSERT_EQ(saved.Results.size(), 5u);
+    const std::pair<const char*, double> kept[] = {
+        {"Arsenic", 0.005}, {"Lead", 0.02}, {"Cadmium", 0.5}, {"", 7}, {"Lead", 0.04}};
+    for (size_t i = 0; i < saved.Results.size(); ++i) {
+        EXPECT_EQ(saved.Results[i].Parameter, QLatin1String(kept[i].first)) << i;
+        EXPECT_DOUBLE_EQ(saved.Results[i].Concentration, kept[i].second) << i;
+    }
+    EXPECT_FALSE(saved.Results[2].Detectable);
+}
+
 TEST_F(LabEditorResults, ARebuildKeepsQAQCWithItsResult)
 {
     using Trigger = std::function<void(TORVOLabForm&)>;
@@ -310,6 +358,56 @@ TEST_F(LabEditorResults, ADescriptorPastTheDefinitionsIsPlainText)
     ASSERT_TRUE(editor->SaveData());
     const TDescriptors saved = result(stored(QStringLiteral("7_1")), "Arsenic")->Descriptors;
     EXPECT_EQ(saved, (TDescriptors{{"Odd", "y", -2}, {"Analyst", "KM", 0}, {"Old field", "kept", 7}}));
+}
+
+// A drop-down cell of any of the grids picks and commits with one Enter in
+// its open list, and the editor closes; the arrow keys on the closed box go
+// on choosing with the editor open.
+TEST_F(LabEditorResults, ADropDownCellPicksAndCommitsWithOneEnter)
+{
+    auto editor = openSample(QStringLiteral("7_1"));
+    test::ShowActive(*editor);
+    editor->PageControl->setCurrentWidget(editor->ResultsSheet);
+    test::ClickCell(*editor->LimitGrid, rowOf(*editor, "Lead"), kParameterColumn);
+    const struct {
+        const char* what;
+        QWidget* sheet;
+        EditorGridView* grid;
+        CaptionGridModel* model;
+        int row;
+    } cases[] = {
+        {"matrix", editor->InfoSheet, editor->InfoGrid, editor->InfoModel, kMatrixRow},
+        {"analysis method", editor->ResultsSheet, editor->QAQCGrid, editor->QAQCModel, 0},
+        {"shipping method", editor->TrackingSheet, editor->TrackingGrid, editor->TrackingModel, kShippingMethodRow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor->PageControl->setCurrentWidget(c.sheet);
+        const QModelIndex cell = c.model->index(c.row, 0);
+        auto* box = qobject_cast<QComboBox*>(test::OpenCellEditor(*c.grid, c.row, 0));
+        ASSERT_NE(box, nullptr);
+        test::PressKey(Qt::Key_F4);
+        ASSERT_TRUE(box->view()->isVisible());
+        QTest::keyClick(box->view(), Qt::Key_End);
+        const QString picked = box->view()->currentIndex().data().toString();
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        // The editor closes of itself, before the window system has told
+        // anyone about the closed list (without a window manager that would
+        // leave no window active, which closes any editor).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        EXPECT_EQ(c.model->text(c.row), picked);
+        EXPECT_EQ(c.grid->indexWidget(cell), nullptr) << "the editor is still open";
+        test::Settle();
+        test::ShowActive(*editor);
+    }
+
+    editor->PageControl->setCurrentWidget(editor->InfoSheet);
+    auto* box = qobject_cast<QComboBox*>(test::OpenCellEditor(*editor->InfoGrid, kMatrixRow, 0));
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, Qt::Key_Home);
+    test::Settle();
+    EXPECT_EQ(editor->InfoModel->text(kMatrixRow), QStringLiteral("Water"));
+    EXPECT_EQ(editor->InfoGrid->indexWidget(editor->InfoModel->index(kMatrixRow, 0)), box);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QAction>
 #include <QLineEdit>
+#include <QToolBar>
 
 using namespace orvo;
 using ::testing::HasSubstr;
@@ -46,6 +47,31 @@ protected:
         return chosen;
     }
 };
+
+// A cell being typed is a change: Ctrl+S and the Save button commit it and
+// save, without the cell being left first.
+TEST_F(LabEditorSave, SaveWhileACellIsBeingTypedCommitsAndSavesIt)
+{
+    for (const bool shortcut : {true, false}) {
+        SCOPED_TRACE(shortcut ? "Ctrl+S" : "the Save button");
+        const QString key = shortcut ? QStringLiteral("7_1") : QStringLiteral("7_2");
+        auto editor = openSample(key);
+        test::ShowActive(*editor);
+        editor->PageControl->setCurrentWidget(editor->ResultsSheet);
+        QWidget* cell = test::OpenCellEditor(*editor->LimitGrid, 0, kConcentrationColumn);  // Arsenic
+        ASSERT_NE(qobject_cast<QLineEdit*>(cell), nullptr);
+        QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
+        test::TypeText(QStringLiteral("3.2"));
+        EXPECT_TRUE(editor->FileSave1->isEnabled());
+        if (shortcut)
+            test::PressKey(Qt::Key_S, Qt::ControlModifier);
+        else
+            QTest::mouseClick(editor->ToolBar->widgetForAction(editor->FileSave1), Qt::LeftButton);
+        test::Settle();
+        EXPECT_TRUE(editor->Saved);
+        EXPECT_DOUBLE_EQ(stored(key).Results[0].Concentration, 3.2);
+    }
+}
 
 TEST_F(LabEditorSave, ChangedReceivedAndAnalysedDatesSendBothEmails)
 {
@@ -292,6 +318,23 @@ TEST_F(LabEditorSave, ValidationBlocksTheSaveAndListsTheRules)
     editor->FileClose->trigger();
     EXPECT_EQ(captions(), (QStringList{"Not Saved", "Invalid Data"}));
     EXPECT_TRUE(editor->isVisible());
+}
+
+// Once the rules pass, the failed rules of an earlier try are gone: a save
+// or a validation that passes leaves no empty results panel behind.
+TEST_F(LabEditorSave, TheValidationResultsGoOnceTheRulesPass)
+{
+    for (const bool byValidate : {true, false}) {
+        SCOPED_TRACE(byValidate ? "Validate" : "Save");
+        auto editor = newEditor();
+        test::ShowActive(*editor);
+        ASSERT_FALSE(editor->SaveData());
+        ASSERT_FALSE(editor->ValidateGroupBox->isHidden());
+        FillRequired(*editor);
+        (byValidate ? editor->Validate : editor->FileSave1)->trigger();
+        EXPECT_TRUE(editor->ValidateGroupBox->isHidden());
+        EXPECT_EQ(editor->ValidationList->count(), 0);
+    }
 }
 
 }  // namespace

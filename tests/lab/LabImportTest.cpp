@@ -8,10 +8,13 @@
 #include "lab/SheetGrid.h"
 #include "data/ZemoMessage.h"
 #include "lists/CompanyRecords.h"
+#include "support/AnalysisBuilder.h"
 
 using namespace orvo;
+using orvo::test::AnalysisBuilder;
 using orvo::test::LabImportTest;
 using orvo::test::LabScript;
+using orvo::test::ParameterResult;
 using orvo::test::SheetFixture;
 
 namespace {
@@ -21,12 +24,7 @@ namespace {
 // on the way, and the analysis is stored under a new key.
 TEST_F(LabImportTest, ALabsSheetBecomesAStoredAnalysisWithEveryFieldResultAndDescriptor)
 {
-    SParameterResult arsenic;
-    arsenic.Parameter = QStringLiteral("Arsenic");
-    arsenic.ParameterID = 1;
-    arsenic.Concentration = 0.004;
-    arsenic.Units = QStringLiteral("mg/L");
-    arsenic.Detectable = true;
+    SParameterResult arsenic = ParameterResult(QStringLiteral("Arsenic"), 1, 0.004, QStringLiteral("mg/L"));
     arsenic.AnalyticMethod = QStringLiteral("200.8");
     arsenic.PrepMethod = QStringLiteral("3015");
     arsenic.Descriptors = {{QStringLiteral("Analyst"), QStringLiteral("KM"), 0},
@@ -53,24 +51,14 @@ TEST_F(LabImportTest, ALabsSheetBecomesAStoredAnalysisWithEveryFieldResultAndDes
     cadmium.Descriptors[1].Description = QStringLiteral("No");
     cadmium.Descriptors[2].Description = QStringLiteral("U");
 
-    TLabData expected;
-    expected.LabSampleID = QStringLiteral("7_1");
-    expected.RegID = 10000;
-    expected.LimitID = 1;
-    expected.ClientID = 6;
-    expected.ProjectID = QStringLiteral("PRJ-88");
-    expected.SampleNumber = QStringLiteral("S-0042");
-    expected.LabReferenceID = QStringLiteral("LR-2024-017");
-    expected.DateAnalysed = 45369;
-    expected.Parameters = QStringLiteral("Metals");
+    TLabData expected = AnalysisBuilder(QStringLiteral("7_1"), QStringLiteral("LR-2024-017"), 6)
+                            .Sample(QStringLiteral("PRJ-88"), QStringLiteral("S-0042"))
+                            .Analysed(QStringLiteral("Metals"), 45369)
+                            .Limits(10000, 1)
+                            .Container(500, QStringLiteral("mL"), QStringLiteral("HDPE bottle"), QStringLiteral("HNO3"))
+                            .Arrival(4.5, QStringLiteral("Celsius"));
     expected.Sequence = QStringLiteral("3");
-    expected.Container = QStringLiteral("HDPE bottle");
-    expected.ContainerVolume = 500;
-    expected.ContainerVolumeUnits = QStringLiteral("mL");
-    expected.Preservative = QStringLiteral("HNO3");
     expected.COC = QStringLiteral("COC-991");
-    expected.ArrivalTemperature = 4.5;
-    expected.ArrivalTemperatureUnits = QStringLiteral("Celsius");
     expected.Results = {arsenic, lead, zinc, cadmium};
     expected.Tracking.DateCollected = 45362;
     expected.Tracking.DateReceivedByLab = 45363;
@@ -315,7 +303,7 @@ TEST_F(LabImportTest, ResultsAppendedBeyondARangeStartWithDefinedValues)
         bool detectable;
     } expected[] = {
         {"lead", 2, 0.5, true},  {"Zinc", 3, -1, false}, {"Unknown", 0, -1, false},
-        {"", 4, 7, false},        {"", 0, 45000, false}, {"", 0, -1, false},
+        {"", 4, 7, true},         {"", 0, 45000, true},  {"", 0, -1, false},
     };
     for (size_t i = 0; i < results.size(); ++i) {
         SCOPED_TRACE(i);
@@ -339,6 +327,50 @@ TEST_F(LabImportTest, ResultsAppendedBeyondARangeStartWithDefinedValues)
     ASSERT_TRUE(plain);
     for (const SParameterResult& r : plain->Results)
         EXPECT_TRUE(r.Descriptors.empty());
+}
+
+// Whether a result was detected: a "Detectable" value of yes or y (any letter
+// case) says detected and any other says not; an empty one (no range mapped,
+// an empty cell, a shorter range) leaves it to the "Result": a number is a
+// measurement. A "Result" of "<x" is a non-detect below x, as typed in the
+// editor.
+TEST_F(LabImportTest, AResultIsDetectedByItsDetectableValueOrElseByBeingANumber)
+{
+    const struct {
+        const char* result;
+        const char* detectable;
+        double concentration;
+        bool detected;
+    } cases[] = {
+        {"0.004", "", 0.004, true},  {"0.9", "Y", 0.9, true},     {"0.02", "No", 0.02, false},
+        {"0.02", "true", 0.02, false}, {"<0.5", "", 0.5, false}, {" < 0.25 ", "", 0.25, false},
+        {"<0.5", "yes", 0.5, false}, {"<", "", -1, false},        {"<n.d.", "", -1, false},
+        {"n.d.", "", -1, false},     {"", "", -1, false},         {"", "yes", -1, true},
+    };
+    SImportValues values = emptyValues();
+    QStringList parameters, results, detectables;
+    for (const auto& c : cases) {
+        parameters << QStringLiteral("P%1").arg(parameters.size());
+        results << QLatin1String(c.result);
+        detectables << QLatin1String(c.detectable);
+    }
+    values.Results[kImportParameterRow - 1] = parameters;
+    values.Results[kImportResultRow - 1] = results;
+    for (const bool mapped : {true, false}) {
+        SCOPED_TRACE(mapped ? "Detectable mapped" : "no Detectable range");
+        values.Results[kImportDetectableRow - 1] = mapped ? detectables : QStringList();
+        const std::optional<TLabData> built = importer().Build(values, {});
+        ASSERT_TRUE(built);
+        ASSERT_EQ(built->Results.size(), std::size(cases));
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const auto& c = cases[i];
+            if (!mapped && *c.detectable)
+                continue;
+            SCOPED_TRACE(c.result);
+            EXPECT_DOUBLE_EQ(built->Results[i].Concentration, c.concentration);
+            EXPECT_EQ(built->Results[i].Detectable, c.detected);
+        }
+    }
 }
 
 // A script of fewer rows than the grids ask for (an older script, or one

@@ -6,6 +6,7 @@
 #include "data/ListRecords.h"
 #include "data/SSettings.h"
 #include "platform/MailTransport.h"
+#include "support/AnalysisBuilder.h"
 #include "support/SmtpPeer.h"
 #include "support/TestSupport.h"
 
@@ -26,20 +27,12 @@ inline QString ReadBody(const ReceivedMail& mail)
 
 inline TLabData SampleAnalysis()
 {
-    TLabData d;
-    d.LabSampleID = QStringLiteral("7_31");
-    d.ProjectID = QStringLiteral("Nordsee Ü-7");
-    d.SampleNumber = QStringLiteral("S-14");
-    d.LabReferenceID = QStringLiteral("R-2025-031");
-    d.Parameters = QStringLiteral("All Parameters");
-    d.DateAnalysed = 45839.25;  // 1 July 2025, 6:00
+    TLabData d = AnalysisBuilder(QStringLiteral("7_31"), QStringLiteral("R-2025-031"))
+                     .Sample(QStringLiteral("Nordsee Ü-7"), QStringLiteral("S-14"))
+                     .Analysed(QStringLiteral("All Parameters"), 45839.25)  // 1 July 2025, 6:00
+                     .Container(500, QStringLiteral("mL"), QStringLiteral("Amber glass"), QStringLiteral("HNO3"))
+                     .Arrival(3.5, QStringLiteral("Celsius"));
     d.COC = QStringLiteral("COC-88");
-    d.Container = QStringLiteral("Amber glass");
-    d.ContainerVolume = 500;
-    d.ContainerVolumeUnits = QStringLiteral("mL");
-    d.Preservative = QStringLiteral("HNO3");
-    d.ArrivalTemperature = 3.5;
-    d.ArrivalTemperatureUnits = QStringLiteral("Celsius");
     d.Tracking.DateReceivedByLab = 45835;   // 27 June 2025
     d.Tracking.DateSampleStored = 45840;    // 2 July 2025
     d.Tracking.StorageLocation = QStringLiteral("Cold room B");

@@ -1,30 +1,20 @@
 #include "lab/CriteriaLimits.h"
 #include "lab/QAQCRows.h"
 #include "lab/ResultRows.h"
-#include "platform/NumberText.h"
+#include "support/AnalysisBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 
 using namespace orvo;
+using orvo::test::ParameterResult;
 
 namespace {
 
 const QString kMicroL = QStringLiteral("\u00B5g/L");
 const QString kND = QStringLiteral("ND");
 const QLocale kC = QLocale::c();
-
-SParameterResult detected(const char* name, int id, double concentration, const char* units)
-{
-    SParameterResult result;
-    result.Parameter = QString::fromLatin1(name);
-    result.ParameterID = id;
-    result.Concentration = concentration;
-    result.Units = QString::fromLatin1(units);
-    result.Detectable = true;
-    return result;
-}
 
 SParameterCriteriaLimits limit(int limitID, const char* cas, const char* name, double value, QString units)
 {
@@ -99,7 +89,7 @@ protected:
 
 TEST_F(LimitsTest, ConvertsIntoTheLimitsUnitsAndHighlightsAFailure)
 {
-    data.Results = {detected("Arsenic", 1, 0.004, "mg/L"), detected("Lead", 2, 0.004, "mg/L")};
+    data.Results = {ParameterResult("Arsenic", 1, 0.004, "mg/L"), ParameterResult("Lead", 2, 0.004, "mg/L")};
     options.ShowAnalysed = true;
     const auto rows = build("Metals");
     ASSERT_EQ(rows.size(), 2u);
@@ -117,10 +107,10 @@ TEST_F(LimitsTest, ConvertsIntoTheLimitsUnitsAndHighlightsAFailure)
 
 TEST_F(LimitsTest, RowsWithoutAConvertibleValue)
 {
-    SParameterResult notDetected = detected("Arsenic", 1, 0.2, "mg/L");
+    SParameterResult notDetected = ParameterResult("Arsenic", 1, 0.2, "mg/L");
     notDetected.Detectable = false;
-    SParameterResult empty = detected("Lead", 2, -1.0, "mg/L");  // an empty imported result
-    data.Results = {notDetected, empty, detected("Zinc", 5, 0.5, "mg/L")};
+    SParameterResult empty = ParameterResult("Lead", 2, -1.0, "mg/L");  // an empty imported result
+    data.Results = {notDetected, empty, ParameterResult("Zinc", 5, 0.5, "mg/L")};
     const auto rows = build("Metals");
     ASSERT_EQ(rows.size(), 3u);
     // Not detected: the non-detect text with the limit's units, never highlighted.
@@ -147,14 +137,15 @@ TEST_F(LimitsTest, NoFalseExceedance)
         {"a limit of 0 is no limit", 0.3, "mg/L", 0, QStringLiteral("mg/L"), false, ""},
         {"units that do not convert", 6, "mg/L", 5, QStringLiteral("mg/kg"), false, "5"},
         {"converted and over", 6, "mg/kg", 5, QStringLiteral("ppm"), true, "5"},
-        {"converted and under", 4000, kMicroL.toLatin1().constData(), 5, QStringLiteral("mg/L"), false, "5"},
+        {"converted and under", 4000, "\xC2\xB5g/L", 5, QStringLiteral("mg/L"), false, "5"},
+        {"converted from \xC2\xB5g/L and over", 6000, "\xC2\xB5g/L", 5, QStringLiteral("mg/L"), true, "5"},
         {"same units, over", 5.5, "mg/L", 5, QStringLiteral("mg/L"), true, "5"},
         {"same units, at the limit", 5, "mg/L", 5, QStringLiteral("mg/L"), false, "5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         lists.ParameterCriteriaLimits = {limit(10, "7440-66-6", "Zinc", c.limit, c.limitUnits)};
-        data.Results = {detected("Zinc", 5, c.concentration, c.units)};
+        data.Results = {ParameterResult("Zinc", 5, c.concentration, c.units)};
         data.Results[0].Units = QString::fromUtf8(c.units);
         options.ShowAnalysed = true;
         const auto rows = build("Metals");
@@ -165,7 +156,7 @@ TEST_F(LimitsTest, NoFalseExceedance)
     // A limit of 0 after a real one does not take it away.
     lists.ParameterCriteriaLimits = {limit(10, "", "Zinc", 5, QStringLiteral("mg/L")),
                                      limit(10, "", "Zinc", 0, QStringLiteral("mg/L"))};
-    data.Results = {detected("Zinc", 5, 6, "mg/L")};
+    data.Results = {ParameterResult("Zinc", 5, 6, "mg/L")};
     EXPECT_TRUE(RowHighlighted(build("Metals")[0], kC));
 }
 
@@ -191,7 +182,7 @@ TEST_F(LimitsTest, ThePHLimitTextDecidesTheHighlight)
                           {"> 6.5", 6, true},     {"> 6.5", 7, false},     {"7", 7.5, true}};
     for (const Case& c : cases) {
         lists.ParameterCriteriaLimits = {limit(10, "", "pH", 0, QString::fromLatin1(c.limitText))};
-        data.Results = {detected("pH", 4, c.value, "")};
+        data.Results = {ParameterResult("pH", 4, c.value, "")};
         options.ShowAnalysed = true;
         const auto rows = build("General");
         ASSERT_EQ(rows.size(), 1u);
@@ -208,7 +199,7 @@ TEST_F(LimitsTest, ThePHLimitTextDecidesTheHighlight)
 TEST_F(LimitsTest, TheLastMatchingLimitDecides)
 {
     lists.ParameterCriteriaLimits.push_back(limit(10, "7439-92-1", "Lead (dissolved)", 0.01, QStringLiteral("mg/L")));
-    data.Results = {detected("Lead", 2, 4, "")};
+    data.Results = {ParameterResult("Lead", 2, 4, "")};
     data.Results[0].Units = kMicroL;
     options.ShowAnalysed = true;
     const auto rows = build("Metals");
@@ -239,13 +230,14 @@ TEST_F(LimitsTest, DefaultUnitsFollowTheMatrix)
 
 TEST_F(LimitsTest, SingleParameterSelections)
 {
-    data.Results = {detected("Lead", 2, 0.002, "mg/L")};
+    data.Results = {ParameterResult("Lead", 2, 0.002, "mg/L")};
     EXPECT_EQ(shown(build("Lead")), (std::vector<Shown>{{"Lead", "2", "3", kMicroL, "2"}}));
 
-    // A cancelled pick and an empty selection give no row: the grid shows the
-    // disabled placeholder, never an enabled row without a name.
+    // A cancelled pick gives no row: the grid shows the disabled
+    // placeholder, never an enabled row without a name.
     EXPECT_TRUE(build("Individual Parameter").empty());
-    EXPECT_TRUE(build("").empty());
+    // An empty selection (an analysis stored without one) hides no result.
+    EXPECT_EQ(shown(build("")), (std::vector<Shown>{{"Lead", "2", "3", kMicroL, "2"}}));
 
     options.Picked = {QStringLiteral("Arsenic"), QStringLiteral("7440-38-2"), 1};
     EXPECT_EQ(shown(build("Individual Parameter")), (std::vector<Shown>{{"Arsenic", "", "5", kMicroL, "1"}}));
@@ -254,12 +246,15 @@ TEST_F(LimitsTest, SingleParameterSelections)
     options.ShowAnalysed = true;
     EXPECT_TRUE(build("General").empty());
     EXPECT_EQ(shown(PlaceholderRow(QStringLiteral("Soil"))), (Shown{"", "", "", "mg/kg", "0"}));
+    // No selection and no result, as in a new analysis: no row.
+    data.Results.clear();
+    EXPECT_TRUE(build("").empty());
 }
 
 TEST_F(LimitsTest, ResultLookupIgnoresIDZeroAndEmptyNames)
 {
-    const TParameterResults results = {detected("", 0, 1, "mg/L"), detected("Lead", 2, 2, "mg/L"),
-                                       detected("Zinc", 0, 3, "mg/L")};
+    const TParameterResults results = {ParameterResult("", 0, 1, "mg/L"), ParameterResult("Lead", 2, 2, "mg/L"),
+                                       ParameterResult("Zinc", 0, 3, "mg/L")};
     struct Case {
         int id;
         const char* name;
@@ -274,7 +269,7 @@ TEST_F(LimitsTest, ResultLookupIgnoresIDZeroAndEmptyNames)
 // new ones only.
 TEST_F(LimitsTest, StoringFindsResultsByWhatEarlierRowsGaveThem)
 {
-    data.Results = {detected("Lead", 1, 1, "mg/L"), detected("Zinc", 0, 2, "mg/L")};
+    data.Results = {ParameterResult("Lead", 1, 1, "mg/L"), ParameterResult("Zinc", 0, 2, "mg/L")};
     const auto row = [](const char* name, int id, double concentration) {
         ResultRow r;
         r.Parameter = QString::fromLatin1(name);
@@ -312,7 +307,7 @@ TEST(ResultGrid, ThousandsOfRowsTakeLinearTime)
         const QString cas = QStringLiteral("100-%1-0").arg(i, 5, 10, QLatin1Char('0'));
         lists.Parameters.push_back({i + 1, cas, name, {}, {}, QStringLiteral("Metals"), 0, 0});
         lists.ParameterCriteriaLimits.push_back({1, 10, i + 1, cas, name, 0.5, QStringLiteral("mg/L")});
-        data.Results.push_back(detected("", i + 1, i, "mg/L"));
+        data.Results.push_back(ParameterResult("", i + 1, i, "mg/L"));
         data.Results.back().Parameter = name;
     }
     ResultGridOptions options;
@@ -368,7 +363,7 @@ TEST(LimitLookup, LimitsOfTheCasNumberAndTheNameInListOrder)
 
 TEST_F(LimitsTest, StoringNeverRemovesAResult)
 {
-    data.Results = {detected("Arsenic", 1, 0.5, "mg/L"), detected("Lead", 2, 0.7, "mg/L")};
+    data.Results = {ParameterResult("Arsenic", 1, 0.5, "mg/L"), ParameterResult("Lead", 2, 0.7, "mg/L")};
     options.DisplayLimits = false;
     std::vector<ResultRow> rows = build("All Parameters");
     ASSERT_EQ(rows.size(), 5u);  // Arsenic, Conductivity, Lead, pH, Zinc
@@ -381,7 +376,7 @@ TEST_F(LimitsTest, StoringNeverRemovesAResult)
     rows[1].Units = QStringLiteral("uS/cm");
     StoreResultRows(rows, true, QStringLiteral("All Parameters"), data);
     ASSERT_EQ(data.Results.size(), 4u);
-    EXPECT_EQ(data.Results[0], detected("Arsenic", 1, 0.5, "mg/L"));
+    EXPECT_EQ(data.Results[0], ParameterResult("Arsenic", 1, 0.5, "mg/L"));
     EXPECT_FALSE(data.Results[1].Detectable);
     EXPECT_EQ(data.Results[1].Concentration, 0.7);
     EXPECT_EQ(data.Results[2].Parameter, QStringLiteral("Conductivity"));
@@ -401,7 +396,7 @@ TEST_F(LimitsTest, StoringNeverRemovesAResult)
 
 TEST_F(LimitsTest, ANonDetectKeepsItsConcentrationThroughRebuildAndStore)
 {
-    SParameterResult lead = detected("Lead", 2, 0.002, "mg/L");
+    SParameterResult lead = ParameterResult("Lead", 2, 0.002, "mg/L");
     lead.Detectable = false;
     data.Results = {lead};
     options.ShowAnalysed = true;
@@ -421,7 +416,7 @@ TEST_F(LimitsTest, QAQCValuesGoWithTheirRow)
 {
     lists.LabResultDescriptors = {{DescriptorNormal, QStringLiteral("Lab"), {}},
                                   {DescriptorYesNo, QStringLiteral("Diluted"), {}}};
-    SParameterResult empty = detected("Lead", 2, -1.0, "mg/L");  // a result without a concentration
+    SParameterResult empty = ParameterResult("Lead", 2, -1.0, "mg/L");  // a result without a concentration
     data.Results = {empty};
     options.ShowAnalysed = false;
     options.DisplayLimits = false;
@@ -512,34 +507,17 @@ TEST(ResultText, CellsInTheUsersLocale)
 {
     const QLocale german(QLocale::German, QLocale::Germany);
     ResultRow row;
-    row.Kind = ConcentrationKindOf(detected("Lead", 2, 0.25, "mg/L"));
+    row.Kind = ConcentrationKindOf(ParameterResult("Lead", 2, 0.25, "mg/L"));
     row.Concentration = 0.25;
     EXPECT_EQ(ConcentrationCellText(row, kND, german), QStringLiteral("0,25"));
     EXPECT_EQ(ConcentrationCellText(row, kND, kC), QStringLiteral("0.25"));
     row.Concentration = 0.00001;
     EXPECT_EQ(ConcentrationCellText(row, kND, kC), QStringLiteral("1E-5"));
-    EXPECT_EQ(ConcentrationKindOf(detected("Lead", 2, -1.0, "mg/L")), ConcentrationKind::Empty);
-    SParameterResult notDetected = detected("Lead", 2, -1.0, "mg/L");
+    EXPECT_EQ(ConcentrationKindOf(ParameterResult("Lead", 2, -1.0, "mg/L")), ConcentrationKind::Empty);
+    SParameterResult notDetected = ParameterResult("Lead", 2, -1.0, "mg/L");
     notDetected.Detectable = false;
     row.Kind = ConcentrationKindOf(notDetected);
     EXPECT_EQ(ConcentrationCellText(row, QStringLiteral("<DL"), kC), QStringLiteral("<DL"));
-    EXPECT_EQ(ScreenNumberText(-0.0, kC), QStringLiteral("0"));
-    EXPECT_EQ(ScreenNumberText(1234567.5, german), QStringLiteral("1234567,5"));
-
-    struct Read {
-        const char* text;
-        bool ok;
-        double value;
-    };
-    for (const Read r : {Read{"2,5", true, 2.5}, Read{"2.5", true, 2.5}, Read{" 7 ", true, 7}, Read{"1.000,5", false, 0},
-                         Read{"1,000,5", false, 0}, Read{"", false, 0}, Read{"inf", false, 0}, Read{"x", false, 0}}) {
-        bool ok = true;
-        EXPECT_EQ(ReadNumber(QString::fromLatin1(r.text), &ok, german), r.value) << r.text;
-        EXPECT_EQ(ok, r.ok) << r.text;
-    }
-    bool ok = true;
-    ReadNumber(QStringLiteral("2,5"), &ok, kC);
-    EXPECT_FALSE(ok);  // a comma is a decimal separator only where the locale writes one
 }
 
 TEST(ResultText, TypedConcentrations)

@@ -1,4 +1,6 @@
 #include "lab/MailTexts.h"
+#include "support/AnalysisBuilder.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,19 +10,7 @@ using namespace orvo;
 
 namespace {
 
-// Runs a test under a given display locale and restores the previous one.
-class ScopedLocale {
-public:
-    explicit ScopedLocale(const QLocale& locale)
-        : m_previous(QLocale())
-    {
-        QLocale::setDefault(locale);
-    }
-    ~ScopedLocale() { QLocale::setDefault(m_previous); }
-
-private:
-    QLocale m_previous;
-};
+using test::ScopedLocale;
 
 TEST(MailTexts, LaboratoryBlockWritesOnlyTheFieldsThatAreSet)
 {
@@ -50,11 +40,9 @@ TEST(MailTexts, LaboratoryBlockWritesOnlyTheFieldsThatAreSet)
 TEST(MailTexts, AnalysisLinesAndNotice)
 {
     ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
-    TLabData d;
-    d.ProjectID = QStringLiteral("P-1");
-    d.SampleNumber = QStringLiteral("S 2");
-    d.LabReferenceID = QStringLiteral("R-3");
-    d.Parameters = QStringLiteral("Metals");
+    TLabData d = test::AnalysisBuilder(QString(), QStringLiteral("R-3"))
+                     .Sample(QStringLiteral("P-1"), QStringLiteral("S 2"))
+                     .Analysed(QStringLiteral("Metals"));
     EXPECT_EQ(AnalysisLines(d), "\n   Project ID: P-1\n   Sample Number: S 2\n   Lab Reference ID: R-3"
                                 "\n   Parameters: Metals\n   Date Analysed: ");
     d.DateAnalysed = 45658.999;

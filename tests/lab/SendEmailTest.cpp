@@ -1,12 +1,17 @@
 #include "lab/SendEmail.h"
 
+#include "lab/ClientNotification.h"
+#include "lab/Delivery.h"
 #include "lab/MailTexts.h"
+#include "lab/TrackingEmails.h"
 
 #include "LabMailFixture.h"
 
 #include <gmock/gmock.h>
 
 #include <QDir>
+
+#include <functional>
 
 using namespace orvo;
 using ::testing::HasSubstr;
@@ -28,7 +33,7 @@ protected:
     void Send(const QString& projectID, bool readReceipt, const QString& body, const QString& attachment,
               const QString& certificate)
     {
-        SendEmail(settings, Transport(), projectID, analysis.LabSampleID, client.Email, settings.LabUsername,
+        SendEmail(settings, Transport(), projectID, analysis.LabSampleID, client.Email, LabMailboxSender(settings),
                   readReceipt, QStringLiteral("Lab Analysis"), body, attachment, certificate);
     }
 
@@ -139,7 +144,7 @@ TEST_F(SendEmailTest, RefusedInputSendsNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         try {
-            SendEmail(settings, Transport(), "P-1", "7_31", c.to, settings.LabUsername, false, c.subject, "x",
+            SendEmail(settings, Transport(), "P-1", "7_31", c.to, LabMailboxSender(settings), false, c.subject, "x",
                       QString(), QString());
             ADD_FAILURE() << "sent";
         } catch (const MailError& e) {
@@ -147,6 +152,79 @@ TEST_F(SendEmailTest, RefusedInputSendsNothing)
         }
     }
     EXPECT_EQ(peer->clearTraffic(), QByteArray());
+}
+
+// Each e-mail reads its sender from its own setting, and a sender that is
+// missing or no address names that setting, so the user knows what to fill in.
+TEST_F(SendEmailTest, ARefusedSenderNamesTheSettingItComesFrom)
+{
+    const QString incoming =
+        QStringLiteral("Username under Incoming Email Settings on the Internet tab of the Preferences");
+    const QString company = QStringLiteral("Email on the Company Info tab of the Preferences");
+    settings.Email = QStringLiteral("office@zemo.test");
+    SDelivery delivery;
+    delivery.LabData = analysis;
+    delivery.LabSampleID = analysis.LabSampleID;
+    delivery.Client = client;
+    SNotificationChoices notification;
+    notification.Client = NotifyBy::Email;
+    notification.ClientEmail = client.Email;
+    notification.FromEmail = settings.Email;  // as the dialog fills it in
+
+    struct Case {
+        const char* what;
+        QString sender;
+        std::function<void(const QString&)> send;
+        QString setting;
+    };
+    const std::vector<Case> cases = {
+        {"delivery", settings.LabUsername,
+         [&](const QString& from) {
+             SSettings s = settings;
+             s.LabUsername = from;
+             TransferDelivery(delivery, s, Transport(), {}, {});
+         },
+         incoming},
+        {"tracking e-mail", settings.LabUsername,
+         [&](const QString& from) {
+             SSettings s = settings;
+             s.LabUsername = from;
+             NotifySampleAnalysed(analysis, client, s, Transport());
+         },
+         incoming},
+        {"client notification", settings.Email,
+         [&](const QString& from) {
+             SNotificationChoices c = notification;
+             c.FromEmail = from;
+             SendClientNotification(c, analysis, client, settings, Transport());
+         },
+         company},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const struct {
+            QString from;
+            QString expected;
+        } senders[] = {
+            {QString(), "The e-mail could not be sent: the sender address is empty. Fill in " + c.setting + "."},
+            {QStringLiteral("lab"), "The e-mail could not be sent: the sender address \"lab\" is not a valid e-mail "
+                                    "address. Correct " + c.setting + "."},
+        };
+        for (const auto& sender : senders) {
+            try {
+                c.send(sender.from);
+                ADD_FAILURE() << "sent from " << sender.from.toStdString();
+            } catch (const MailError& e) {
+                EXPECT_EQ(e.message(), sender.expected);
+            }
+        }
+        c.send(c.sender);  // the setting filled in, the e-mail goes
+    }
+    const auto mails = peer->messages();
+    ASSERT_EQ(mails.size(), cases.size());
+    EXPECT_EQ(mails[0].mailFrom, settings.LabUsername);
+    EXPECT_EQ(mails[1].mailFrom, settings.LabUsername);
+    EXPECT_EQ(mails[2].mailFrom, QStringLiteral("office@zemo.test"));
 }
 
 }  // namespace

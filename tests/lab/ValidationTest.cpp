@@ -1,4 +1,5 @@
 #include "lab/LabValidation.h"
+#include "support/AnalysisBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -98,14 +99,9 @@ TEST(Validation, ARecordShowsItsClientAndDate)
     acme.Email = QStringLiteral("lab@acme.test");
     lists.Clients = {acme};
 
-    TLabData data;
-    data.LabReferenceID = QStringLiteral("R-1");
-    data.ClientID = 4;
-    data.ProjectID = QStringLiteral("P-7");
-    data.SampleNumber = QStringLiteral("S-1");
-    data.Matrix = QStringLiteral("Soil");
-    data.Parameters = QStringLiteral("Metals");
-    data.DateAnalysed = 46000;
+    TLabData data = test::AnalysisBuilder(QString(), QStringLiteral("R-1"), 4)
+                        .Sample(QStringLiteral("P-7"), QStringLiteral("S-1"), QStringLiteral("Soil"))
+                        .Analysed(QStringLiteral("Metals"), 46000);
     const QLocale c = QLocale::c();
     EXPECT_TRUE(ValidateLabData(data, lists, completeSettings(), true, c).isEmpty());
     EXPECT_FALSE(LabEntriesOf(data, lists.Clients, c).DateAnalysed.isEmpty());

@@ -6,7 +6,9 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
 
 #include <memory>
 
@@ -48,6 +50,23 @@ TEST_F(CountryCodeFormTest, ShowsTheListInStoredOrderReadOnly)
     EXPECT_FALSE(grid.item(0, 1)->flags() & Qt::ItemIsEditable);
     EXPECT_EQ(grid.item(0, 1)->textAlignment(), int(Qt::AlignCenter));
     EXPECT_EQ(form->Code, 0);
+}
+
+// The two columns share the grid's width: nothing to scroll sideways, and
+// the codes and the countries show whole.
+TEST_F(CountryCodeFormTest, TheColumnsFitWithoutASidewaysScrollBar)
+{
+    std::vector<std::pair<const char*, int>> codes;
+    for (int i = 0; i < 40; ++i)
+        codes.push_back({i == 7 ? "Saint Vincent and the Grenadines" : "Sweden", 1000 + i});
+    open(codes);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTableWidget& grid = *form->CountryGrid;
+    EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
+    EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(grid.columnWidth(1), grid.fontMetrics().horizontalAdvance(QStringLiteral("1039")));
+    EXPECT_GT(grid.columnWidth(0), grid.fontMetrics().horizontalAdvance(QStringLiteral("Saint Vincent and the")));
 }
 
 TEST_F(CountryCodeFormTest, OkReturnsTheCodeOfTheCurrentRowAlsoWhenNeverMoved)

@@ -5,6 +5,7 @@
 #include "lists/ListGrid.h"
 #include "lists/pHEntryForm.h"
 #include "platform/ui/DialogRunner.h"
+#include "support/WidgetSupport.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <memory>
 
@@ -115,6 +117,20 @@ TEST_F(CriteriaLimitsFormTest, FirstActivationShowsTheFirstRegulationAndSet)
     type(0, kLimitValueColumn, QStringLiteral("6"));
     form->FormActivate();
     EXPECT_EQ(grid().item(0, kLimitValueColumn)->text(), QStringLiteral("6"));
+}
+
+// The two drop-downs open lists as wide as their columns, however narrow
+// the closed boxes and however long the texts.
+TEST_F(CriteriaLimitsFormTest, DropDownListsAreAsWideAsTheirColumns)
+{
+    lists.Regulations[0].Description =
+        QStringLiteral("Soil, Ground Water and Sediment Standards for Use under Part XV.1 of the Act");
+    lists.RegLimits[0].Description = QStringLiteral("Residential/Parkland/Institutional Property Use, Potable");
+    open();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    test::ExpectPopupColumnsFit(*form->RegComboBox);
+    test::ExpectPopupColumnsFit(*form->LimitComboBox);
 }
 
 TEST_F(CriteriaLimitsFormTest, SwitchingSetsKeepsEditsAndCancelRestoresTheTable)

@@ -347,6 +347,27 @@ TEST_F(ParametersFormTest, ThePickerIsReadOnlyAndReturnsTheDoubleClickedRow)
     EXPECT_EQ(table(), before);
 }
 
+// The picker's OK without a click takes the first row shown: the sort
+// comes before the first row is made current, also after a change of group.
+TEST_F(ParametersFormTest, ThePickersOkWithoutAClickTakesTheFirstRowShown)
+{
+    lists.ParameterGroups = {"Metals", "Anions"};
+    lists.Parameters = metalsAndAnions;  // the list in another order than the sorted grid
+    const ParameterChoice arsenic{QStringLiteral("Arsenic"), QStringLiteral("7440-38-2"), 1};
+    ScopedDialogRunner runner([&](QDialog& dialog) {
+        auto& picker = static_cast<TORVOParametersForm&>(dialog);
+        picker.FormActivate();
+        EXPECT_EQ(picker.selectedParameter(), arsenic);
+        picker.GroupComboBox->setCurrentIndex(1);
+        picker.GroupComboBoxChange();
+        picker.GroupComboBox->setCurrentIndex(0);
+        picker.GroupComboBoxChange();
+        picker.OkBtn->click();
+        return dialog.result();
+    });
+    EXPECT_EQ(PickParameter(nullptr, &lists), arsenic);
+}
+
 TEST_F(ParametersFormTest, PickParameterAndEditParametersRunTheDialog)
 {
     open(metalsAndAnions);

@@ -6,6 +6,7 @@
 #include "platform/PasswordHash.h"
 #include "platform/ui/DialogRunner.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -30,7 +31,7 @@ SPersonnel Person(int id, const char* first, const char* last, const char* user,
     p.FirstName = QString::fromUtf8(first);
     p.LastName = QString::fromUtf8(last);
     p.Username = QString::fromUtf8(user);
-    p.Type = type;
+    p.Type = LevelFromNumber(type);
     p.Title = QStringLiteral("Chemist");
     p.CountryCode = QStringLiteral("46");
     p.Notes = QStringLiteral("notes of ") + p.FirstName;
@@ -135,7 +136,7 @@ TEST_F(PersonnelFormTest, AddTypeAPasswordAndOkStoresOnlyItsHash)
     ASSERT_EQ(people.size(), 1u);
     EXPECT_EQ(people[0].PersonnelID, 2);
     EXPECT_EQ(people[0].Username, QStringLiteral("cleo"));
-    EXPECT_EQ(people[0].Type, 0);
+    EXPECT_EQ(people[0].Type, PrivilegeLevel::Administrator);
     EXPECT_FALSE(people[0].Password.contains(QStringLiteral("Tr0ub4dor")));
     EXPECT_TRUE(VerifyPassword(people[0].Password, QStringLiteral("Tr0ub4dor")));
     EXPECT_FALSE(VerifyPassword(people[0].Password, QStringLiteral("tr0ub4dor")));
@@ -200,7 +201,7 @@ TEST_F(PersonnelFormTest, OkRefusesAPersonWithoutUsernameOrLevel)
         form->OkBtnClick();
         EXPECT_TRUE(accepted);
         EXPECT_EQ(saved()[0].Title, QStringLiteral("Changed"));
-        EXPECT_EQ(saved()[1].Type, 1);
+        EXPECT_EQ(saved()[1].Type, PrivilegeLevel::PowerUser);
     }
 }
 
@@ -503,6 +504,37 @@ TEST_F(PersonnelFormTest, TelephoneFiltersLetTabEnterEscapeAndShortcutsThrough)
             EXPECT_EQ(target.text(), QStringLiteral("555-12"));
         }
     }
+}
+
+// Tab goes down the left column, down the right one (Select beside the
+// country code), to the user type and the notes, and leaves the notes too;
+// Ctrl+Tab types a tab into them.
+TEST_F(PersonnelFormTest, TabFollowsTheLayoutAndLeavesTheNotes)
+{
+    open({Person(2, "Ann", "Berg", "ann", 0)});
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    choose(0);
+    const QList<QWidget*> order{form->FirstNameEdit, form->LastNameEdit,  form->TitleEdit,   form->DepartmentEdit,
+                                form->OfficeEdit,    form->AccreditationEdit, form->PhoneEdit, form->CellEdit,
+                                form->CountryCodeEdit, form->SelectCodeBtn, form->EmailEdit, form->UsernameEdit,
+                                form->PasswordEdit,  form->TypeCombo,     form->NotesMemo,   form->OkBtn};
+    form->FirstNameEdit->setFocus();
+    for (int i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "step " << i;
+        if (QApplication::focusWidget() == form->NotesMemo) {
+            form->NotesMemo->moveCursor(QTextCursor::End);
+            QTest::keyClick(form->NotesMemo, Qt::Key_Tab, Qt::ControlModifier);
+            EXPECT_EQ(QApplication::focusWidget(), form->NotesMemo);
+            EXPECT_EQ(form->NotesMemo->toPlainText(), QStringLiteral("notes of Ann\t"));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(form->NotesMemo->toPlainText(), QStringLiteral("notes of Ann\t"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), form->NotesMemo);
 }
 
 // Shown at its own size, every edit of a person holds a usual entry in full,

@@ -345,6 +345,12 @@ TEST(Folders, EverythingHangsOffTheDataRootAndTheDataFolder)
     EXPECT_TRUE(EnsureFolder(deep));
     EXPECT_TRUE(QFileInfo(deep).isDir());
     EXPECT_TRUE(EnsureFolder(deep));
+    // Every folder made is its owner's alone, whatever the umask says.
+    for (const char* made : {"a", "a/b", "a/b/c"})
+        EXPECT_EQ(QFileInfo(dir.file(QLatin1String(made))).permissions(),
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
+                      | QFile::ExeUser)
+            << made;
     test::WriteFileBytes(dir.file(QStringLiteral("plain")), "x");
     QString error;
     EXPECT_FALSE(EnsureFolder(dir.file(QStringLiteral("plain")), &error));

@@ -1,8 +1,11 @@
 #include "platform/Folders.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 using namespace orvo;
 
@@ -34,6 +37,43 @@ TEST(SafeNames, NamesFromDataStayOneComponentInsideTheirFolder)
     }
     EXPECT_TRUE(ImportScriptFilePath(QStringLiteral("/data"), QStringLiteral("x/y"))
                     .endsWith(QStringLiteral("/data/Scripts/x_y.ini")));
+}
+
+// A name longer than a file system takes is cut to 255 bytes at a whole
+// character, and a hash of the whole name keeps two long names apart; the
+// file can then be made.
+TEST(SafeNames, LongNamesAreCutToWhatTheFileSystemTakesAndStayApart)
+{
+    test::TempFolder dir;
+    const QString emoji = QStringLiteral("\U0001F9EA");
+    const struct {
+        QString name;
+        bool cut;
+    } cases[] = {
+        {QString(251, u'a'), false},  // 255 bytes with ".ini"
+        {QString(252, u'a'), true},
+        {QString(300, u'a') + u'1', true},
+        {QString(300, u'a') + u'2', true},
+        {QString(200, QChar(0xFC)), true},  // two bytes each
+        {QString(10, u'b') + emoji.repeated(80), true},  // a pair of halves each
+    };
+    QStringList names;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.left(20).toStdString());
+        const QString path = FileInFolder(dir.path(), c.name, QStringLiteral(".ini"));
+        const QString name = QFileInfo(path).fileName();
+        EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(dir.path()).absolutePath());
+        EXPECT_LE(name.toUtf8().size(), 255);
+        EXPECT_TRUE(name.endsWith(QLatin1String(".ini")));
+        EXPECT_EQ(QString::fromUtf8(name.toUtf8()), name) << "a character was split";
+        EXPECT_EQ(name == c.name + QStringLiteral(".ini"), !c.cut);
+        EXPECT_EQ(FileInFolder(dir.path(), c.name, QStringLiteral(".ini")), path) << "one name, one file";
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << file.errorString().toStdString();
+        names << name;
+    }
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), int(std::size(cases)));
 }
 
 }  // namespace

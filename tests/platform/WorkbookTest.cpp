@@ -5,13 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 
-#include <algorithm>
-#include <thread>
+#include <zip.h>
 
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace orvo;
 
@@ -189,6 +199,156 @@ TEST(Workbook, HostileWorkbooksAreRefusedQuickly)
     }
 }
 
+const std::string kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const std::string kRelations = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+// A workbook of one sheet whose cell A1 is the shared string "Lead"; any
+// part may be replaced. Packed quickly: the parts are large and repetitive.
+void WriteXlsx(const QString& path, const std::map<std::string, std::string>& replaced)
+{
+    std::map<std::string, std::string> parts = {
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"" + kRelations + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" Type=\"" + kRelations + "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+         "<Relationship Id=\"rId3\" Type=\"" + kRelations + "/styles\" Target=\"styles.xml\"/></Relationships>"},
+        {"xl/workbook.xml", "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRelations
+                                + "\"><sheets><sheet name=\"Results\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+                                  "</workbook>"},
+        {"xl/sharedStrings.xml", "<sst xmlns=\"" + kMain + "\"><si><t>Lead</t></si></sst>"},
+        {"xl/styles.xml", "<styleSheet xmlns=\"" + kMain + "\"><cellXfs><xf numFmtId=\"0\"/></cellXfs></styleSheet>"},
+        {"xl/worksheets/sheet1.xml", "<worksheet xmlns=\"" + kMain
+                                         + "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+                                           "</sheetData></worksheet>"},
+    };
+    for (const auto& [name, bytes] : replaced)
+        parts[name] = bytes;
+    int error = 0;
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_TRUE(zip);
+    for (const auto& [name, bytes] : parts) {
+        const zip_int64_t index =
+            zip_file_add(zip, name.c_str(), zip_source_buffer(zip, bytes.data(), bytes.size(), 0), ZIP_FL_OVERWRITE);
+        zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+}
+
+std::string Repeated(const std::string& head, const std::string& item, std::size_t count, const std::string& tail)
+{
+    std::string text = head;
+    text.reserve(head.size() + item.size() * count + tail.size());
+    for (std::size_t i = 0; i < count; ++i)
+        text += item;
+    return text + tail;
+}
+
+// What reading the file's first sheet comes to in a process of its own whose
+// address space may grow by 1 GiB and which may run 10 processor seconds:
+// "read " and the text of A1, the WorkbookError's message, or how the
+// process ended.
+QString ReadInABoundedProcess(const QString& path, bool csv)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ::close(out[0]);
+        long sizeKiB = 0;
+        QFile status(QStringLiteral("/proc/self/status"));
+        status.open(QIODevice::ReadOnly);
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:"))
+                sizeKiB = line.mid(7).trimmed().split(' ').value(0).toLong();
+        const rlimit memory{rlim_t(sizeKiB) * 1024 + (1ull << 30), rlim_t(sizeKiB) * 1024 + (1ull << 30)};
+        const rlimit processor{10, 10};
+        setrlimit(RLIMIT_AS, &memory);
+        setrlimit(RLIMIT_CPU, &processor);
+        QString said;
+        try {
+            Workbook book = csv ? Workbook::openCsv(path) : Workbook::openExcel(path);
+            const auto a1 = book.sheet(0).cell(0, 0);
+            said = QStringLiteral("read ") + (a1 ? a1->Text : QString());
+        } catch (const WorkbookError& e) {
+            said = e.message();
+        } catch (const std::bad_alloc&) {
+            said = QStringLiteral("out of memory");
+        }
+        const QByteArray bytes = said.toUtf8();
+        (void)!::write(out[1], bytes.constData(), std::size_t(bytes.size()));
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    QByteArray said;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, got);
+    ::close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status))
+        return QStringLiteral("ended by signal %1").arg(WTERMSIG(status));
+    return QString::fromUtf8(said);
+}
+
+// Files that unpack into millions of strings, formats or sheets, and a CSV
+// of millions of one-letter fields: each is read, or refused by the part
+// that needs too much, within 1 GiB and a few seconds.
+struct HostileFile {
+    const char* name;
+    std::string (*part)();  // the part of that name, or the CSV
+    const char* outcome;    // "read " and A1's text, or the reason of the refusal
+};
+
+constexpr std::size_t kMillion = 1000000;
+
+const HostileFile kHostileFiles[] = {
+    {"xl/sharedStrings.xml",
+     [] { return Repeated("<sst xmlns=\"" + kMain + "\"><si><t>Lead</t></si>", "<si/>", 40 * kMillion, "</sst>"); },
+     "the part xl/sharedStrings.xml needs more memory than a workbook may use (512 MB)."},
+    {"xl/styles.xml",
+     [] {
+         return Repeated("<styleSheet xmlns=\"" + kMain + "\"><cellXfs>", "<xf/>", 20 * kMillion,
+                         "</cellXfs></styleSheet>");
+     },
+     "read Lead"},
+    {"xl/workbook.xml",
+     [] {
+         return Repeated("<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRelations + "\"><sheets>",
+                         "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>", 4 * kMillion, "</sheets></workbook>");
+     },
+     "the part xl/workbook.xml needs more memory than a workbook may use (512 MB)."},
+    {"fields.csv", [] { return Repeated("", Repeated("a", ",a", 999, "\n"), 64000, ""); },
+     "it needs more memory than a workbook may use (512 MB)."},
+};
+
+void PrintTo(const HostileFile& file, std::ostream* out)
+{
+    *out << file.name;
+}
+
+class HostileFiles : public ::testing::TestWithParam<HostileFile> {};
+
+TEST_P(HostileFiles, AreReadOrRefusedWithinTheirMemory)
+{
+    const HostileFile& c = GetParam();
+    test::TempFolder dir;
+    const bool csv = QLatin1String(c.name).endsWith(u".csv");
+    const QString path = dir.file(csv ? QStringLiteral("fields.csv") : QStringLiteral("hostile.xlsx"));
+    if (csv)
+        test::WriteFileBytes(path, QByteArray::fromStdString(c.part()));
+    else
+        WriteXlsx(path, {{c.name, c.part()}});
+    const QString outcome = QString::fromUtf8(c.outcome);
+    const QString expected = c.outcome[0] == 'r' ? outcome : path + QStringLiteral(" cannot be read: ") + outcome;
+    EXPECT_EQ(ReadInABoundedProcess(path, csv).toStdString(), expected.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Workbook, HostileFiles, ::testing::ValuesIn(kHostileFiles), [](const auto& info) {
+    return QFileInfo(QLatin1String(info.param.name)).baseName().toStdString();
+});
+
 TEST(Workbook, OnlyTheSheetsAskedForAreUnpackedWithinOneBudget)
 {
     // Forty sheets naming one part of 24 MB.
@@ -200,6 +360,33 @@ TEST(Workbook, OnlyTheSheetsAskedForAreUnpackedWithinOneBudget)
             book.sheet(i);
     });
     EXPECT_TRUE(message.contains(QLatin1String("unpacks to more than 512 MB"))) << message.toStdString();
+}
+
+// The .xls reading child runs FreeXL under a filter of its system calls: a
+// reader that a hostile file had taken over could neither create a file, nor
+// connect to anything, nor start a program.
+TEST(Workbook, TheXlsReaderCanOnlyReadAndAnswer)
+{
+    test::TempFolder dir;
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    qputenv("ORVO_HOSTILE_FOLDER", QFile::encodeName(dir.path()));
+    qputenv("ORVO_HOSTILE_PORT", QByteArray::number(ntohs(address.sin_port)));
+    qputenv("LD_PRELOAD", ORVO_HOSTILE_FREEXL);
+    const QString message = ErrorOf([&] { Workbook::openExcel(Fixture("book.xls")); });
+    qunsetenv("LD_PRELOAD");
+    EXPECT_TRUE(message.endsWith(QLatin1String("open for writing: refused; connect: refused; exec: refused")))
+        << message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("written"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("executed"))));
+    EXPECT_LT(::accept(listener, nullptr, nullptr), 0) << "a connection came in";
+    ::close(listener);
 }
 
 TEST(Workbook, XlsStreamFromTheChildIsChecked)
@@ -299,26 +486,45 @@ TEST(Csv, FieldsStayTheTextThatWasRead)
     EXPECT_EQ(s.rowCount(), 5);
 }
 
-// A CSV that is no regular file (a pipe has no size) is read to its end.
-TEST(Csv, APipeIsReadToItsEnd)
+// A named pipe is no file to read: it is refused at once, where reading it
+// would wait for a writer.
+TEST(Csv, ANamedPipeIsRefused)
 {
     test::TempFolder dir;
     const QString path = dir.file(QStringLiteral("pipe.csv"));
     ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    QByteArray bytes;
-    for (int row = 0; row < 20000; ++row)
-        bytes += "Lead," + QByteArray::number(row) + ",\"mg/kg\"\n";
-    std::thread writer([&] {
-        QFile pipe(path);
-        if (pipe.open(QIODevice::WriteOnly))
-            pipe.write(bytes);
-    });
-    Workbook csv = Workbook::openCsv(path);
-    writer.join();
-    const Sheet& s = csv.sheet(0);
-    EXPECT_EQ(s.rowCount(), 20000);
-    ExpectText(s, 1, 19999, QStringLiteral("19999"));
-    ExpectText(s, 2, 19999, QStringLiteral("mg/kg"));
+    const QString message = ErrorOf([&] { Workbook::openCsv(path); });
+    EXPECT_TRUE(message.contains(QLatin1String("not a regular file"))) << message.toStdString();
+}
+
+// A NUL byte would cut a field short without a word; text that starts with
+// a UTF-16 byte-order mark, as "Unicode text" exports write it, is decoded.
+TEST(Csv, ANulRefusesTheFileAndUtf16IsDecoded)
+{
+    test::TempFolder dir;
+    const QString text = QStringLiteral("Blei;\u00b5g/L\r\nZink;\U0001F9EA\r\n");
+    QByteArray little("\xFF\xFE");
+    QByteArray big("\xFE\xFF");
+    for (const QChar c : text) {
+        little += char(c.unicode() & 0xFF);
+        little += char(c.unicode() >> 8);
+        big += char(c.unicode() >> 8);
+        big += char(c.unicode() & 0xFF);
+    }
+    for (const QByteArray& bytes : {little, big}) {
+        Workbook csv = Workbook::openCsv(WriteCsv(dir, bytes));
+        const Sheet& s = csv.sheet(0);
+        ExpectText(s, 0, 0, QStringLiteral("Blei"));
+        ExpectText(s, 1, 0, QStringLiteral("\u00b5g/L"));
+        ExpectText(s, 1, 1, QStringLiteral("\U0001F9EA"));
+        EXPECT_EQ(s.rowCount(), 2);
+    }
+    // A NUL anywhere, also one UTF-16 spells, and UTF-16 without its mark.
+    for (const QByteArray& bytes : {QByteArray("a,\0b,c\n", 7), QByteArray("\xFF\xFE" "a\0,\0\0\0", 8),
+                                    little.mid(2)}) {
+        const QString message = ErrorOf([&] { Workbook::openCsv(WriteCsv(dir, bytes)); });
+        EXPECT_TRUE(message.contains(QLatin1String("not a text file (it holds a NUL byte)"))) << message.toStdString();
+    }
 }
 
 TEST(Csv, SeparatorAndEncodingAreDecidedSoundly)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLocale>
 #include <QProcess>
 #include <QStringList>
 #include <QString>
@@ -20,6 +21,20 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// Runs a test under a given display locale and restores the previous one.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const QLocale& locale)
+        : m_previous(QLocale())
+    {
+        QLocale::setDefault(locale);
+    }
+    ~ScopedLocale() { QLocale::setDefault(m_previous); }
+
+private:
+    QLocale m_previous;
 };
 
 QByteArray ReadFileBytes(const QString& path);

@@ -1,5 +1,5 @@
-// Column widths that leave room for their heading: the header draws the
-// current column's heading in bold, so the width is measured in bold.
+// Column widths that leave room for their heading, measured in bold, the
+// widest a heading is drawn, so that it fits wherever a header highlights it.
 #pragma once
 
 class QTableView;

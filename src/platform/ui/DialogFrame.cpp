@@ -1,10 +1,14 @@
 #include "platform/ui/DialogFrame.h"
 
 #include "platform/Guarded.h"
+#include "platform/ui/GuardedConnect.h"
 #include "platform/ui/Help.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace orvo {
@@ -28,11 +32,11 @@ DialogFrame::DialogFrame(QWidget* parent)
     HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
     HelpBtn->setAutoDefault(false);
 
-    connect(OkBtn, &QPushButton::clicked, this, [this] { GuardedUi([this] { OkBtnClick(); }); });
+    ConnectGuarded(OkBtn, &QPushButton::clicked, this, &DialogFrame::OkBtnClick);
     // Cancel and Escape both go through reject(), which a dialog with its own
     // Cancel step overrides.
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { GuardedUi([this] { HelpBtnClick(); }); });
+    ConnectGuarded(HelpBtn, &QPushButton::clicked, this, &DialogFrame::HelpBtnClick);
 }
 
 void DialogFrame::FormActivate()
@@ -76,6 +80,14 @@ void DialogFrame::OkBtnClick()
     accept();
 }
 
+void DialogFrame::reject()
+{
+    if (m_cancelStep)
+        GuardedUi([this] { (this->*m_cancelStep)(); });
+    else
+        QDialog::reject();
+}
+
 void DialogFrame::HelpBtnClick()
 {
     const int context = helpContext();
@@ -90,7 +102,7 @@ QPushButton* DialogFrame::makeButton(const char* name, const QString& caption, c
     button->setObjectName(QLatin1String(name));
     button->setToolTip(hint);
     button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, [this, handler] { GuardedUi([this, handler] { (this->*handler)(); }); });
+    ConnectGuarded(button, &QPushButton::clicked, this, handler);
     return button;
 }
 
@@ -120,8 +132,22 @@ void DialogFrame::layOut(std::initializer_list<QPushButton*> topButtons, QWidget
 
 void DialogFrame::showEvent(QShowEvent* event)
 {
+    fitCaption();
     QDialog::showEvent(event);
     GuardedUi([this] { FormActivate(); });
+}
+
+void DialogFrame::fitCaption()
+{
+    // The title bar shows the caption whole beside the window manager's icon
+    // and buttons, so a dialog with little in it is still wide enough for it.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int decoration = 6 * style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const int needed = QFontMetrics(font).horizontalAdvance(windowTitle()) + decoration;
+    // Done before the dialog is placed, so that it is placed at this width.
+    if (width() < needed && maximumWidth() >= needed)
+        setMinimumWidth(needed);
 }
 
 }  // namespace orvo

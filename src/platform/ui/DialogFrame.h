@@ -35,6 +35,9 @@ public:
     virtual void HelpBtnClick();
     // The help context id of the dialog as it is now (0: none).
     virtual int helpContext() const { return 0; }
+    // Cancel, Escape and the close button: the cancel step when the dialog
+    // has one (setCancelStep), else closing at once.
+    void reject() override;
 
 protected:
     // Writes the dialog's data into its controls (first activation).
@@ -48,6 +51,13 @@ protected:
     {
         return makeButton(name, caption, hint, static_cast<void (DialogFrame::*)()>(handler));
     }
+    // Makes Cancel, Escape and the close button run `step`, guarded, in place
+    // of closing; the step closes the dialog itself (QDialog::reject).
+    template <typename Dialog>
+    void setCancelStep(void (Dialog::*step)())
+    {
+        m_cancelStep = static_cast<void (DialogFrame::*)()>(step);
+    }
     // The bottom row: a stretch, then OK, Cancel and Help.
     QHBoxLayout* buttonRow();
     // The top panel (the given buttons, left-aligned), the main control and
@@ -57,6 +67,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void (DialogFrame::*m_cancelStep)() = nullptr;
+
+    // Widens the dialog, when it is narrower, to show its caption whole.
+    void fitCaption();
     // Tab goes through the dialog's controls before OK, Cancel and Help, and
     // the keyboard starts in the first control unless fill() chose another.
     void putButtonsLastInTabOrder();

@@ -1,9 +1,12 @@
 // orvo-xls-cells <file> names | sheet <index>
 // Reads an .xls file with FreeXL and writes the sheet names, or the cells of
 // one sheet, to standard output in the form of XlsCellStream.h. It limits its
-// own memory and processor time before it opens the file.
+// own memory and processor time, and confines itself to reading and to
+// writing its output, before it opens the file. The program hands it the
+// file as a descriptor and names it /dev/fd/3.
 #include "platform/XlsCellStream.h"
 #include "platform/xls/BiffScan.h"
+#include "platform/xls/ReadOnlyFilter.h"
 
 #include <freexl.h>
 
@@ -127,6 +130,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: orvo-xls-cells <file> names | sheet <index>\n");
         return 2;
     }
+    if (!xls::InstallReadOnlyFilter())
+        fail("its reader cannot be confined to reading.");
     const void* handle = nullptr;
     // freexl_open_info gives no handle for some valid files: the full open,
     // under the limits above, serves for the names too.

@@ -1,0 +1,164 @@
+// Hostile sheet files and what the import dialog does with them.
+//
+//   hostile_sheets make <folder>   writes the hostile files into the folder:
+//     strings-bomb.xlsx  a shared-string table of 60 million empty strings
+//     styles-bomb.xlsx   a styles part of 60 million cell formats
+//     sheets-bomb.xlsx   a workbook part that lists 8 million sheets
+//     limit.csv          a CSV just under the CSV size limit, "a,a,...,a"
+//   hostile_sheets load <file>     confirms the file in the import dialog, as
+//     a person choosing it does, and prints the time it took, the peak
+//     resident memory of this process and of the .xls reader's child, and
+//     whether the file was read; the dialog's messages go to standard error.
+//
+// Each load runs in a process of its own, so that its peak is its own.
+#include "lab/ImportExcelForm.h"
+#include "lab/LabContext.h"
+#include "platform/Workbook.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <zip.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const char* const kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const char* const kRelations = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+std::string repeated(const std::string& head, const std::string& item, long long count, const std::string& tail)
+{
+    std::string text = head;
+    text.reserve(head.size() + item.size() * std::size_t(count) + tail.size());
+    for (long long i = 0; i < count; ++i)
+        text += item;
+    return text + tail;
+}
+
+struct Parts {
+    std::string sheets = std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRelations
+                       + "\"><sheets><sheet name=\"Results\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+    std::string strings = std::string("<sst xmlns=\"") + kMain + "\"><si><t>Lead</t></si></sst>";
+    std::string styles = std::string("<styleSheet xmlns=\"") + kMain
+                       + "\"><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>";
+};
+
+bool writeXlsx(const QString& path, const Parts& parts)
+{
+    const std::string rels =
+        std::string("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">")
+        + "<Relationship Id=\"rId1\" Type=\"" + kRelations + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+        + "<Relationship Id=\"rId2\" Type=\"" + kRelations + "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+        + "<Relationship Id=\"rId3\" Type=\"" + kRelations + "/styles\" Target=\"styles.xml\"/></Relationships>";
+    const std::string sheet = std::string("<worksheet xmlns=\"") + kMain
+                            + "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
+                              "<c r=\"B1\" s=\"1\"><v>45000</v></c></row></sheetData></worksheet>";
+    int error = 0;
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!zip)
+        return false;
+    const std::pair<const char*, const std::string*> files[] = {
+        {"xl/_rels/workbook.xml.rels", &rels}, {"xl/workbook.xml", &parts.sheets},
+        {"xl/sharedStrings.xml", &parts.strings}, {"xl/styles.xml", &parts.styles},
+        {"xl/worksheets/sheet1.xml", &sheet},
+    };
+    for (const auto& [name, data] : files) {
+        const zip_int64_t index =
+            zip_file_add(zip, name, zip_source_buffer(zip, data->data(), data->size(), 0), ZIP_FL_OVERWRITE);
+        zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
+    }
+    return zip_close(zip) == 0;
+}
+
+int make(const QString& folder)
+{
+    constexpr long long kMillion = 1000000;
+    {
+        Parts parts;
+        parts.strings = repeated(std::string("<sst xmlns=\"") + kMain + "\">", "<si/>", 60 * kMillion, "</sst>");
+        if (!writeXlsx(folder + "/strings-bomb.xlsx", parts))
+            return 1;
+    }
+    {
+        Parts parts;
+        parts.styles = repeated(std::string("<styleSheet xmlns=\"") + kMain + "\"><cellXfs>", "<xf/>", 60 * kMillion,
+                                "</cellXfs></styleSheet>");
+        if (!writeXlsx(folder + "/styles-bomb.xlsx", parts))
+            return 1;
+    }
+    {
+        Parts parts;
+        parts.sheets = repeated(std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRelations + "\"><sheets>",
+                                "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>", 8 * kMillion, "</sheets></workbook>");
+        if (!writeXlsx(folder + "/sheets-bomb.xlsx", parts))
+            return 1;
+    }
+    {
+        // Rows of 1,000 fields, as many as fit under the limit.
+        const std::string row = repeated("a", ",a", 999, "\n");
+        QFile csv(folder + "/limit.csv");
+        if (!csv.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 1;
+        const std::string block = repeated("", row, 1000, "");
+        qint64 left = orvo::kMaxCsvBytes - 1;
+        while (left >= qint64(block.size())) {
+            csv.write(block.data(), qint64(block.size()));
+            left -= qint64(block.size());
+        }
+        while (left >= qint64(row.size())) {
+            csv.write(row.data(), qint64(row.size()));
+            left -= qint64(row.size());
+        }
+    }
+    return 0;
+}
+
+long statusKiB(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field))).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+int load(int argc, char** argv, const QString& file)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    orvo::TImportExcelForm form{orvo::LabContext()};
+    form.FormActivate();
+    const long before = statusKiB("VmRSS:");
+    QElapsedTimer timer;
+    timer.start();
+    form.FileNameEdit->setText(file);
+    form.FileNameEditConfirm();
+    const qint64 ms = timer.elapsed();
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    std::printf("%s: %lld ms, peak %ld MiB (%ld MiB before the load), child peak %ld MiB, %s\n",
+                QFile::encodeName(file).constData(), static_cast<long long>(ms), statusKiB("VmHWM:") / 1024,
+                before / 1024, children.ru_maxrss / 1024, form.ImportBtn->isEnabled() ? "read" : "refused");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "make") == 0)
+        return make(QFile::decodeName(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "load") == 0)
+        return load(argc, argv, QFile::decodeName(argv[2]));
+    std::fprintf(stderr, "usage: hostile_sheets make <folder> | load <file>\n");
+    return 2;
+}

@@ -1,0 +1,106 @@
+#include "platform/ui/ChoiceDelegate.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWheelEvent>
+
+namespace orvo {
+
+namespace {
+
+// A drop-down cell editor that knows whether a choice came from its open
+// list (a click or Enter there) or from the keys of the closed box.
+class ChoiceBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    bool choosingInList() const { return m_listOpened; }
+
+    void showPopup() override
+    {
+        m_listOpened = true;
+        QComboBox::showPopup();
+    }
+
+protected:
+    // The list closes before its choice is announced, so the mark stays until
+    // the closed box is used again.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        m_listOpened = false;
+        QComboBox::keyPressEvent(event);
+    }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        m_listOpened = false;
+        QComboBox::wheelEvent(event);
+    }
+
+private:
+    bool m_listOpened = false;
+};
+
+}  // namespace
+
+ChoiceDelegate::ChoiceDelegate(QStringList choices, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , m_choices(std::move(choices))
+{
+}
+
+std::optional<QStringList> ChoiceDelegate::choices(const QModelIndex&) const
+{
+    return m_choices;
+}
+
+QWidget* ChoiceDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) const
+{
+    const std::optional<QStringList> items = choices(index);
+    if (!items)
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* box = new ChoiceBox(parent);
+    box->setObjectName(QStringLiteral("CellChoice"));
+    box->addItems(*items);
+    const QString current = index.data(Qt::DisplayRole).toString();
+    if (!current.isEmpty() && box->findText(current) < 0)
+        box->addItem(current);
+    connect(box, &QComboBox::activated, this, [this, box] {
+        auto* self = const_cast<ChoiceDelegate*>(this);
+        emit self->commitData(box);
+        if (box->choosingInList()) {
+            QMetaObject::invokeMethod(
+                self,
+                [self, editor = QPointer<QWidget>(box)] {
+                    if (editor)
+                        emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
+                },
+                Qt::QueuedConnection);
+        }
+    });
+    return box;
+}
+
+void ChoiceDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    auto* box = dynamic_cast<ChoiceBox*>(editor);
+    if (!box) {
+        QStyledItemDelegate::setEditorData(editor, index);
+        return;
+    }
+    box->setCurrentIndex(box->findText(index.data(Qt::DisplayRole).toString()));
+}
+
+void ChoiceDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    auto* box = dynamic_cast<ChoiceBox*>(editor);
+    if (!box) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    if (box->currentIndex() >= 0)
+        model->setData(index, box->currentText());
+}
+
+}  // namespace orvo

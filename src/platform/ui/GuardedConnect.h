@@ -1,0 +1,68 @@
+// Connects a widget's signal to a handler that runs guarded (GuardedUi): what
+// the handler lets out is shown in the general error box and the program goes
+// on. Every window connects its command, button and timer handlers this way.
+#pragma once
+
+#include "platform/Guarded.h"
+
+#include <QObject>
+
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+namespace orvo {
+
+namespace guarded_connect {
+
+template <typename... Args>
+struct Parameters {
+};
+
+// The parameters a handler takes: a member function's, or those of a function
+// object's call operator (a lambda's).
+template <typename Handler>
+struct ParametersOf : ParametersOf<decltype(&Handler::operator())> {
+};
+template <typename Class, typename Result, typename... Args>
+struct ParametersOf<Result (Class::*)(Args...)> {
+    using type = Parameters<Args...>;
+};
+template <typename Class, typename Result, typename... Args>
+struct ParametersOf<Result (Class::*)(Args...) const> {
+    using type = Parameters<Args...>;
+};
+
+// A slot that takes exactly the handler's parameters, so that Qt hands on as
+// many of the signal's arguments as the handler asks for, first ones first.
+template <typename Receiver, typename Handler, typename... Args>
+auto GuardedSlot(Receiver* receiver, Handler handler, Parameters<Args...>)
+{
+    return [receiver, handler = std::move(handler)](Args... args) {
+        GuardedUi([&] {
+            if constexpr (std::is_member_function_pointer_v<Handler>)
+                std::invoke(handler, receiver, std::forward<Args>(args)...);
+            else
+                std::invoke(handler, std::forward<Args>(args)...);
+        });
+    };
+}
+
+}  // namespace guarded_connect
+
+// Runs `handler` guarded whenever `sender` emits `signal`. The handler is a
+// member function of `receiver` (ConnectGuarded(button, &QPushButton::clicked,
+// this, &TForm::OkBtnClick)) or a lambda that lives as long as `receiver`
+// does; either takes the signal's first arguments or none. The connection
+// ends with the receiver, and `type` is Qt's (a queued one stays queued).
+template <typename Sender, typename Signal, typename Receiver, typename Handler>
+QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, Receiver* receiver, Handler handler,
+                                       Qt::ConnectionType type = Qt::AutoConnection)
+{
+    static_assert(std::is_base_of_v<QObject, Receiver>, "the receiver ends the connection, so it is a QObject");
+    using Takes = typename guarded_connect::ParametersOf<Handler>::type;
+    return QObject::connect(sender, signal, receiver,
+                            guarded_connect::GuardedSlot(receiver, std::move(handler), Takes{}), type);
+}
+
+}  // namespace orvo
