@@ -324,6 +324,18 @@ TEST(ResultGrid, ThousandsOfRowsTakeLinearTime)
     ASSERT_EQ(rows.size(), size_t(kRows));
     EXPECT_TRUE(rows.back().HasLimit);
     EXPECT_EQ(data.Results.size(), size_t(kRows));
+
+    // An analysis stored without a selection shows every result with the
+    // CAS number of its parameter, here found by name.
+    for (SParameterResult& result : data.Results)
+        result.ParameterID = 0;
+    options.Selection.clear();
+    timer.restart();
+    const std::vector<ResultRow> all = BuildResultRows(lists, data, options);
+    EXPECT_LT(timer.elapsed(), 1000) << timer.elapsed() << " ms";
+    ASSERT_EQ(all.size(), size_t(kRows));
+    EXPECT_EQ(all.back().CASRegistryNumber, lists.Parameters.back().CASRegistryNumber);
+    EXPECT_TRUE(all.back().HasLimit);
 }
 
 // Every limit of the set with the row's CAS number or name decides in list
