@@ -22,6 +22,9 @@ namespace orvo {
 
 enum class DeliveryMethod { Email, FTP };
 
+inline constexpr const char* kSendValidationText =
+    "Validation errors have been detected in the data. These errors must be corrected before the analysis can be sent.";
+inline constexpr const char* kSendValidationCaption = "Data Can Not Be Validated";
 inline constexpr const char* kDeliveryFailedText = "Unable to send lab analysis.";
 inline constexpr const char* kDeliverySentText = "Lab Analysis has been sent.";
 inline constexpr const char* kDeliverySentCaption = "Success";

@@ -250,10 +250,6 @@ private:
     void updateRestrictionControls();
     void fillLimitSets(int regID, const QString* matrix);
     void deliver(DeliveryMethod method);
-    // Puts the date sent of before a delivery back: `cell` into its cell and,
-    // when the delivery's date was stored, `stored` into the catalogue and
-    // the database.
-    void putBackDateSent(const QVariant& cell, double stored, bool wasStored);
     void storeControls(TLabData& data, STrackingChanges& changes) const;
     // After a save: the certificate of this analysis takes the name of its
     // Lab Reference ID as saved; a name taken or a failed rename is told.
@@ -273,6 +269,7 @@ private:
     // date reached the database, also when the save then threw.
     int m_storeCount = 0;
     friend class EditorBusyScope;
+    friend class EditorDeliveryHost;
     // The uniqueness box takes the focus, which would confirm the text again.
     bool m_confirming = false;
 };
@@ -302,9 +299,6 @@ private:
 // The dialog while it exists.
 extern TORVOLabForm* ORVOLabForm;
 
-inline constexpr const char* kSendValidationText =
-    "Validation errors have been detected in the data. These errors must be corrected before the analysis can be sent.";
-inline constexpr const char* kSendValidationCaption = "Data Can Not Be Validated";
 inline constexpr const char* kNoShippingCompanyText = "A shipping company must first be selected.";
 inline constexpr const char* kNoShippingCompanyCaption = "No Shipping Company";
 inline constexpr const char* kCertificateNotCopiedCaption = "Certificate Not Imported";

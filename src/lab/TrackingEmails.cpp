@@ -2,7 +2,7 @@
 
 #include "lab/MailTexts.h"
 #include "lab/SendEmail.h"
-#include "lab/TrackingRows.h"
+#include "platform/NumberText.h"
 
 namespace orvo {
 
@@ -22,6 +22,11 @@ void Send(const STrackingEmail& email, const TLabData& LabData, const SCompanies
 }
 
 }  // namespace
+
+QString StoragePeriodCellText(const SStoragePeriods& Period)
+{
+    return ScreenNumberText(Period.StoragePeriod) + QLatin1Char(' ') + Period.Units;
+}
 
 QString StoragePeriodText(const TStoragePeriods& StoragePeriods, int PeriodID)
 {

@@ -27,8 +27,11 @@ STrackingEmail SampleDisposedEmail(const TLabData& LabData, const SSettings& Set
 STrackingEmail SampleReceivedEmail(const TLabData& LabData, const SSettings& Settings);
 STrackingEmail SampleAnalysedEmail(const TLabData& LabData, const SSettings& Settings);
 
-// The storage-period cell's text: the period and its units ("30 days") of the
-// last entry with that PeriodID; empty when none has it.
+// A storage period as the stored-sample e-mail and the tracking grid's cell
+// show it: the period and its units ("30 days").
+QString StoragePeriodCellText(const SStoragePeriods& Period);
+// The storage-period cell's text of the last entry with that PeriodID; empty
+// when none has it.
 QString StoragePeriodText(const TStoragePeriods& StoragePeriods, int PeriodID);
 
 // Each sends its message to Client.LabEmail; a failed transfer is thrown

@@ -1,7 +1,6 @@
 #include "lab/TrackingRows.h"
 
 #include "lists/CompanyRecords.h"
-#include "platform/NumberText.h"
 
 namespace orvo {
 
@@ -47,11 +46,6 @@ QStringList TrackingCaptions()
             QStringLiteral("Date Sample Stored:"),   QStringLiteral("Storage Location:"),
             QStringLiteral("Storage Period:"),       QStringLiteral("Sample Disposed:"),
             QStringLiteral("Date Disposed:"),        QStringLiteral("Disposal Method:")};
-}
-
-QString StoragePeriodCellText(const SStoragePeriods& period)
-{
-    return ScreenNumberText(period.StoragePeriod) + QLatin1Char(' ') + period.Units;
 }
 
 QString YesNoText(bool value)
@@ -102,12 +96,7 @@ std::vector<QVariant> TrackingValues(const TLabData& data, TDateTime dateAnalyse
     const int company = FindLastCompany(lists.ShippingCompanies, t.ShippingCompanyID);
     values[kShippingCompanyRow] =
         company >= 0 ? lists.ShippingCompanies[static_cast<size_t>(company)].CompanyName : QString();
-    QString period;
-    for (const SStoragePeriods& entry : lists.StoragePeriods) {
-        if (entry.PeriodID == t.StoragePeriodID)
-            period = StoragePeriodCellText(entry);
-    }
-    values[kStoragePeriodRow] = period;
+    values[kStoragePeriodRow] = StoragePeriodText(lists.StoragePeriods, t.StoragePeriodID);
     return values;
 }
 

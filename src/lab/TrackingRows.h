@@ -39,8 +39,6 @@ QStringList TrackingCaptions();
 // Each row's editor, the drop-downs filled from the lists in list order.
 std::vector<CellEditor> TrackingEditors(const ORVOLists& lists);
 
-// A storage period as its cell shows it: the period and its units ("30 days").
-QString StoragePeriodCellText(const SStoragePeriods& period);
 // "Yes" or "No".
 QString YesNoText(bool value);
 

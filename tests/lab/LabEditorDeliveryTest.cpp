@@ -19,7 +19,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDirIterator>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -29,6 +28,7 @@
 #include <stdexcept>
 
 using namespace orvo;
+using orvo::test::FilesUnder;
 using orvo::test::FtpPeer;
 using orvo::test::ReceivedMail;
 using orvo::test::SmtpPeer;
@@ -59,17 +59,6 @@ QStringList AttachmentNames(const ReceivedMail& mail)
 
 const QFile::Permissions kOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
                                    | QFile::WriteOther | QFile::ExeOther;
-
-// Every file under a folder, as paths relative to it.
-QStringList FilesUnder(const QString& folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(folder).relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
 
 // What the user sees, in order: the progress bar's positions while the
 // window is up, its closing, and each box by its caption. A box can be made

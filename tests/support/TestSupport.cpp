@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include <stdexcept>
@@ -33,6 +34,16 @@ void WriteFileBytes(const QString& path, const QByteArray& bytes)
 QString FixturePath(const QString& relative)
 {
     return QDir(QStringLiteral(ORVO_TEST_FIXTURES)).filePath(relative);
+}
+
+QStringList FilesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
 }
 
 void StartPeer(QProcess& process, const QString& script, const QStringList& arguments,

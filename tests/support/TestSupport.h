@@ -41,6 +41,9 @@ QByteArray ReadFileBytes(const QString& path);
 void WriteFileBytes(const QString& path, const QByteArray& bytes);
 // Path of a file under tests/fixtures.
 QString FixturePath(const QString& relative);
+// Every file under a folder, as paths relative to it, sorted; none for a
+// folder that does not exist.
+QStringList FilesUnder(const QString& folder);
 
 // Starts a test peer script of tests/peers with Debian's /usr/bin/python3 and
 // hands each line it prints to `ready` until that returns true. The peers end
