@@ -466,17 +466,26 @@ struct ScriptFolder {
     QTemporaryDir folder;
 };
 
+// A script's name of its own for each size: a script written over a longer
+// one keeps the longer one's rows past its own, so sizes sharing a file
+// would read and rewrite more than they say.
+QString scriptName(int rows)
+{
+    return QStringLiteral("Long %1").arg(rows);
+}
+
 // Writing the script as a new file.
 void Script_Write(benchmark::State& state)
 {
     static ScriptFolder data;
-    const orvo::SImportScript script = longScript(int(state.range(0)));
-    const QString path = orvo::ImportScriptFilePath(data.folder.path(), QStringLiteral("Long"));
+    const int rows = int(state.range(0));
+    const orvo::SImportScript script = longScript(rows);
+    const QString path = orvo::ImportScriptFilePath(data.folder.path(), scriptName(rows));
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(path);
         state.ResumeTiming();
-        orvo::WriteScript(data.folder.path(), QStringLiteral("Long"), script);
+        orvo::WriteScript(data.folder.path(), scriptName(rows), script);
     }
 }
 
@@ -484,10 +493,11 @@ void Script_Write(benchmark::State& state)
 void Script_Rewrite(benchmark::State& state)
 {
     static ScriptFolder data;
-    const orvo::SImportScript script = longScript(int(state.range(0)));
-    orvo::WriteScript(data.folder.path(), QStringLiteral("Long"), script);
+    const int rows = int(state.range(0));
+    const orvo::SImportScript script = longScript(rows);
+    orvo::WriteScript(data.folder.path(), scriptName(rows), script);
     for (auto _ : state)
-        orvo::WriteScript(data.folder.path(), QStringLiteral("Long"), script);
+        orvo::WriteScript(data.folder.path(), scriptName(rows), script);
 }
 
 // Reading it back: the file, and every key looked up as ReadScript does,
@@ -496,8 +506,8 @@ void Script_Read(benchmark::State& state)
 {
     static ScriptFolder data;
     const int rows = int(state.range(0));
-    orvo::WriteScript(data.folder.path(), QStringLiteral("Long"), longScript(rows));
-    const QString path = orvo::ImportScriptFilePath(data.folder.path(), QStringLiteral("Long"));
+    orvo::WriteScript(data.folder.path(), scriptName(rows), longScript(rows));
+    const QString path = orvo::ImportScriptFilePath(data.folder.path(), scriptName(rows));
     for (auto _ : state) {
         const orvo::IniFile ini(path);
         orvo::SImportScript script;
