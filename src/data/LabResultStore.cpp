@@ -1,10 +1,14 @@
 // Writing a lab analysis to its six tables and deleting it from them.
 #include "data/LabResult.h"
 
+#include "data/FieldTable.h"
 #include "data/Schema.h"
 #include "data/ZemoMessage.h"
 #include "platform/Database.h"
 #include "platform/Prompt.h"
+
+#include <initializer_list>
+#include <type_traits>
 
 namespace orvo {
 
@@ -27,17 +31,145 @@ void tablePart(const char* method, Work&& work)
     }
 }
 
-QString insertSql(const char* table)
+// The header row's columns but LabID, which is the lab's own number, not the
+// record's.
+const Fields<TLabData>& headerFields()
 {
-    const TableDef* def = FindTable(QLatin1String(table));
-    QStringList names;
-    QStringList marks;
-    for (const ColumnDef& column : def->columns) {
-        names << Quoted(column.name);
-        marks << QStringLiteral("?");
-    }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(Quoted(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    static const Fields<TLabData> fields = {
+        {"ProjectID", &TLabData::ProjectID},
+        {"ClientID", &TLabData::ClientID},
+        {"LabSampleID", &TLabData::LabSampleID},
+        {"SampleNumber", &TLabData::SampleNumber},
+        {"Matrix", &TLabData::Matrix},
+        {"USID", &TLabData::USID},
+        {"DateAnalysed", &TLabData::DateAnalysed},
+        {"LabReferenceID", &TLabData::LabReferenceID},
+        {"Parameters", &TLabData::Parameters},
+        {"RegID", &TLabData::RegID},
+        {"LimitID", &TLabData::LimitID},
+        {"Sequence", &TLabData::Sequence},
+        {"Container", &TLabData::Container},
+        {"ContainerVolume", &TLabData::ContainerVolume},
+        {"ContainerVolumeUnits", &TLabData::ContainerVolumeUnits},
+        {"ArrivalTemperature", &TLabData::ArrivalTemperature},
+        {"ArrivalTemperatureUnits", &TLabData::ArrivalTemperatureUnits},
+        {"Preservative", &TLabData::Preservative},
+        {"COC", &TLabData::COC},
+    };
+    return fields;
+}
+
+// The header row's columns: the record's fields, then the lab's number.
+QStringList headerColumns()
+{
+    return ColumnNames(headerFields()) << QStringLiteral("LabID");
+}
+
+// The analysis's columns that every row of the other five tables repeats.
+const Fields<TLabData>& keyFields()
+{
+    static const Fields<TLabData> fields = {
+        {"ProjectID", &TLabData::ProjectID},
+        {"ClientID", &TLabData::ClientID},
+        {"LabSampleID", &TLabData::LabSampleID},
+    };
+    return fields;
+}
+
+// A result row's own columns; its ResultID is its position, from 1.
+const Fields<SParameterResult>& resultFields()
+{
+    static const Fields<SParameterResult> fields = {
+        {"ParameterID", &SParameterResult::ParameterID},
+        {"Parameter", &SParameterResult::Parameter},
+        {"Concentration", &SParameterResult::Concentration},
+        {"Limit", &SParameterResult::Limit},
+        {"Units", &SParameterResult::Units},
+        {"Detectable", &SParameterResult::Detectable},
+        {"AnalyticMethod", &SParameterResult::AnalyticMethod},
+        {"PrepMethod", &SParameterResult::PrepMethod},
+        {"EQL", &SParameterResult::EQL},
+        {"MDL", &SParameterResult::MDL},
+    };
+    return fields;
+}
+
+// A descriptor row's own columns; its ResultID and Level are the positions,
+// from 1, of its result and of itself within the result.
+const Fields<SDescriptors>& descriptorFields()
+{
+    static const Fields<SDescriptors> fields = {
+        {"Descriptor", &SDescriptors::Descriptor},
+        {"Description", &SDescriptors::Description},
+        {"DescriptorID", &SDescriptors::DescriptorID},
+    };
+    return fields;
+}
+
+// ReceivedBy has no column.
+const Fields<STracking>& trackingFields()
+{
+    static const Fields<STracking> fields = {
+        {"DateCollected", &STracking::DateCollected},
+        {"DateShippedToLab", &STracking::DateShippedToLab},
+        {"DateReceivedByLab", &STracking::DateReceivedByLab},
+        {"ShippingCompanyID", &STracking::ShippingCompanyID},
+        {"ShippingTrackingID", &STracking::ShippingTrackingID},
+        {"DateAnalysisSent", &STracking::DateAnalysisSent},
+        {"DateAnalysisReceived", &STracking::DateAnalysisReceived},
+        {"MethodSent", &STracking::MethodSent},
+        {"DateSampleStored", &STracking::DateSampleStored},
+        {"StorageLocation", &STracking::StorageLocation},
+        {"StoragePeriodID", &STracking::StoragePeriodID},
+        {"Disposed", &STracking::Disposed},
+        {"DateSampleDisposed", &STracking::DateSampleDisposed},
+        {"DisposalMethod", &STracking::DisposalMethod},
+        {"ExtractionDate", &STracking::ExtractionDate},
+    };
+    return fields;
+}
+
+const Fields<SLabAccessRights>& accessRightsFields()
+{
+    static const Fields<SLabAccessRights> fields = {
+        {"Restricted", &SLabAccessRights::Restricted},
+        {"RestrictionType", &SLabAccessRights::RestrictionType},
+        {"RestrictionLevel", &SLabAccessRights::RestrictionLevel},
+    };
+    return fields;
+}
+
+// An allowed person's row keeps only the name and the ID, under "ID".
+const Fields<SPersonnel>& accessPersonFields()
+{
+    static const Fields<SPersonnel> fields = {
+        {"ID", &SPersonnel::PersonnelID},
+        {"FirstName", &SPersonnel::FirstName},
+        {"LastName", &SPersonnel::LastName},
+    };
+    return fields;
+}
+
+// The INSERT of a row of one of the five tables under the header: the key
+// columns, the row's position columns, then its own fields. Like every SQL
+// text made from the field tables here, it is made once and kept: it depends
+// only on the field tables and the schema, both fixed in the program, never
+// on the database a save goes to.
+template <typename R>
+QString childInsertSql(const char* table, const QStringList& positions, const Fields<R>& fields)
+{
+    return InsertSql(table, ColumnNames(keyFields()) + positions + ColumnNames(fields));
+}
+
+// Binds a row of a childInsertSql statement.
+template <typename R>
+void bindChildRow(Statement& insert, const TLabData& analysis, std::initializer_list<int> positions,
+                  const Fields<R>& fields, const std::type_identity_t<R>& row)
+{
+    int index = BindFields(insert, 1, keyFields(), analysis);
+    for (int position : positions)
+        insert.bind(index++, position);
+    BindFields(insert, index, fields, row);
 }
 
 void deleteRows(Database& db, const char* table, const QString& key)
@@ -71,7 +203,6 @@ bool LabResult::runSave(const char* method, Body&& body)
     return false;
 }
 
-// Columns are bound in the order the schema lists them.
 void LabResult::writeHeader()
 {
     tablePart("SaveLab()", [&] {
@@ -85,27 +216,17 @@ void LabResult::writeHeader()
                     QStringLiteral("A lab analysis with the key %1 is already stored.").arg(m_LabSampleID));
             }
         } else {
-            db.prepare(QStringLiteral("UPDATE %1 SET \"ProjectID\" = ?, \"ClientID\" = ?, \"LabID\" = ?, "
-                                      "\"LabSampleID\" = ?, \"SampleNumber\" = ?, \"Matrix\" = ?, \"USID\" = ?, "
-                                      "\"DateAnalysed\" = ?, \"LabReferenceID\" = ?, \"Parameters\" = ?, "
-                                      "\"RegID\" = ?, \"LimitID\" = ?, \"Sequence\" = ?, \"Container\" = ?, "
-                                      "\"ContainerVolume\" = ?, \"ContainerVolumeUnits\" = ?, "
-                                      "\"ArrivalTemperature\" = ?, \"ArrivalTemperatureUnits\" = ?, "
-                                      "\"Preservative\" = ?, \"COC\" = ? WHERE \"LabSampleID\" = ?")
-                           .arg(Quoted(Tables::Lab)))
-                .bindAll(ProjectID, ClientID, m_context->LabID, LabSampleID, SampleNumber, Matrix, USID,
-                         DateAnalysed, LabReferenceID, Parameters, RegID, LimitID, Sequence, Container,
-                         ContainerVolume, ContainerVolumeUnits, ArrivalTemperature, ArrivalTemperatureUnits,
-                         Preservative, COC, m_LabSampleID)
-                .run();
+            // Every column, the key too, found by the key it was stored under.
+            static const QString updateSql = UpdateSql(Tables::Lab, headerColumns(), "LabSampleID");
+            Statement update = db.prepare(updateSql);
+            const int index = BindFields(update, 1, headerFields(), *this);
+            update.bind(index, m_context->LabID).bind(index + 1, m_LabSampleID).run();
             if (db.changes() > 0)
                 return;
         }
-        db.prepare(insertSql(Tables::Lab))
-            .bindAll(ProjectID, ClientID, m_context->LabID, LabSampleID, SampleNumber, Matrix, USID, DateAnalysed,
-                     LabReferenceID, Parameters, RegID, LimitID, Sequence, Container, ContainerVolume,
-                     ContainerVolumeUnits, ArrivalTemperature, ArrivalTemperatureUnits, Preservative, COC)
-            .run();
+        static const QString insertSql = InsertSql(Tables::Lab, headerColumns());
+        Statement insert = db.prepare(insertSql);
+        insert.bind(BindFields(insert, 1, headerFields(), *this), m_context->LabID).run();
     });
 }
 
@@ -114,14 +235,13 @@ void LabResult::writeResults()
     tablePart("SaveLabResults()", [&] {
         Database& db = *database();
         deleteRows(db, Tables::LabResults, m_LabSampleID);
-        Statement insert = db.prepare(insertSql(Tables::LabResults));
+        static const QString sql = childInsertSql(Tables::LabResults, {QStringLiteral("ResultID")}, resultFields());
+        Statement insert = db.prepare(sql);
         int resultID = 1;
         for (const SParameterResult& r : Results) {
             insert.reset();
-            insert
-                .bindAll(ProjectID, ClientID, LabSampleID, resultID++, r.ParameterID, r.Parameter, r.Concentration,
-                         r.Limit, r.Units, r.Detectable, r.AnalyticMethod, r.PrepMethod, r.EQL, r.MDL)
-                .run();
+            bindChildRow(insert, *this, {resultID++}, resultFields(), r);
+            insert.run();
         }
     });
 }
@@ -131,15 +251,17 @@ void LabResult::writeDescriptors()
     tablePart("SaveLabDescriptor()", [&] {
         Database& db = *database();
         deleteRows(db, Tables::LabDescriptors, m_LabSampleID);
-        Statement insert = db.prepare(insertSql(Tables::LabDescriptors));
+        static const QString sql = childInsertSql(Tables::LabDescriptors,
+                                                  {QStringLiteral("ResultID"), QStringLiteral("Level")},
+                                                  descriptorFields());
+        Statement insert = db.prepare(sql);
         for (size_t r = 0; r < Results.size(); ++r) {
             const TDescriptors& descriptors = Results[r].Descriptors;
             for (size_t d = 0; d < descriptors.size(); ++d) {
                 insert.reset();
-                insert
-                    .bindAll(ClientID, ProjectID, LabSampleID, static_cast<int>(r + 1), static_cast<int>(d + 1),
-                             descriptors[d].Descriptor, descriptors[d].Description, descriptors[d].DescriptorID)
-                    .run();
+                bindChildRow(insert, *this, {static_cast<int>(r + 1), static_cast<int>(d + 1)}, descriptorFields(),
+                             descriptors[d]);
+                insert.run();
             }
         }
     });
@@ -150,13 +272,10 @@ void LabResult::writeTracking()
     tablePart("SaveLabTracking()", [&] {
         Database& db = *database();
         deleteRows(db, Tables::LabTracking, m_LabSampleID);
-        const STracking& t = Tracking;
-        db.prepare(insertSql(Tables::LabTracking))
-            .bindAll(ProjectID, ClientID, LabSampleID, t.DateCollected, t.DateShippedToLab, t.DateReceivedByLab,
-                     t.ShippingCompanyID, t.ShippingTrackingID, t.DateAnalysisSent, t.DateAnalysisReceived,
-                     t.MethodSent, t.DateSampleStored, t.StorageLocation, t.StoragePeriodID, t.Disposed,
-                     t.DateSampleDisposed, t.DisposalMethod, t.ExtractionDate)
-            .run();
+        static const QString sql = childInsertSql(Tables::LabTracking, {}, trackingFields());
+        Statement insert = db.prepare(sql);
+        bindChildRow(insert, *this, {}, trackingFields(), Tracking);
+        insert.run();
     });
 }
 
@@ -165,10 +284,10 @@ void LabResult::writeAccessRights()
     tablePart("SaveLabAccessRights()", [&] {
         Database& db = *database();
         deleteRows(db, Tables::LabAccessRights, m_LabSampleID);
-        db.prepare(insertSql(Tables::LabAccessRights))
-            .bindAll(ProjectID, ClientID, LabSampleID, AccessRights.Restricted, AccessRights.RestrictionType,
-                     AccessRights.RestrictionLevel)
-            .run();
+        static const QString sql = childInsertSql(Tables::LabAccessRights, {}, accessRightsFields());
+        Statement insert = db.prepare(sql);
+        bindChildRow(insert, *this, {}, accessRightsFields(), AccessRights);
+        insert.run();
     });
 }
 
@@ -177,11 +296,12 @@ void LabResult::writeAccessPersonnel()
     tablePart("SaveLabAccessPersonnel()", [&] {
         Database& db = *database();
         deleteRows(db, Tables::LabAccessPersonnel, m_LabSampleID);
-        Statement insert = db.prepare(insertSql(Tables::LabAccessPersonnel));
+        static const QString sql = childInsertSql(Tables::LabAccessPersonnel, {}, accessPersonFields());
+        Statement insert = db.prepare(sql);
         for (const SPersonnel& person : AccessRights.Personnel) {
             insert.reset();
-            insert.bindAll(ProjectID, ClientID, LabSampleID, person.PersonnelID, person.FirstName, person.LastName)
-                .run();
+            bindChildRow(insert, *this, {}, accessPersonFields(), person);
+            insert.run();
         }
     });
 }

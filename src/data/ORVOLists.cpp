@@ -1,37 +1,16 @@
 #include "data/ORVOLists.h"
 
+#include "data/FieldTable.h"
 #include "data/Schema.h"
 #include "data/ZemoMessage.h"
 #include "platform/Database.h"
 
 #include <algorithm>
 #include <functional>
-#include <variant>
 
 namespace orvo {
 
 namespace {
-
-// One column of a lookup table and the record member it holds.
-template <typename R>
-struct Field {
-    const char* column;
-    std::variant<QString R::*, int R::*, double R::*, PrivilegeLevel R::*> member;
-};
-
-// What a member is stored as: a level as its number, anything else as it is.
-template <typename T>
-const T& storedValue(const T& value)
-{
-    return value;
-}
-int storedValue(PrivilegeLevel level)
-{
-    return LevelNumber(level);
-}
-
-template <typename R>
-using Fields = std::vector<Field<R>>;
 
 QString methodText(const char* table)
 {
@@ -41,18 +20,6 @@ QString methodText(const char* table)
 QString selectAll(const char* table)
 {
     return QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Quoted(table));
-}
-
-QString insertSql(const char* table, const QStringList& columns)
-{
-    QStringList quoted;
-    QStringList marks;
-    for (const QString& c : columns) {
-        quoted << QLatin1Char('"') + c + QLatin1Char('"');
-        marks << QStringLiteral("?");
-    }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(Quoted(table), quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
 // Runs a load: a failure is shown in the error box and the list stays as it was.
@@ -100,28 +67,11 @@ bool loadRecords(DataContext* context, const char* table, const Fields<R>& field
 {
     return guardedLoad(context, table, [&](Database& db) {
         Statement rows = db.prepare(selectAll(table));
-        std::vector<int> columns;
-        for (const Field<R>& f : fields)
-            columns.push_back(rows.column(QLatin1String(f.column)));
+        const std::vector<int> columns = FieldColumns(rows, fields);
         std::vector<R> loaded;
         while (rows.step()) {
             R record;
-            for (size_t i = 0; i < fields.size(); ++i) {
-                const int c = columns[i];
-                std::visit(
-                    [&](auto member) {
-                        using T = std::remove_reference_t<decltype(record.*member)>;
-                        if constexpr (std::is_same_v<T, QString>)
-                            record.*member = rows.text(c);
-                        else if constexpr (std::is_same_v<T, int>)
-                            record.*member = rows.integer(c);
-                        else if constexpr (std::is_same_v<T, PrivilegeLevel>)
-                            record.*member = LevelFromNumber(rows.integer(c));
-                        else
-                            record.*member = rows.real(c);
-                    },
-                    fields[i].member);
-            }
+            ReadFields(rows, columns, fields, record);
             loaded.push_back(std::move(record));
         }
         list = std::move(loaded);
@@ -137,16 +87,13 @@ bool saveRecords(DataContext* context, const FailureReport& failed, const char* 
         QStringList columns;
         if (positionColumn)
             columns << QLatin1String(positionColumn);
-        for (const Field<R>& f : fields)
-            columns << QLatin1String(f.column);
-        Statement insert = db.prepare(insertSql(table, columns));
+        Statement insert = db.prepare(InsertSql(table, columns + ColumnNames(fields)));
         for (size_t row = 0; row < list.size(); ++row) {
             insert.reset();
             int index = 1;
             if (positionColumn)
                 insert.bind(index++, static_cast<int>(row + 1));
-            for (const Field<R>& f : fields)
-                std::visit([&](auto member) { insert.bind(index++, storedValue(list[row].*member)); }, f.member);
+            BindFields(insert, index, fields, list[row]);
             insert.run();
         }
     });
@@ -168,7 +115,7 @@ bool saveTexts(DataContext* context, const FailureReport& failed, const char* ta
                const char* column, const std::vector<QString>& list)
 {
     return guardedSave(context, failed, table, [&](Database& db) {
-        Statement insert = db.prepare(insertSql(table, {QLatin1String(positionColumn), QLatin1String(column)}));
+        Statement insert = db.prepare(InsertSql(table, {QLatin1String(positionColumn), QLatin1String(column)}));
         for (size_t row = 0; row < list.size(); ++row) {
             insert.reset();
             insert.bindAll(static_cast<int>(row + 1), list[row]).run();
@@ -529,7 +476,7 @@ bool ORVOLists::LoadLabResultDescriptors()
 bool ORVOLists::SaveLabResultDescriptors()
 {
     return guardedSave(m_context, failureReport(), Tables::LabResultDescriptors, [&](Database& db) {
-        Statement insert = db.prepare(insertSql(
+        Statement insert = db.prepare(InsertSql(
             Tables::LabResultDescriptors,
             {QStringLiteral("ID"), QStringLiteral("Descriptor"), QStringLiteral("Type"), QStringLiteral("LookupValue")}));
         int id = 1;
