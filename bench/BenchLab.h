@@ -1,6 +1,6 @@
 // The benchmarks' stored analysis: one database with an analysis of 200
-// results with 3 descriptors each, the lists it refers to and the catalogue
-// that holds it; and its opening in the lab editor.
+// results (or as many as asked for) with 3 descriptors each, the lists it
+// refers to and the catalogue that holds it; and its opening in the lab editor.
 #pragma once
 
 #include "data/LabResult.h"
@@ -14,12 +14,22 @@
 
 #include <QTemporaryDir>
 
+#include <map>
 #include <memory>
 
 namespace orvo::bench {
 
 constexpr int kResults = 200;
 constexpr int kDescriptorsPerResult = 3;
+
+// The prompts of every stored analysis a benchmark makes, recorded in one
+// place for the whole run.
+inline RecordingPrompter& Prompts()
+{
+    static RecordingPrompter prompts;
+    static ScopedPrompter scope{prompts};
+    return prompts;
+}
 
 // One database, lists with a parameter and a criteria limit for each result,
 // and the catalogue holding the stored analysis.
@@ -30,10 +40,9 @@ struct Lab {
     ORVOLists lists{&data};
     LabResultList catalogue{&data};
     SSettings settings;
-    RecordingPrompter prompts;
-    ScopedPrompter scope{prompts};
+    RecordingPrompter& prompts = Prompts();
 
-    Lab()
+    explicit Lab(int results = kResults)
         : db(Database::create(dir.filePath(QStringLiteral("ORVO_Lab.db")), QString(), SchemaStatements()))
     {
         data.db = db.get();
@@ -66,7 +75,7 @@ struct Lab {
         analysis.Parameters = QStringLiteral("All Parameters");
         analysis.RegID = 10000;
         analysis.LimitID = 1;
-        for (int r = 0; r < kResults; ++r) {
+        for (int r = 0; r < results; ++r) {
             const QString name = QStringLiteral("Parameter %1").arg(r, 3, 10, QLatin1Char('0'));
             lists.Parameters.push_back({r + 1, QStringLiteral("100-%1-0").arg(r), name, {}, {}, QStringLiteral("Metals"), 0, 0});
             lists.ParameterCriteriaLimits.push_back(
@@ -100,6 +109,17 @@ struct Lab {
 
     LabResult& entry() { return catalogue[0]; }
 };
+
+// One T made for each size (a number of results) on first use and kept.
+template <typename T>
+T& OfSize(int results)
+{
+    static std::map<int, std::unique_ptr<T>> made;
+    std::unique_ptr<T>& one = made[results];
+    if (!one)
+        one = std::make_unique<T>(results);
+    return *one;
+}
 
 // The set-up of an opened analysis, as the main window's Open runs it.
 inline void OpenIn(TORVOLabForm& editor, LabResult& entry)

@@ -6,6 +6,7 @@
 // Run: build/bench/app_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include "support/CatalogueDb.h"
 #include "support/HeapUse.h"
+#include "support/PaintWatch.h"
 
 #include "app/MainForm.h"
 #include "app/OpenLabForm.h"
@@ -56,32 +57,7 @@ World& TheWorld()
     return *g_world;
 }
 
-// Notes the first paint of a widget.
-class PaintWatch : public QObject {
-public:
-    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
-    bool painted = false;
-
-    // Runs the event loop until the widget has painted (or five seconds passed).
-    void wait()
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!painted && timer.elapsed() < 5000)
-            QCoreApplication::processEvents();
-        if (!painted)
-            qFatal("nothing was painted");
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
+using bench::PaintWatch;
 using bench::HeapInUse;
 using bench::ResidentBytes;
 

@@ -1,6 +1,7 @@
 // The data layer against bare SQLCipher loops doing the same work, side by side:
-// loading the catalogue and the lookup lists, saving one large analysis and one
-// large list. Run: build/bench/data_bench
+// loading the catalogue and the lookup lists, saving one large analysis (200
+// and 2,000 results) and one large list. Run: build/bench/data_bench
+#include "support/BareRows.h"
 #include "support/CatalogueDb.h"
 #include "support/HeapUse.h"
 
@@ -207,13 +208,13 @@ void BM_ListsBareLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 17 * kListRows);
 }
 
-TLabData largeAnalysis()
+TLabData largeAnalysis(int results)
 {
     TLabData data;
     data.LabSampleID = QStringLiteral("7_1");
     data.ProjectID = QStringLiteral("Project");
     data.ClientID = 3;
-    for (int r = 0; r < kResults; ++r) {
+    for (int r = 0; r < results; ++r) {
         SParameterResult result;
         result.Parameter = QStringLiteral("Parameter %1").arg(r);
         result.Concentration = r * 0.5;
@@ -242,14 +243,14 @@ void BM_SaveLab(benchmark::State& state)
     DataContext context{&saveDb(), 7};
     saveDb().exec(QStringLiteral("DELETE FROM \"LX_Lab\";"));  // each run starts with a new analysis
     LabResultList list(&context);
-    LabResult* entry = list.Add(largeAnalysis());
+    LabResult* entry = list.Add(largeAnalysis(int(state.range(0))));
     for (auto _ : state) {
         if (!entry->SaveLab()) {
             state.SkipWithError(prompts.requests().back().text.toStdString().c_str());
             break;
         }
     }
-    state.SetItemsProcessed(state.iterations() * kResults * (1 + kDescriptorsPerResult));
+    state.SetItemsProcessed(state.iterations() * state.range(0) * (1 + kDescriptorsPerResult));
 }
 
 void exec(sqlite3* db, const char* sql)
@@ -260,7 +261,7 @@ void exec(sqlite3* db, const char* sql)
 void BM_SaveLabBareLoop(benchmark::State& state)
 {
     sqlite3* db = saveDb().handle();
-    const TLabData data = largeAnalysis();
+    const TLabData data = largeAnalysis(int(state.range(0)));
     const std::string key = data.LabSampleID.toStdString();
     for (auto _ : state) {
         exec(db, "BEGIN");
@@ -273,53 +274,10 @@ void BM_SaveLabBareLoop(benchmark::State& state)
         sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_step(st);
         sqlite3_finalize(st);
-        sqlite3_stmt* results = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO LX_LabResults VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &results, nullptr);
-        sqlite3_stmt* descriptors = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO LX_LabDescriptors VALUES (?,?,?,?,?,?,?,?)", -1, &descriptors, nullptr);
-        const std::string project = data.ProjectID.toStdString();
-        for (size_t r = 0; r < data.Results.size(); ++r) {
-            const SParameterResult& res = data.Results[r];
-            const std::string parameter = res.Parameter.toStdString();
-            const std::string units = res.Units.toStdString();
-            const std::string am = res.AnalyticMethod.toStdString();
-            const std::string pm = res.PrepMethod.toStdString();
-            sqlite3_reset(results);
-            sqlite3_bind_text(results, 1, project.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(results, 2, data.ClientID);
-            sqlite3_bind_text(results, 3, key.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(results, 4, int(r + 1));
-            sqlite3_bind_int(results, 5, res.ParameterID);
-            sqlite3_bind_text(results, 6, parameter.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(results, 7, res.Concentration);
-            sqlite3_bind_double(results, 8, res.Limit);
-            sqlite3_bind_text(results, 9, units.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(results, 10, res.Detectable);
-            sqlite3_bind_text(results, 11, am.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(results, 12, pm.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(results, 13, res.EQL);
-            sqlite3_bind_double(results, 14, res.MDL);
-            sqlite3_step(results);
-            for (size_t d = 0; d < res.Descriptors.size(); ++d) {
-                const std::string name = res.Descriptors[d].Descriptor.toStdString();
-                const std::string value = res.Descriptors[d].Description.toStdString();
-                sqlite3_reset(descriptors);
-                sqlite3_bind_int(descriptors, 1, data.ClientID);
-                sqlite3_bind_text(descriptors, 2, project.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(descriptors, 3, key.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_int(descriptors, 4, int(r + 1));
-                sqlite3_bind_int(descriptors, 5, int(d + 1));
-                sqlite3_bind_text(descriptors, 6, name.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(descriptors, 7, value.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_int(descriptors, 8, res.Descriptors[d].DescriptorID);
-                sqlite3_step(descriptors);
-            }
-        }
-        sqlite3_finalize(results);
-        sqlite3_finalize(descriptors);
+        bench::InsertResultRows(db, data);
         exec(db, "COMMIT");
     }
-    state.SetItemsProcessed(state.iterations() * kResults * (1 + kDescriptorsPerResult));
+    state.SetItemsProcessed(state.iterations() * state.range(0) * (1 + kDescriptorsPerResult));
 }
 
 TParameters manyParameters()
@@ -385,8 +343,8 @@ BENCHMARK(BM_CatalogueMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CatalogueBareLoopMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ListsLoadAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListsBareLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveLab)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveLabBareLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLab)->Arg(kResults)->Arg(10 * kResults)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLabBareLoop)->Arg(kResults)->Arg(10 * kResults)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveParameters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveParametersBareLoop)->Unit(benchmark::kMillisecond);
 

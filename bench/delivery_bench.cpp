@@ -1,9 +1,11 @@
-// Delivering the stored analysis of 200 results by e-mail to the local SMTP
-// peer: the whole action from the click to the success message, and its
-// parts (the save, the analysis's file, the transfer). The peer's own time
-// for storing each message is left out of the transfers. Beside them, the
-// analysis's file against the same bytes written in one buffered write
-// (plain, and through the same temporary-file save the XML writer uses).
+// Delivering the stored analysis of 200 and of 2,000 results by e-mail to
+// the local SMTP peer: the whole action from the click to the success
+// message, and its parts (the save, the analysis's file, the transfer). The
+// peer's own time for storing each message is left out of the transfers.
+// Beside them, the transfer against libcurl sending the same message bytes
+// in one stream, and the analysis's file against the same bytes written in
+// one buffered write (plain, and through the same temporary-file save the
+// XML writer uses).
 // Run: build/bench/delivery_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include "BenchLab.h"
 
@@ -19,10 +21,12 @@
 #include "platform/Folders.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/ProgressForm.h"
+#include "support/HeapUse.h"
 #include "support/SmtpPeer.h"
 #include "xml/ZEMOXmlParser.h"
 
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
 
 #include <QApplication>
 #include <QDate>
@@ -30,7 +34,9 @@
 #include <QPushButton>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 
 using namespace orvo;
 using orvo::bench::Lab;
@@ -45,7 +51,8 @@ struct DeliveryLab {
     QString xmlFile;
     QByteArray xmlBytes;  // the analysis's file as the writer wrote it
 
-    DeliveryLab()
+    explicit DeliveryLab(int results)
+        : lab(results)
     {
         SSettings& s = lab.settings;
         s.Host = QStringLiteral("127.0.0.1");
@@ -67,10 +74,10 @@ struct DeliveryLab {
     }
 };
 
-DeliveryLab& delivery()
+// One stored analysis per size.
+DeliveryLab& delivery(const benchmark::State& state)
 {
-    static DeliveryLab instance;
-    return instance;
+    return bench::OfSize<DeliveryLab>(int(state.range(0)));
 }
 
 // Seconds since `start`, less what the peer spent storing the message that
@@ -99,7 +106,7 @@ int ConfirmNotifications(QDialog& dialog)
 // answered at once.
 void BM_DeliverByEmail(benchmark::State& state)
 {
-    DeliveryLab& d = delivery();
+    DeliveryLab& d = delivery(state);
     TORVOLabForm editor(d.lab.context());
     OpenIn(editor, d.lab.entry());
     const ScopedDialogRunner dialogs(ConfirmNotifications);
@@ -121,7 +128,7 @@ void BM_DeliverByEmail(benchmark::State& state)
 // Today as the date sent, then the editor's save.
 void BM_DeliverySave(benchmark::State& state)
 {
-    DeliveryLab& d = delivery();
+    DeliveryLab& d = delivery(state);
     TORVOLabForm editor(d.lab.context());
     OpenIn(editor, d.lab.entry());
     const double today = DayNumberFromDate(QDate::currentDate());
@@ -137,7 +144,7 @@ void BM_DeliverySave(benchmark::State& state)
 // The "LabResult" file of the stored analysis into the Temp folder.
 void BM_DeliveryXml(benchmark::State& state)
 {
-    DeliveryLab& d = delivery();
+    DeliveryLab& d = delivery(state);
     for (auto _ : state) {
         if (!d.writeXml()) {
             state.SkipWithError("the file was not written");
@@ -150,7 +157,7 @@ void BM_DeliveryXml(benchmark::State& state)
 // The delivery e-mail with that file attached, to the peer.
 void BM_DeliveryTransfer(benchmark::State& state)
 {
-    DeliveryLab& d = delivery();
+    DeliveryLab& d = delivery(state);
     if (!d.writeXml()) {
         state.SkipWithError("the file was not written");
         return;
@@ -172,11 +179,65 @@ void BM_DeliveryTransfer(benchmark::State& state)
     }
 }
 
+// The floor: the message the transfer sent, as the peer received it, sent
+// again by libcurl from one buffer over a new connection.
+struct Upload {
+    const QByteArray& bytes;
+    qsizetype at = 0;
+    static size_t read(char* buffer, size_t size, size_t items, void* self)
+    {
+        Upload& u = *static_cast<Upload*>(self);
+        const size_t n = std::min(size * items, size_t(u.bytes.size() - u.at));
+        std::memcpy(buffer, u.bytes.constData() + u.at, n);
+        u.at += qsizetype(n);
+        return n;
+    }
+};
+
+void BM_DeliveryTransferFloor(benchmark::State& state)
+{
+    DeliveryLab& d = delivery(state);
+    if (!d.writeXml()) {
+        state.SkipWithError("the file was not written");
+        return;
+    }
+    const TLabData data = d.lab.entry().GetLabData();
+    SendEmail(d.lab.settings, MailTransport(), data.ProjectID, data.LabSampleID, QStringLiteral("results@acme.test"),
+              LabMailboxSender(d.lab.settings), false, DeliverySubject(data), DeliveryEmailBody(data, d.lab.settings),
+              d.xmlFile, QString());
+    const QByteArray message = d.smtp.messages().back().raw;
+    const QByteArray url = "smtp://127.0.0.1:" + QByteArray::number(d.smtp.port());
+    for (auto _ : state) {
+        const size_t before = d.smtp.storeSeconds().size();
+        const auto start = std::chrono::steady_clock::now();
+        CURL* h = curl_easy_init();
+        curl_slist* recipients = curl_slist_append(nullptr, "<results@acme.test>");
+        Upload upload{message};
+        curl_easy_setopt(h, CURLOPT_URL, url.constData());
+        curl_easy_setopt(h, CURLOPT_MAIL_FROM, "<lab@zemo.test>");
+        curl_easy_setopt(h, CURLOPT_MAIL_RCPT, recipients);
+        curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(message.size()));
+        curl_easy_setopt(h, CURLOPT_READFUNCTION, &Upload::read);
+        curl_easy_setopt(h, CURLOPT_READDATA, &upload);
+        const CURLcode result = curl_easy_perform(h);
+        curl_slist_free_all(recipients);
+        curl_easy_cleanup(h);
+        double seconds = 0;
+        if (result != CURLE_OK || !ClientSeconds(d.smtp, before, start, seconds)) {
+            state.SkipWithError("the message did not arrive");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["message_bytes"] = double(message.size());
+}
+
 // Of that, the writing alone: the analysis's rows already in the tree, the
 // tree written to the file.
 void BM_DeliveryXmlWriteOnly(benchmark::State& state)
 {
-    DeliveryLab& d = delivery();
+    DeliveryLab& d = delivery(state);
     ZEMOXmlParser document;
     ZEMOXmlParserBase::Element* tables = document.AddElement("LabResult")->AddElement("tables");
     for (const char* table : {Tables::Lab, Tables::LabResults, Tables::LabDescriptors, Tables::LabTracking})
@@ -191,9 +252,9 @@ void BM_DeliveryXmlWriteOnly(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * QFile(out).size());
 }
 
-const QByteArray& XmlBytes()
+const QByteArray& XmlBytes(const benchmark::State& state)
 {
-    DeliveryLab& d = delivery();
+    DeliveryLab& d = delivery(state);
     if (d.xmlBytes.isEmpty() && d.writeXml()) {
         QFile file(d.xmlFile);
         if (file.open(QIODevice::ReadOnly))
@@ -205,8 +266,8 @@ const QByteArray& XmlBytes()
 // The same bytes in one buffered write.
 void BM_XmlBytesOneWrite(benchmark::State& state)
 {
-    const QByteArray& bytes = XmlBytes();
-    const QString out = TempFolder(delivery().lab.settings.Datastore) + QStringLiteral("/plain.xml");
+    const QByteArray& bytes = XmlBytes(state);
+    const QString out = TempFolder(delivery(state).lab.settings.Datastore) + QStringLiteral("/plain.xml");
     for (auto _ : state) {
         QFile file(out);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
@@ -221,8 +282,8 @@ void BM_XmlBytesOneWrite(benchmark::State& state)
 // renamed into place, as the writer saves.
 void BM_XmlBytesOneWriteAtomic(benchmark::State& state)
 {
-    const QByteArray& bytes = XmlBytes();
-    const QString out = TempFolder(delivery().lab.settings.Datastore) + QStringLiteral("/plain-atomic.xml");
+    const QByteArray& bytes = XmlBytes(state);
+    const QString out = TempFolder(delivery(state).lab.settings.Datastore) + QStringLiteral("/plain-atomic.xml");
     for (auto _ : state) {
         QSaveFile file(out);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
@@ -235,13 +296,16 @@ void BM_XmlBytesOneWriteAtomic(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_DeliverByEmail)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_DeliverySave)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeliveryXml)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeliveryTransfer)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_DeliveryXmlWriteOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_XmlBytesOneWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_XmlBytesOneWriteAtomic)->Unit(benchmark::kMillisecond);
+// n and 10 n results.
+#define SIZES ->Arg(bench::kResults)->Arg(10 * bench::kResults)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_DeliverByEmail) SIZES->UseManualTime();
+BENCHMARK(BM_DeliverySave) SIZES;
+BENCHMARK(BM_DeliveryXml) SIZES;
+BENCHMARK(BM_DeliveryTransfer) SIZES->UseManualTime();
+BENCHMARK(BM_DeliveryTransferFloor) SIZES->UseManualTime();
+BENCHMARK(BM_DeliveryXmlWriteOnly) SIZES;
+BENCHMARK(BM_XmlBytesOneWrite) SIZES;
+BENCHMARK(BM_XmlBytesOneWriteAtomic) SIZES;
 
 int main(int argc, char** argv)
 {
@@ -250,6 +314,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     TORVOProgressForm progress;
     ORVOProgressForm = &progress;
+    bench::SetUpHeap();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

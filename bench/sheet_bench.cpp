@@ -1,11 +1,17 @@
-// Speed of the sheet readers, each beside a floor in the same program:
+// Speed of the sheet readers and the sheet import, each beside a floor in
+// the same program:
 // - an .xlsx of 100,000 rows x 20 columns (numbers, dates, shared strings,
 //   formula texts) into the sheet model, beside a libzip + pugixml reader
 //   that only counts the cells;
-// - a CSV of the same cells, beside one pass over its bytes;
-// - a 5,000-row sheet read and evaluated through a script of 40 ranges,
-//   beside reading it alone; and the whole import of that sheet split into
-//   its steps (read, ranges, build, store into a database file).
+// - a CSV of the same cells (10,000 and 100,000 rows), beside one pass over
+//   its bytes;
+// - a sheet of 1,000, 5,000 and 10,000 rows (as far down as a range reaches)
+//   read and evaluated through a script of 40 ranges, beside reading it
+//   alone; and the whole import of that sheet split into its steps (read,
+//   ranges, build, store into a database file), the store beside bare
+//   SQLCipher inserting the same rows;
+// - the longest import script (1,000 header and 1,000 result rows) and one
+//   ten times as long, written beside read back.
 // Peak memory is measured in a fresh process per reader (the program runs
 // itself with --peak=<kind>) and given per cell.
 #include "data/DataContext.h"
@@ -14,10 +20,15 @@
 #include "data/SSettings.h"
 #include "data/Schema.h"
 #include "lab/ImportFields.h"
+#include "lab/ImportScripts.h"
 #include "lab/LabImport.h"
 #include "lab/SheetGrid.h"
 #include "platform/Database.h"
+#include "platform/Folders.h"
+#include "platform/IniFile.h"
 #include "platform/Workbook.h"
+#include "support/BareRows.h"
+#include "support/HeapUse.h"
 
 #include <QFile>
 #include <QProcess>
@@ -25,10 +36,12 @@
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
+#include <sqlcipher/sqlite3.h>
 #include <zip.h>
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -120,18 +133,32 @@ struct Files {
     QTemporaryDir folder;
     QString xlsx = folder.filePath("big.xlsx");
     QString csv = folder.filePath("big.csv");
-    QString small = folder.filePath("small.xlsx");
     Files()
     {
         writeXlsx(xlsx, 100000);
         writeCsv(csv, 100000);
-        writeXlsx(small, 5000);
+    }
+
+    // A CSV and an .xlsx of that many rows, made on first use.
+    const QString& csvOf(int rows) { return made(rows, "rows-%1.csv", writeCsv); }
+    const QString& sheetOf(int rows) { return made(rows, "rows-%1.xlsx", writeXlsx); }
+
+private:
+    std::map<std::pair<int, bool>, QString> m_made;
+    const QString& made(int rows, const char* pattern, void (*write)(const QString&, int))
+    {
+        QString& path = m_made[{rows, write == writeCsv}];
+        if (path.isEmpty()) {
+            path = folder.filePath(QString::fromLatin1(pattern).arg(rows));
+            write(path, rows);
+        }
+        return path;
     }
 };
 
-const Files& files()
+Files& files()
 {
-    static const Files f;
+    static Files f;
     return f;
 }
 
@@ -197,42 +224,46 @@ void Xlsx_LibzipPugixmlCount(benchmark::State& state)
 
 void Csv_SheetModel(benchmark::State& state)
 {
+    const QString& csv = files().csvOf(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(readModel(files().csv, true));
+        benchmark::DoNotOptimize(readModel(csv, true));
 }
 
 void Csv_OnePassOverBytes(benchmark::State& state)
 {
+    const QString& csv = files().csvOf(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(onePass(files().csv));
+        benchmark::DoNotOptimize(onePass(csv));
 }
 
-// The 32 header fields as single cells and 8 result columns down 5,000 rows.
-QStringList scriptRanges()
+// The 32 header fields as single cells and 8 result columns down all rows.
+QStringList scriptRanges(int rows)
 {
     QStringList ranges;
     for (int i = 0; i < 32; ++i)
         ranges << QStringLiteral("[1]%1%2:%1%2").arg(QChar(u'A' + i % 20)).arg(i + 1);
     for (int i = 0; i < 8; ++i)
-        ranges << QStringLiteral("[1]%1%2:%1%3").arg(QChar(u'A' + 8 + i)).arg(1).arg(5000);
+        ranges << QStringLiteral("[1]%1%2:%1%3").arg(QChar(u'A' + 8 + i)).arg(1).arg(rows);
     return ranges;
 }
 
-void Import5000_ReadOnce(benchmark::State& state)
+void Import_ReadOnce(benchmark::State& state)
 {
+    const QString& sheet = files().sheetOf(int(state.range(0)));
     for (auto _ : state) {
         orvo::SheetGrid grid;
-        grid.LoadWorkbook(files().small);
+        grid.LoadWorkbook(sheet);
         benchmark::DoNotOptimize(grid.RowCount());
     }
 }
 
-void Import5000_ReadAnd40Ranges(benchmark::State& state)
+void Import_ReadAnd40Ranges(benchmark::State& state)
 {
-    const QStringList ranges = scriptRanges();
+    const QString& sheet = files().sheetOf(int(state.range(0)));
+    const QStringList ranges = scriptRanges(int(state.range(0)));
     for (auto _ : state) {
         orvo::SheetGrid grid;
-        grid.LoadWorkbook(files().small);
+        grid.LoadWorkbook(sheet);
         qsizetype values = 0;
         for (const QString& range : ranges)
             values += grid.EvaluateCellRange(range).size();
@@ -240,14 +271,15 @@ void Import5000_ReadAnd40Ranges(benchmark::State& state)
     }
 }
 
-// The import of the 5,000-row sheet through a script of 40 ranges: the 32
-// header fields as single cells, the 7 result columns and one descriptor
-// down all its rows. The lists know the client, shipping company and storage
-// period it names, as they do once a laboratory has imported before, and
-// hold 2,000 parameters for the names to be looked up in.
+// The import of the sheet through a script of 40 ranges: the 32 header
+// fields as single cells, the 7 result columns and one descriptor down all
+// its rows. The lists know the client, shipping company and storage period
+// it names, as they do once a laboratory has imported before, and hold 2,000
+// parameters for the names to be looked up in.
 class ImportRun {
 public:
-    ImportRun()
+    explicit ImportRun(int rows)
+        : sheet(files().sheetOf(rows))
     {
         db = orvo::Database::create(folder.filePath("import.db"), QString(), orvo::SchemaStatements());
         data.db = db.get();
@@ -279,8 +311,8 @@ public:
         resultLabels = orvo::ImportResultLabels(lists.LabResultDescriptors);
         const char columns[] = {'Q', 'H', 'A', 'R', 'S', 'N', 'O', 'T'};
         for (int i = 0; i < resultLabels.size(); ++i)
-            script.ResultRows.push_back({resultLabels[i], QStringLiteral("[1]%1%2:%1%3").arg(QLatin1Char(columns[i])).arg(2).arg(5001)});
-        grid.LoadWorkbook(files().small);
+            script.ResultRows.push_back({resultLabels[i], QStringLiteral("[1]%1%2:%1%3").arg(QLatin1Char(columns[i])).arg(2).arg(rows)});
+        grid.LoadWorkbook(sheet);
         values = ranges(grid);
         const auto text = [&](int row) { return values.Header[size_t(row - 1)].value(0); };
         orvo::SCompanies client;
@@ -301,6 +333,14 @@ public:
         return orvo::EvaluateImportRanges(sheet, script, int(lists.LabResultDescriptors.size()));
     }
 
+    // Takes the stored analysis out again, so that every store meets the
+    // same database.
+    void unstore(orvo::LabResult* stored)
+    {
+        if (!stored || !catalogue.Remove(stored->GetLabSampleID()))
+            qFatal("the import was not stored");
+    }
+
     orvo::LabImport importer()
     {
         orvo::LabContext context;
@@ -311,6 +351,7 @@ public:
         return orvo::LabImport(context, {});
     }
 
+    QString sheet;
     QTemporaryDir folder;
     std::unique_ptr<orvo::Database> db;
     orvo::DataContext data;
@@ -324,58 +365,184 @@ public:
     orvo::TLabData built;
 };
 
-ImportRun& importRun()
+ImportRun& importRun(const benchmark::State& state)
 {
-    static ImportRun run;
-    return run;
+    static std::map<int, std::unique_ptr<ImportRun>> runs;
+    std::unique_ptr<ImportRun>& run = runs[int(state.range(0))];
+    if (!run)
+        run = std::make_unique<ImportRun>(int(state.range(0)));
+    return *run;
 }
 
-void Import5000_Ranges(benchmark::State& state)
+void Import_Ranges(benchmark::State& state)
 {
-    ImportRun& run = importRun();
+    ImportRun& run = importRun(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(run.ranges(run.grid));
 }
 
-void Import5000_Build(benchmark::State& state)
+void Import_Build(benchmark::State& state)
 {
-    ImportRun& run = importRun();
+    ImportRun& run = importRun(state);
     orvo::LabImport import = run.importer();
     for (auto _ : state)
         benchmark::DoNotOptimize(import.Build(run.values, run.resultLabels));
 }
 
-void Import5000_Store(benchmark::State& state)
+void Import_Store(benchmark::State& state)
 {
-    ImportRun& run = importRun();
+    ImportRun& run = importRun(state);
     orvo::LabImport import = run.importer();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(import.Store(run.built));
+    for (auto _ : state) {
+        orvo::LabResult* stored = import.Store(run.built);
+        state.PauseTiming();
+        run.unstore(stored);
+        state.ResumeTiming();
+    }
+}
+
+// The floor of the store: the same rows inserted by bare SQLCipher
+// statements in one transaction, and taken out again untimed.
+void Import_StoreFloor(benchmark::State& state)
+{
+    ImportRun& run = importRun(state);
+    sqlite3* db = run.db->handle();
+    orvo::TLabData data = run.built;
+    data.LabSampleID = QStringLiteral("7_floor");
+    const auto exec = [db](const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); };
+    const auto text = [](sqlite3_stmt* st, int at, const QString& value) {
+        const QByteArray utf8 = value.toUtf8();
+        sqlite3_bind_text(st, at, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    };
+    for (auto _ : state) {
+        exec("BEGIN");
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO LX_Lab (ProjectID, ClientID, LabID, LabSampleID) VALUES (?,?,?,?)", -1, &st,
+                           nullptr);
+        text(st, 1, data.ProjectID);
+        sqlite3_bind_int(st, 2, data.ClientID);
+        sqlite3_bind_int(st, 3, 7);
+        sqlite3_bind_text(st, 4, "7_floor", -1, SQLITE_STATIC);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+        orvo::bench::InsertResultRows(db, data);
+        exec("COMMIT");
+        state.PauseTiming();
+        exec("BEGIN; DELETE FROM LX_Lab WHERE LabSampleID = '7_floor'; DELETE FROM LX_LabResults WHERE LabSampleID = "
+             "'7_floor'; DELETE FROM LX_LabDescriptors WHERE LabSampleID = '7_floor'; COMMIT");
+        state.ResumeTiming();
+    }
 }
 
 // Read, ranges, build and store, as Import does after the file was chosen.
-void Import5000_Whole(benchmark::State& state)
+void Import_Whole(benchmark::State& state)
 {
-    ImportRun& run = importRun();
+    ImportRun& run = importRun(state);
     orvo::LabImport import = run.importer();
     for (auto _ : state) {
         orvo::SheetGrid grid;
-        grid.LoadWorkbook(files().small);
+        grid.LoadWorkbook(run.sheet);
         const std::optional<orvo::TLabData> data = import.Build(run.ranges(grid), run.resultLabels);
-        benchmark::DoNotOptimize(import.Store(*data));
+        orvo::LabResult* stored = import.Store(*data);
+        state.PauseTiming();
+        run.unstore(stored);
+        state.ResumeTiming();
+    }
+}
+
+// An import script with that many header and result rows, as the dialog
+// keeps it.
+orvo::SImportScript longScript(int rows)
+{
+    orvo::SImportScript script;
+    for (int i = 1; i <= rows; ++i) {
+        script.HeaderRows.push_back({QStringLiteral("Field %1").arg(i), QStringLiteral("[1]B%1:B%1").arg(i)});
+        script.ResultRows.push_back({QStringLiteral("Column %1").arg(i), QStringLiteral("[2]C2:C%1").arg(i + 10)});
+    }
+    return script;
+}
+
+struct ScriptFolder {
+    QTemporaryDir folder;
+};
+
+// A script's name of its own for each size: a script written over a longer
+// one keeps the longer one's rows past its own, so sizes sharing a file
+// would read and rewrite more than they say.
+QString scriptName(int rows)
+{
+    return QStringLiteral("Long %1").arg(rows);
+}
+
+// Writing the script as a new file.
+void Script_Write(benchmark::State& state)
+{
+    static ScriptFolder data;
+    const int rows = int(state.range(0));
+    const orvo::SImportScript script = longScript(rows);
+    const QString path = orvo::ImportScriptFilePath(data.folder.path(), scriptName(rows));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(path);
+        state.ResumeTiming();
+        orvo::WriteScript(data.folder.path(), scriptName(rows), script);
+    }
+}
+
+// Writing it over itself, every key found and replaced.
+void Script_Rewrite(benchmark::State& state)
+{
+    static ScriptFolder data;
+    const int rows = int(state.range(0));
+    const orvo::SImportScript script = longScript(rows);
+    orvo::WriteScript(data.folder.path(), scriptName(rows), script);
+    for (auto _ : state)
+        orvo::WriteScript(data.folder.path(), scriptName(rows), script);
+}
+
+// Reading it back: the file, and every key looked up as ReadScript does,
+// all of them (ReadScript itself stops at 1,000 rows).
+void Script_Read(benchmark::State& state)
+{
+    static ScriptFolder data;
+    const int rows = int(state.range(0));
+    orvo::WriteScript(data.folder.path(), scriptName(rows), longScript(rows));
+    const QString path = orvo::ImportScriptFilePath(data.folder.path(), scriptName(rows));
+    for (auto _ : state) {
+        const orvo::IniFile ini(path);
+        orvo::SImportScript script;
+        for (const auto& [section, list] : {std::pair{QStringLiteral("HeaderInfo"), &script.HeaderRows},
+                                            std::pair{QStringLiteral("ResultInfo"), &script.ResultRows}}) {
+            const int count = ini.readString(section, QStringLiteral("Number")).toInt();
+            for (int i = 1; i <= count; ++i) {
+                const QString n = QString::number(i);
+                list->push_back({ini.readString(section, QStringLiteral("Header ") + n),
+                                 ini.readString(section, QStringLiteral("Cell Range ") + n)});
+            }
+        }
+        if (script.ResultRows.size() != size_t(rows))
+            state.SkipWithError("the script did not read back");
+        benchmark::DoNotOptimize(script.HeaderRows.data());
     }
 }
 
 BENCHMARK(Xlsx_SheetModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(Xlsx_LibzipPugixmlCount)->Unit(benchmark::kMillisecond);
-BENCHMARK(Csv_SheetModel)->Unit(benchmark::kMillisecond);
-BENCHMARK(Csv_OnePassOverBytes)->Unit(benchmark::kMillisecond);
-BENCHMARK(Import5000_ReadOnce)->Unit(benchmark::kMillisecond);
-BENCHMARK(Import5000_ReadAnd40Ranges)->Unit(benchmark::kMillisecond);
-BENCHMARK(Import5000_Ranges)->Unit(benchmark::kMillisecond);
-BENCHMARK(Import5000_Build)->Unit(benchmark::kMillisecond);
-BENCHMARK(Import5000_Store)->Unit(benchmark::kMillisecond);
-BENCHMARK(Import5000_Whole)->Unit(benchmark::kMillisecond);
+BENCHMARK(Csv_SheetModel)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Csv_OnePassOverBytes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// 1,000 and 10,000 rows, and the 5,000 between them that earlier figures used.
+#define ROWS ->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)
+BENCHMARK(Import_ReadOnce) ROWS;
+BENCHMARK(Import_ReadAnd40Ranges) ROWS;
+BENCHMARK(Import_Ranges) ROWS;
+BENCHMARK(Import_Build) ROWS;
+BENCHMARK(Import_Store) ROWS;
+BENCHMARK(Import_StoreFloor) ROWS;
+BENCHMARK(Import_Whole) ROWS;
+// The longest script the import reads (1,000 rows of each kind), and ten times that.
+BENCHMARK(Script_Write)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Script_Rewrite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Script_Read)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The process's own high-water mark (getrusage would count the parent's
 // from before the exec).
@@ -435,6 +602,7 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strncmp(argv[1], "--peak=", 7) == 0)
         return measurePeak(argv[1] + 7, argv[2]);
+    orvo::bench::SetUpHeap();
     benchmark::Initialize(&argc, argv);
     reportPeaks(argv[0]);
     benchmark::RunSpecifiedBenchmarks();

@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace orvo {
 
@@ -60,37 +61,80 @@ TParameterResults LabResult::readResults() const
     Database& db = *database();
     Statement rows = db.prepare(selectByKey(Tables::LabResults));
     rows.bind(1, m_LabSampleID);
-    Statement descriptors = db.prepare(
-        QStringLiteral("SELECT * FROM %1 WHERE \"LabSampleID\" = ? AND \"ResultID\" = ? ORDER BY rowid")
-            .arg(Quoted(Tables::LabDescriptors)));
+    // The analysis's descriptors come in one statement and are handed to
+    // their results by ResultID: a statement per result would walk every
+    // descriptor of the analysis again for each result.
+    Statement descriptors = db.prepare(selectByKey(Tables::LabDescriptors));
+    descriptors.bind(1, m_LabSampleID);
+
+    const int cParameterID = rows.column(QStringLiteral("ParameterID"));
+    const int cParameter = rows.column(QStringLiteral("Parameter"));
+    const int cConcentration = rows.column(QStringLiteral("Concentration"));
+    const int cLimit = rows.column(QStringLiteral("Limit"));
+    const int cUnits = rows.column(QStringLiteral("Units"));
+    const int cDetectable = rows.column(QStringLiteral("Detectable"));
+    const int cAnalyticMethod = rows.column(QStringLiteral("AnalyticMethod"));
+    const int cPrepMethod = rows.column(QStringLiteral("PrepMethod"));
+    const int cEQL = rows.column(QStringLiteral("EQL"));
+    const int cMDL = rows.column(QStringLiteral("MDL"));
+    const int cResultID = rows.column(QStringLiteral("ResultID"));
+    const int cDescriptorResultID = descriptors.column(QStringLiteral("ResultID"));
+    const int cDescriptor = descriptors.column(QStringLiteral("Descriptor"));
+    const int cDescription = descriptors.column(QStringLiteral("Description"));
+    const int cDescriptorID = descriptors.column(QStringLiteral("DescriptorID"));
+
+    // Units, methods and descriptor names repeat down an analysis.
+    SharedTexts units, analyticMethods, prepMethods, descriptorNames;
 
     TParameterResults results;
+    std::vector<int> resultIDs;
     while (rows.step()) {
-        SParameterResult result;
-        result.ParameterID = rows.integer(QStringLiteral("ParameterID"));
-        result.Parameter = rows.text(QStringLiteral("Parameter"));
-        result.Concentration = rows.real(QStringLiteral("Concentration"));
-        result.Limit = rows.real(QStringLiteral("Limit"));
-        result.Units = rows.text(QStringLiteral("Units"));
-        result.Detectable = rows.flag(QStringLiteral("Detectable"));
-        result.AnalyticMethod = rows.text(QStringLiteral("AnalyticMethod"));
-        result.PrepMethod = rows.text(QStringLiteral("PrepMethod"));
-        result.EQL = rows.real(QStringLiteral("EQL"));
-        result.MDL = rows.real(QStringLiteral("MDL"));
-        const int resultID = rows.integer(QStringLiteral("ResultID"));
+        SParameterResult& result = results.emplace_back();
+        result.ParameterID = rows.integer(cParameterID);
+        result.Parameter = rows.text(cParameter);
+        result.Concentration = rows.real(cConcentration);
+        result.Limit = rows.real(cLimit);
+        result.Units = units.Get(rows.utf8(cUnits));
+        result.Detectable = rows.flag(cDetectable);
+        result.AnalyticMethod = analyticMethods.Get(rows.utf8(cAnalyticMethod));
+        result.PrepMethod = prepMethods.Get(rows.utf8(cPrepMethod));
+        result.EQL = rows.real(cEQL);
+        result.MDL = rows.real(cMDL);
+        resultIDs.push_back(rows.integer(cResultID));
+    }
+    if (results.empty())
+        return results;
 
-        descriptors.reset();
-        descriptors.bindAll(m_LabSampleID, resultID);
-        while (descriptors.step()) {
-            SDescriptors descriptor;
-            descriptor.Descriptor = descriptors.text(QStringLiteral("Descriptor"));
-            descriptor.Description = descriptors.text(QStringLiteral("Description"));
-            descriptor.DescriptorID = descriptors.integer(QStringLiteral("DescriptorID"));
-            result.Descriptors.push_back(std::move(descriptor));
-        }
-        std::stable_sort(result.Descriptors.begin(), result.Descriptors.end(),
+    // A descriptor belongs to every result whose ResultID, read as a whole
+    // number, equals its own stored whole number; one whose ResultID is
+    // empty, text or a fraction belongs to none.
+    struct Owned {
+        TDescriptors descriptors;
+        int results = 0;  // results still to be given them
+    };
+    std::unordered_map<qint64, Owned> byResult;
+    while (descriptors.step()) {
+        if (!descriptors.isInteger(cDescriptorResultID))
+            continue;
+        SDescriptors& descriptor = byResult[descriptors.integer64(cDescriptorResultID)].descriptors.emplace_back();
+        descriptor.Descriptor = descriptorNames.Get(descriptors.utf8(cDescriptor));
+        descriptor.Description = descriptors.text(cDescription);
+        descriptor.DescriptorID = descriptors.integer(cDescriptorID);
+    }
+    for (const int id : resultIDs) {
+        if (const auto found = byResult.find(id); found != byResult.end())
+            ++found->second.results;
+    }
+    for (auto& [id, owned] : byResult) {
+        std::stable_sort(owned.descriptors.begin(), owned.descriptors.end(),
                          [](const SDescriptors& a, const SDescriptors& b) { return a.DescriptorID < b.DescriptorID; });
-        results.push_back(std::move(result));
+    }
+    for (size_t i = 0; i < results.size(); ++i) {
+        const auto found = byResult.find(resultIDs[i]);
+        if (found == byResult.end())
+            continue;
+        Owned& owned = found->second;
+        results[i].Descriptors = --owned.results == 0 ? std::move(owned.descriptors) : owned.descriptors;
     }
     return results;
 }

@@ -3,33 +3,42 @@
 #include "lab/UnitConversion.h"
 #include "platform/NumberText.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace orvo {
 
-namespace {
-
-// Whether a criteria limit is for the parameter: the same CAS Registry Number
-// or the same name.
-bool SameParameter(const SParameterCriteriaLimits& limit, const QString& casNumber, const QString& parameter)
+LimitSet::LimitSet(const TParameterCriteriaLimits& limits, int regID, int limitID)
 {
-    // Two parameters without CAS numbers are not the same parameter.
-    const bool sameCas = !casNumber.isEmpty() && limit.CASRegistryNumber == casNumber;
-    return sameCas || limit.Parameter == parameter;
-}
-
-}  // namespace
-
-std::vector<const SParameterCriteriaLimits*> LimitSetCriteria(const TParameterCriteriaLimits& limits, int regID,
-                                                              int limitID)
-{
-    std::vector<const SParameterCriteriaLimits*> set;
     for (const SParameterCriteriaLimits& limit : limits) {
-        if (limit.RegID == regID && limit.LimitID == limitID)
-            set.push_back(&limit);
+        if (limit.RegID != regID || limit.LimitID != limitID)
+            continue;
+        const int at = int(m_criteria.size());
+        m_criteria.push_back(&limit);
+        if (!limit.CASRegistryNumber.isEmpty())
+            m_byCas[limit.CASRegistryNumber].push_back(at);
+        m_byName[limit.Parameter].push_back(at);
     }
-    return set;
 }
 
-void LookupLimit(ResultRow& row, const std::vector<const SParameterCriteriaLimits*>& criteria)
+std::vector<const SParameterCriteriaLimits*> LimitSet::For(const QString& casNumber, const QString& parameter) const
+{
+    static const std::vector<int> none;
+    const auto byCas = casNumber.isEmpty() ? m_byCas.constEnd() : m_byCas.constFind(casNumber);
+    const std::vector<int>& cas = byCas == m_byCas.constEnd() ? none : *byCas;
+    const auto byName = m_byName.constFind(parameter);
+    const std::vector<int>& name = byName == m_byName.constEnd() ? none : *byName;
+    // Both lists ascend; a limit on both is taken once.
+    std::vector<int> positions;
+    std::set_union(cas.begin(), cas.end(), name.begin(), name.end(), std::back_inserter(positions));
+    std::vector<const SParameterCriteriaLimits*> found;
+    found.reserve(positions.size());
+    for (const int at : positions)
+        found.push_back(m_criteria[size_t(at)]);
+    return found;
+}
+
+void LookupLimit(ResultRow& row, const LimitSet& criteria)
 {
     row.HasLimit = false;
     row.Limit = 0;
@@ -38,9 +47,7 @@ void LookupLimit(ResultRow& row, const std::vector<const SParameterCriteriaLimit
     // Each match converts from the row's own value, not from the one before.
     const double value = row.Concentration;
     const QString units = row.Units;
-    for (const SParameterCriteriaLimits* limit : criteria) {
-        if (!SameParameter(*limit, row.CASRegistryNumber, row.Parameter))
-            continue;
+    for (const SParameterCriteriaLimits* limit : criteria.For(row.CASRegistryNumber, row.Parameter)) {
         if (IsPHParameter(limit->Parameter) || IsPHParameter(row.Parameter)) {
             // The pH limit is a text, not a unit: there is nothing to convert.
             if (limit->LimitUnits.trimmed().isEmpty())
@@ -80,7 +87,7 @@ void LookupLimit(ResultRow& row, const std::vector<const SParameterCriteriaLimit
 
 void LookupLimit(ResultRow& row, const TParameterCriteriaLimits& limits, int regID, int limitID)
 {
-    LookupLimit(row, LimitSetCriteria(limits, regID, limitID));
+    LookupLimit(row, LimitSet(limits, regID, limitID));
 }
 
 bool LimitFails(double concentration, const QString& limitText, const QLocale& locale)

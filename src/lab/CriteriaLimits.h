@@ -10,6 +10,7 @@
 #include "lab/ResultCells.h"
 #include "lists/CriteriaLimitRows.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QString>
 
@@ -22,17 +23,30 @@ namespace orvo {
 // row's units read:
 inline constexpr const char* kPHUnits = "pH units";
 
-// The criteria limits of one limit set, in list order.
-std::vector<const SParameterCriteriaLimits*> LimitSetCriteria(const TParameterCriteriaLimits& limits, int regID,
-                                                              int limitID);
+// The criteria limits of one limit set, found by parameter: a grid of
+// thousands of rows looks each one up without a walk through the whole set.
+class LimitSet {
+public:
+    LimitSet(const TParameterCriteriaLimits& limits, int regID, int limitID);
 
-// Puts the row's limit on it from the limit set's criteria (LimitSetCriteria).
+    // The limits for a parameter, in list order: those with its CAS Registry
+    // Number (when it has one) and those with its name. Two parameters
+    // without CAS numbers are not the same parameter.
+    std::vector<const SParameterCriteriaLimits*> For(const QString& casNumber, const QString& parameter) const;
+
+private:
+    std::vector<const SParameterCriteriaLimits*> m_criteria;
+    QHash<QString, std::vector<int>> m_byCas;   // positions in m_criteria, ascending
+    QHash<QString, std::vector<int>> m_byName;
+};
+
+// Puts the row's limit on it from the limit set's criteria for its parameter.
 // Each matching limit in turn decides, so the last one counts. A limit of 0
 // is no limit. A numeric limit's units go to a row without a value; a row's
 // value is converted from its own units into the limit's when the pair
 // converts, else it keeps both. A pH limit shows its text and, on a row
 // without a value, "pH units".
-void LookupLimit(ResultRow& row, const std::vector<const SParameterCriteriaLimits*>& criteria);
+void LookupLimit(ResultRow& row, const LimitSet& criteria);
 // The same over the whole list, for one limit set.
 void LookupLimit(ResultRow& row, const TParameterCriteriaLimits& limits, int regID, int limitID);
 

@@ -11,22 +11,77 @@ namespace orvo {
 
 int FindResult(const TParameterResults& results, int parameterID, const QString& parameter)
 {
-    for (size_t i = 0; i < results.size(); ++i) {
-        const SParameterResult& result = results[i];
-        if ((parameterID != 0 && result.ParameterID == parameterID)
-            || (!parameter.isEmpty() && result.Parameter == parameter))
-            return static_cast<int>(i);
+    return ResultFinder(results).find(parameterID, parameter);
+}
+
+ResultFinder::ResultFinder(const TParameterResults& results)
+    : m_results(results)
+{
+    for (size_t k = 0; k < results.size(); ++k)
+        note(static_cast<int>(k));
+}
+
+namespace {
+
+// Adds a position to an ascending list, once.
+void insertPosition(std::vector<int>& positions, int k)
+{
+    const auto at = std::lower_bound(positions.begin(), positions.end(), k);
+    if (at == positions.end() || *at != k)
+        positions.insert(at, k);
+}
+
+}  // namespace
+
+void ResultFinder::note(int k)
+{
+    const SParameterResult& result = m_results[static_cast<size_t>(k)];
+    if (result.ParameterID != 0)
+        insertPosition(m_byID[result.ParameterID], k);
+    if (!result.Parameter.isEmpty())
+        insertPosition(m_byName[result.Parameter], k);
+}
+
+int ResultFinder::find(int parameterID, const QString& parameter) const
+{
+    int found = -1;
+    if (parameterID != 0) {
+        if (const auto ids = m_byID.constFind(parameterID); ids != m_byID.constEnd()) {
+            for (const int k : *ids) {
+                if (m_results[static_cast<size_t>(k)].ParameterID == parameterID) {
+                    found = k;
+                    break;
+                }
+            }
+        }
     }
-    return -1;
+    if (!parameter.isEmpty()) {
+        if (const auto names = m_byName.constFind(parameter); names != m_byName.constEnd()) {
+            for (const int k : *names) {
+                if (found >= 0 && k >= found)
+                    break;
+                if (m_results[static_cast<size_t>(k)].Parameter == parameter) {
+                    found = k;
+                    break;
+                }
+            }
+        }
+    }
+    return found;
 }
 
 int FindResultForRow(const TParameterResults& results, const ResultRow& row)
 {
+    return ResultFinder(results).find(row);
+}
+
+int ResultFinder::find(const ResultRow& row) const
+{
     // A row of a result without a name, or of the second result of one
     // parameter, goes back to that result and no other.
-    if (row.ResultIndex >= 0 && static_cast<size_t>(row.ResultIndex) < results.size())
+    if (row.ResultIndex >= 0 && static_cast<size_t>(row.ResultIndex) < m_results.size())
         return row.ResultIndex;
-    return FindResult(results, row.ParameterID, row.Parameter);
+    return find(row.ParameterID, row.Parameter);
 }
 
 std::vector<ResultRow> BuildResultRows(const ORVOLists& lists, const TLabData& data,
@@ -38,9 +93,10 @@ std::vector<ResultRow> BuildResultRows(const ORVOLists& lists, const TLabData& d
     const bool group = std::find(lists.ParameterGroups.begin(), lists.ParameterGroups.end(), selection)
                        != lists.ParameterGroups.end();
     // The limit set is read once, not once per row.
-    const std::vector<const SParameterCriteriaLimits*> criteria =
-        options.DisplayLimits ? LimitSetCriteria(lists.ParameterCriteriaLimits, options.RegID, options.LimitID)
-                              : std::vector<const SParameterCriteriaLimits*>{};
+    static const TParameterCriteriaLimits noLimits;
+    const LimitSet criteria(options.DisplayLimits ? lists.ParameterCriteriaLimits : noLimits, options.RegID,
+                            options.LimitID);
+    const ResultFinder results(data.Results);
 
     auto addRow = [&](const QString& name, const QString& casNumber, int parameterID, int k) {
         ResultRow row;
@@ -67,7 +123,7 @@ std::vector<ResultRow> BuildResultRows(const ORVOLists& lists, const TLabData& d
         for (const SParameters& parameter : lists.Parameters) {
             if (!all && parameter.Group != selection)
                 continue;
-            const int k = FindResult(data.Results, parameter.ParameterID, parameter.Parameter);
+            const int k = results.find(parameter.ParameterID, parameter.Parameter);
             if (k >= 0 || !options.ShowAnalysed)
                 addRow(parameter.Parameter, parameter.CASRegistryNumber, parameter.ParameterID, k);
         }
@@ -75,14 +131,19 @@ std::vector<ResultRow> BuildResultRows(const ORVOLists& lists, const TLabData& d
     }
 
     if (selection.isEmpty()) {
+        // Each result's CAS number from the last parameter of its ID (or,
+        // without one, of its name), found in one pass over the list.
+        QHash<int, QString> casByID;
+        QHash<QString, QString> casByName;
+        for (const SParameters& parameter : lists.Parameters) {
+            casByID.insert(parameter.ParameterID, parameter.CASRegistryNumber);
+            casByName.insert(parameter.Parameter, parameter.CASRegistryNumber);
+        }
         for (size_t k = 0; k < data.Results.size(); ++k) {
             const SParameterResult& result = data.Results[k];
-            QString casNumber;
-            for (const SParameters& parameter : lists.Parameters) {
-                if (result.ParameterID != 0 ? parameter.ParameterID == result.ParameterID
-                                            : !result.Parameter.isEmpty() && parameter.Parameter == result.Parameter)
-                    casNumber = parameter.CASRegistryNumber;
-            }
+            const QString casNumber = result.ParameterID != 0 ? casByID.value(result.ParameterID)
+                                      : result.Parameter.isEmpty() ? QString()
+                                                                   : casByName.value(result.Parameter);
             addRow(result.Parameter, casNumber, result.ParameterID, static_cast<int>(k));
         }
         return rows;
@@ -104,7 +165,7 @@ std::vector<ResultRow> BuildResultRows(const ORVOLists& lists, const TLabData& d
     if (single.Parameter.isEmpty())
         return rows;
     addRow(single.Parameter, single.CASRegistryNumber, single.ParameterID,
-           FindResult(data.Results, single.ParameterID, single.Parameter));
+           results.find(single.ParameterID, single.Parameter));
     return rows;
 }
 
@@ -121,8 +182,9 @@ void StoreResultRows(const std::vector<ResultRow>& rows, bool gridEnabled, const
     data.Parameters = selection;
     if (!gridEnabled)
         return;
+    ResultFinder results(data.Results);
     for (const ResultRow& row : rows) {
-        int k = FindResultForRow(data.Results, row);
+        int k = results.find(row);
         if (row.Kind == ConcentrationKind::Empty) {
             if (k >= 0 && row.QAQCEdited)
                 ApplyQAQC(row.QAQC, data.Results[static_cast<size_t>(k)]);
@@ -134,6 +196,7 @@ void StoreResultRows(const std::vector<ResultRow>& rows, bool gridEnabled, const
             k = static_cast<int>(data.Results.size()) - 1;
         }
         SParameterResult& result = data.Results[static_cast<size_t>(k)];
+        const bool renamed = added || result.Parameter != row.Parameter || result.ParameterID != row.ParameterID;
         result.Parameter = row.Parameter;
         // A pH limit is a text; the result keeps its numeric Limit then.
         if (row.HasLimit && row.LimitText.isEmpty())
@@ -144,6 +207,8 @@ void StoreResultRows(const std::vector<ResultRow>& rows, bool gridEnabled, const
         result.Concentration = row.Concentration;
         if (added || row.QAQCEdited)
             ApplyQAQC(row.QAQC, result);
+        if (renamed)
+            results.note(k);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "data/ORVOLists.h"
 #include "lab/ResultCells.h"
 
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -19,6 +20,25 @@ namespace orvo {
 int FindResult(const TParameterResults& results, int parameterID, const QString& parameter);
 // The row's own result when it was built from one, else FindResult.
 int FindResultForRow(const TParameterResults& results, const ResultRow& row);
+
+// FindResult over one analysis's results, each look-up in constant time: a
+// grid of thousands of rows would otherwise walk the results once a row.
+class ResultFinder {
+public:
+    explicit ResultFinder(const TParameterResults& results);
+    int find(int parameterID, const QString& parameter) const;
+    // FindResultForRow.
+    int find(const ResultRow& row) const;
+    // Result k has been added, or given this parameter ID and name.
+    void note(int k);
+
+private:
+    const TParameterResults& m_results;
+    // Positions, ascending, of the results that had the ID or name; a result
+    // since given another one is passed over.
+    QHash<int, std::vector<int>> m_byID;
+    QHash<QString, std::vector<int>> m_byName;
+};
 
 // A parameter picked through "Individual Parameter"; a cancelled pick leaves
 // an empty name and CAS number and ID 0.

@@ -19,8 +19,9 @@ constexpr int kLastRowLimit = 10000;
 
 namespace {
 
-// The cell's text with the date format worked out once by the caller.
-QString cellText(const SheetCell& cell, bool* written, const QLocale& locale, const QString& dateFormat)
+// The cell's text, its dates and numbers written by the caller's functions.
+template <typename DateText, typename NumberText>
+QString textOfCell(const SheetCell& cell, bool* written, DateText&& dateText, NumberText&& numberText)
 {
     *written = true;
     switch (cell.Type) {
@@ -29,11 +30,7 @@ QString cellText(const SheetCell& cell, bool* written, const QLocale& locale, co
         return cell.Text;
     case CellType::Float:
     case CellType::FloatFormula:
-        if (cell.Date) {
-            const QDate date = DateFromDayNumber(std::floor(cell.Number));
-            return date.isValid() ? locale.toString(date, dateFormat) : QString();
-        }
-        return ScreenNumberText(cell.Number, locale);
+        return cell.Date ? dateText(std::floor(cell.Number)) : numberText(cell.Number);
     case CellType::Boolean:
     case CellType::BooleanFormula:
         return cell.Boolean ? QStringLiteral("Yes") : QStringLiteral("No");
@@ -44,11 +41,40 @@ QString cellText(const SheetCell& cell, bool* written, const QLocale& locale, co
     return QString();
 }
 
+QString dateText(double day, const QLocale& locale, const QString& format)
+{
+    const QDate date = DateFromDayNumber(day);
+    return date.isValid() ? locale.toString(date, format) : QString();
+}
+
 }  // namespace
 
 QString SheetCellText(const SheetCell& cell, bool* written, const QLocale& locale)
 {
-    return cellText(cell, written, locale, ShortDateFormat(locale));
+    const QString format = ShortDateFormat(locale);
+    return textOfCell(
+        cell, written, [&](double day) { return dateText(day, locale, format); },
+        [&](double number) { return ScreenNumberText(number, locale); });
+}
+
+QString SheetGrid::cellText(const SheetCell& cell) const
+{
+    bool written = false;
+    return textOfCell(
+        cell, &written,
+        [this](double day) {
+            // A date column repeats a few days down thousands of rows, and
+            // the locale's formatting is slow: each day is written once.
+            if (!(std::fabs(day) < 1e9))
+                return dateText(day, m_locale, m_dateFormat);
+            const auto key = qint64(day);
+            if (const auto found = m_dateTexts.constFind(key); found != m_dateTexts.constEnd())
+                return *found;
+            if (m_dateTexts.size() >= kMaxDateTexts)
+                m_dateTexts.clear();
+            return *m_dateTexts.insert(key, dateText(day, m_locale, m_dateFormat));
+        },
+        [this](double number) { return GeneralNumberText(number, m_decimalPoint); });
 }
 
 QString SheetGrid::Text(int column, int row) const
@@ -62,8 +88,7 @@ QString SheetGrid::Text(int column, int row) const
     if (!m_sheet)
         return QString();
     const auto cell = m_sheet->cell(column - 1, row - 1);
-    bool written = false;
-    return cell ? cellText(*cell, &written, m_locale, m_dateFormat) : QString();
+    return cell ? cellText(*cell) : QString();
 }
 
 void SheetGrid::SetPage(int page)
@@ -119,8 +144,7 @@ QStringList SheetGrid::EvaluateCellRange(const QString& rangeText)
         for (const auto& [at, cell] : m_sheet->columnCells(range.FirstColumn - 1, range.FirstRow - 1, range.LastRow - 1)) {
             for (; row <= at; ++row)
                 values.append(QString());
-            bool written = false;
-            values.append(cellText(cell, &written, m_locale, m_dateFormat));
+            values.append(cellText(cell));
             ++row;
         }
         for (; row <= range.LastRow; ++row)

@@ -9,6 +9,7 @@
 #include "platform/DateText.h"
 #include "platform/Workbook.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -55,8 +56,15 @@ public:
     QStringList EvaluateCellRange(const QString& rangeText);
 
 private:
+    QString cellText(const SheetCell& cell) const;
+
+    // Day texts kept at most; a sheet of more distinct days starts again.
+    static constexpr qsizetype kMaxDateTexts = 1 << 16;
+
     const QLocale m_locale;
     const QString m_dateFormat = ShortDateFormat(m_locale);
+    const QString m_decimalPoint = m_locale.decimalPoint();
+    mutable QHash<qint64, QString> m_dateTexts;
     std::optional<Workbook> m_book;
     const Sheet* m_sheet = nullptr;
     int m_page = 1;

@@ -13,6 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace orvo {
 
 namespace {
@@ -38,6 +42,80 @@ char guessSeparator(QByteArrayView bytes)
     }
     return semicolons > commas ? ';' : ',';
 }
+
+// The bytes that end a run of plain field text: the separator, the quote
+// and the two line-end bytes. Sixteen bytes are looked at together where the
+// machine can: a field is a few bytes long, and a loop per byte made reading
+// a sheet cost twice a pass over its bytes.
+class FieldBytes {
+public:
+    explicit FieldBytes(char separator)
+        : m_separator(separator)
+    {
+#ifdef __SSE2__
+        m_separators = _mm_set1_epi8(separator);
+        m_quotes = _mm_set1_epi8('"');
+        m_newlines = _mm_set1_epi8('\n');
+        m_returns = _mm_set1_epi8('\r');
+#endif
+    }
+
+    bool special(char c) const { return c == m_separator || c == '"' || c == '\n' || c == '\r'; }
+
+    // The first special byte from `at` on, or `end`; *high gets the high
+    // bits of the bytes before it (a byte of 0x80 or more: not ASCII).
+    char* nextSpecial(char* at, const char* end, unsigned* high) const
+    {
+#ifdef __SSE2__
+        for (; end - at >= 16; at += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const unsigned found = unsigned(_mm_movemask_epi8(_mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, m_separators), _mm_cmpeq_epi8(bytes, m_quotes)),
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, m_newlines), _mm_cmpeq_epi8(bytes, m_returns)))));
+            const unsigned highBits = unsigned(_mm_movemask_epi8(bytes));
+            if (found != 0) {
+                const int n = __builtin_ctz(found);
+                *high |= highBits & ((1u << n) - 1);
+                return at + n;
+            }
+            *high |= highBits;
+        }
+#endif
+        for (; at < end && !special(*at); ++at)
+            *high |= static_cast<unsigned char>(*at) & 0x80;
+        return at;
+    }
+
+    // How many separators and line feeds the bytes hold: one more than the
+    // fields they can hold at the most.
+    std::size_t breaks(const char* at, const char* end) const
+    {
+        std::size_t count = 0;
+#ifdef __SSE2__
+        // Each match subtracts one (0xFF) from its byte's tally; the tallies
+        // are summed before any of them can pass 255.
+        while (end - at >= 16) {
+            __m128i tallies = _mm_setzero_si128();
+            for (int block = 0; block < 255 && end - at >= 16; ++block, at += 16) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+                tallies = _mm_sub_epi8(tallies, _mm_or_si128(_mm_cmpeq_epi8(bytes, m_separators),
+                                                             _mm_cmpeq_epi8(bytes, m_newlines)));
+            }
+            const __m128i sums = _mm_sad_epu8(tallies, _mm_setzero_si128());
+            count += std::size_t(_mm_cvtsi128_si32(sums)) + std::size_t(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+        }
+#endif
+        for (; at < end; ++at)
+            count += *at == m_separator || *at == '\n';
+        return count;
+    }
+
+private:
+    char m_separator;
+#ifdef __SSE2__
+    __m128i m_separators, m_quotes, m_newlines, m_returns;
+#endif
+};
 
 // A text sheet that starts with a UTF-16 byte-order mark, as UTF-8, in
 // pieces so that the decoded text is never held beside it whole.
@@ -131,15 +209,11 @@ void ReadCsv(SheetBytes buffer, const QString& path, Sheet* sheet)
         at += 3;
     const QByteArrayView bytes(at, end - at);
     const char separator = guessSeparator(bytes);
-    // Bytes that end a run of plain field text.
-    bool special[256] = {};
-    for (const unsigned char c : {(unsigned char)separator, (unsigned char)'"', (unsigned char)'\n', (unsigned char)'\r'})
-        special[c] = true;
+    const FieldBytes fieldBytes(separator);
     // Room for every field the file could hold, so that nothing is copied
     // as the sheet grows: untouched room costs no memory. Within a budget it
     // is room for as many as the budget has left.
-    const auto breaks = std::count_if(bytes.begin(), bytes.end(), [&](char c) { return c == separator || c == '\n'; });
-    std::size_t room = std::size_t(breaks) + 1;
+    std::size_t room = fieldBytes.breaks(at, end) + 1;
     if (const std::shared_ptr<MemoryBudget> budget = buffer.get_allocator().budget())
         room = std::min(room, (budget->limit() - budget->held()) / Sheet::kCellBytes);
     sheet->reserve(room, 0);
@@ -150,25 +224,31 @@ void ReadCsv(SheetBytes buffer, const QString& path, Sheet* sheet)
     QStringDecoder cp1252{"windows-1252", QStringDecoder::Flag::Stateless};
     int row = 0;
     int column = 0;
+    // The rare cases out of the way of the loop, which runs once a field.
+    const auto tooLarge = [&]() __attribute__((noinline, noreturn)) {
+        FailWorkbook(path, QStringLiteral("it has more than %1 rows or %2 columns.")
+                               .arg(kMaxSheetRows)
+                               .arg(kMaxSheetColumns));
+    };
+    const auto addDecoded = [&](QByteArrayView field) __attribute__((noinline)) {
+        if (!decoded) {
+            decoded = std::make_shared<SheetTexts>(buffer.get_allocator().budget());
+            sheet->setSharedTexts(decoded);
+        }
+        const QByteArray utf8 = (cp1252.isValid() ? cp1252.decode(field) : QString::fromLatin1(field)).toUtf8();
+        sheet->addSharedText(column, row, CellType::String,
+                             decoded->add(std::string_view(utf8.constData(), std::size_t(utf8.size()))));
+    };
     auto endField = [&](const char* first, const char* last, bool ascii) {
         if (first != last) {
-            if (column >= kMaxSheetColumns || row >= kMaxSheetRows)
-                FailWorkbook(path, QStringLiteral("it has more than %1 rows or %2 columns.")
-                                       .arg(kMaxSheetRows)
-                                       .arg(kMaxSheetColumns));
+            if (column >= kMaxSheetColumns || row >= kMaxSheetRows) [[unlikely]]
+                tooLarge();
             const QByteArrayView field(first, last - first);
-            if (ascii || field.isValidUtf8()) {
+            if (ascii || field.isValidUtf8()) [[likely]]
                 sheet->addPooledText(column, row, CellType::String, std::uint32_t(first - base),
                                      std::uint32_t(last - first));
-            } else {
-                if (!decoded) {
-                    decoded = std::make_shared<SheetTexts>(buffer.get_allocator().budget());
-                    sheet->setSharedTexts(decoded);
-                }
-                const QByteArray utf8 = (cp1252.isValid() ? cp1252.decode(field) : QString::fromLatin1(field)).toUtf8();
-                sheet->addSharedText(column, row, CellType::String,
-                                     decoded->add(std::string_view(utf8.constData(), std::size_t(utf8.size()))));
-            }
+            else
+                addDecoded(field);
         }
         ++column;
     };
@@ -197,18 +277,17 @@ void ReadCsv(SheetBytes buffer, const QString& path, Sheet* sheet)
                 }
             }
             // Text after the closing quote belongs to the field as it stands.
-            while (at < end && !special[static_cast<unsigned char>(*at)])
+            while (at < end && !fieldBytes.special(*at))
                 *out++ = *at++;
             last = out;
         } else {
-            unsigned char high = 0;
-            while (at < end && !special[static_cast<unsigned char>(*at)])
-                high |= static_cast<unsigned char>(*at++);
-            ascii = high < 0x80;
+            unsigned high = 0;
+            at = fieldBytes.nextSpecial(at, end, &high);
+            ascii = high == 0;
             if (at < end && *at == '"') {
                 ascii = false;
                 // A quote inside an unquoted field is kept as it stands.
-                while (at < end && (*at == '"' || !special[static_cast<unsigned char>(*at)]))
+                while (at < end && (*at == '"' || !fieldBytes.special(*at)))
                     ++at;
             }
             last = at;

@@ -126,6 +126,8 @@ public:
     int column(const QString& name) const;
 
     bool isNull(int column) const;
+    // The value is stored as a whole number (not as text, a fraction or NULL).
+    bool isInteger(int column) const;
     QString text(int column) const;
     // The column's text as the database holds it (UTF-8), without a copy;
     // valid until the next step or reset.

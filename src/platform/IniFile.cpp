@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace orvo {
 
 namespace {
@@ -103,7 +105,6 @@ IniFile IniFile::fromText(const QString& text)
 
 void IniFile::parse(const QByteArray& raw)
 {
-    m_index.reset();
     QByteArray bytes = raw;
     m_bom = bytes.startsWith("\xEF\xBB\xBF");
     if (m_bom)
@@ -111,84 +112,55 @@ void IniFile::parse(const QByteArray& raw)
     const qsizetype firstBreak = bytes.indexOf('\n');
     m_crlf = firstBreak > 0 && bytes.at(firstBreak - 1) == '\r';
 
-    m_lines = DecodeText(bytes).split(u'\n');
-    if (!m_lines.isEmpty() && m_lines.back().isEmpty())
-        m_lines.removeLast();  // the break that ends the last line
-    for (QString& line : m_lines) {
+    QStringList lines = DecodeText(bytes).split(u'\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();  // the break that ends the last line
+    m_blocks.assign(1, QStringList());
+    for (QString& line : lines) {
         if (line.endsWith(u'\r'))
             line.chop(1);
+        if (ParseLine(line).kind == LineKind::Section)
+            m_blocks.emplace_back();
+        m_blocks.back().append(std::move(line));
     }
+    reindex();
 }
 
-const IniFile::Index& IniFile::index() const
+void IniFile::reindex()
 {
-    if (m_index)
-        return *m_index;
-    Index index;
-    QString current;  // folded name of the section the lines are in
-    bool first = false;  // that section is the first of its name
-    for (int i = 0; i < m_lines.size(); ++i) {
-        const Line line = ParseLine(m_lines[i]);
-        if (line.kind == LineKind::Section) {
-            current = line.name.toCaseFolded();
-            first = !index.sections.contains(current);
-            if (first)
-                index.sections.insert(current);
-        } else if (line.kind == LineKind::Key && first) {
-            const QString key = current + u'\n' + line.name.toCaseFolded();
-            if (!index.keys.contains(key))
-                index.keys.insert(key, i);
+    m_index = Index();
+    for (int b = 1; b < int(m_blocks.size()); ++b) {
+        const QStringList& lines = m_blocks[size_t(b)];
+        const QString section = ParseLine(lines.front()).name.toCaseFolded();
+        // Only the first section of a name is read and written.
+        if (m_index.sections.contains(section))
+            continue;
+        m_index.sections.insert(section, b);
+        for (int i = 1; i < lines.size(); ++i) {
+            const Line line = ParseLine(lines[i]);
+            if (line.kind != LineKind::Key)
+                continue;
+            const QString key = section + u'\n' + line.name.toCaseFolded();
+            if (!m_index.keys.contains(key))
+                m_index.keys.insert(key, i);
         }
     }
-    m_index = std::move(index);
-    return *m_index;
 }
 
 int IniFile::keyLine(const QString& section, const QString& key) const
 {
-    return index().keys.value(section.toCaseFolded() + u'\n' + key.toCaseFolded(), -1);
-}
-
-IniFile::Range IniFile::findSection(const QString& section) const
-{
-    Range range;
-    for (int i = 0; i < m_lines.size(); ++i) {
-        const Line line = ParseLine(m_lines[i]);
-        if (line.kind != LineKind::Section)
-            continue;
-        if (range.header >= 0) {
-            range.end = i;
-            return range;
-        }
-        if (Same(line.name, section))
-            range.header = i;
-    }
-    if (range.header >= 0)
-        range.end = int(m_lines.size());
-    return range;
-}
-
-int IniFile::findKey(const Range& range, const QString& key) const
-{
-    if (range.header < 0)
-        return -1;
-    for (int i = range.header + 1; i < range.end; ++i) {
-        const Line line = ParseLine(m_lines[i]);
-        if (line.kind == LineKind::Key && Same(line.name, key))
-            return i;
-    }
-    return -1;
+    return m_index.keys.value(section.toCaseFolded() + u'\n' + key.toCaseFolded(), -1);
 }
 
 QStringList IniFile::sections() const
 {
     QStringList names;
     QSet<QString> seen;
-    for (const QString& text : m_lines) {
-        const Line line = ParseLine(text);
-        if (line.kind == LineKind::Section && !seen.contains(line.name.toCaseFolded())) {
-            seen.insert(line.name.toCaseFolded());
-            names << line.name;
+    for (size_t b = 1; b < m_blocks.size(); ++b) {
+        const QString name = ParseLine(m_blocks[b].front()).name;
+        if (!seen.contains(name.toCaseFolded())) {
+            seen.insert(name.toCaseFolded());
+            names << name;
         }
     }
     return names;
@@ -197,12 +169,13 @@ QStringList IniFile::sections() const
 QStringList IniFile::keys(const QString& section) const
 {
     QStringList names;
-    QSet<QString> seen;
-    const Range range = findSection(section);
-    if (range.header < 0)
+    const int block = m_index.sections.value(section.toCaseFolded(), -1);
+    if (block < 0)
         return names;
-    for (int i = range.header + 1; i < range.end; ++i) {
-        const Line line = ParseLine(m_lines[i]);
+    QSet<QString> seen;
+    const QStringList& lines = m_blocks[size_t(block)];
+    for (int i = 1; i < lines.size(); ++i) {
+        const Line line = ParseLine(lines[i]);
         if (line.kind == LineKind::Key && !seen.contains(line.name.toCaseFolded())) {
             seen.insert(line.name.toCaseFolded());
             names << line.name;
@@ -213,7 +186,7 @@ QStringList IniFile::keys(const QString& section) const
 
 bool IniFile::hasSection(const QString& section) const
 {
-    return index().sections.contains(section.toCaseFolded());
+    return m_index.sections.contains(section.toCaseFolded());
 }
 
 bool IniFile::hasKey(const QString& section, const QString& key) const
@@ -223,10 +196,12 @@ bool IniFile::hasKey(const QString& section, const QString& key) const
 
 std::optional<QString> IniFile::value(const QString& section, const QString& key) const
 {
-    const int i = keyLine(section, key);
-    if (i < 0)
+    const QString folded = section.toCaseFolded();
+    const int block = m_index.sections.value(folded, -1);
+    const int i = m_index.keys.value(folded + u'\n' + key.toCaseFolded(), -1);
+    if (block < 0 || i < 0)
         return std::nullopt;
-    return Unquote(ParseLine(m_lines[i]).value);
+    return Unquote(ParseLine(m_blocks[size_t(block)][i]).value);
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& fallback) const
@@ -243,59 +218,78 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
         throw IniError(QStringLiteral("Invalid key name \"%1\"").arg(key));
     if (HasLineBreak(value))
         throw IniError(QStringLiteral("The value of %1 in section %2 must be a single line").arg(key, section));
-    m_index.reset();
 
-    const Range range = findSection(section);
-    if (range.header < 0) {
-        if (!m_lines.isEmpty() && !m_lines.back().trimmed().isEmpty())
-            m_lines << QString();
-        m_lines << u'[' + section + u']' << key + u'=' + Encode(value);
+    const QString folded = section.toCaseFolded();
+    const QString foldedKey = folded + u'\n' + key.toCaseFolded();
+    const int block = m_index.sections.value(folded, -1);
+    if (block < 0) {
+        QStringList& last = m_blocks.back();
+        if (!last.isEmpty() && !last.back().trimmed().isEmpty())
+            last << QString();
+        m_blocks.push_back({u'[' + section + u']', key + u'=' + Encode(value)});
+        m_index.sections.insert(folded, int(m_blocks.size()) - 1);
+        m_index.keys.insert(foldedKey, 1);
         return;
     }
-    const int at = findKey(range, key);
+    QStringList& lines = m_blocks[size_t(block)];
+    const int at = m_index.keys.value(foldedKey, -1);
     if (at >= 0) {
         // Keep the key as spelled in the file; only the value changes.
-        m_lines[at] = ParseLine(m_lines[at]).name + u'=' + Encode(value);
+        lines[at] = ParseLine(lines[at]).name + u'=' + Encode(value);
         return;
     }
     // After the section's last non-blank line, so the blank line that
-    // separates it from the next section stays where it is.
-    int insert = range.end;
-    while (insert > range.header + 1 && m_lines[insert - 1].trimmed().isEmpty())
+    // separates it from the next section stays where it is. Only blank
+    // lines move down, so no key's place changes.
+    int insert = int(lines.size());
+    while (insert > 1 && lines[insert - 1].trimmed().isEmpty())
         --insert;
-    m_lines.insert(insert, key + u'=' + Encode(value));
+    lines.insert(insert, key + u'=' + Encode(value));
+    m_index.keys.insert(foldedKey, insert);
 }
 
 bool IniFile::removeKey(const QString& section, const QString& key)
 {
-    m_index.reset();
-    Range range = findSection(section);
-    bool removed = false;
-    for (int i = findKey(range, key); i >= 0; i = findKey(range, key)) {
-        m_lines.removeAt(i);
-        --range.end;
-        removed = true;
-    }
-    return removed;
+    const int block = m_index.sections.value(section.toCaseFolded(), -1);
+    if (block < 0)
+        return false;
+    QStringList& lines = m_blocks[size_t(block)];
+    const qsizetype removed = lines.removeIf([&key](const QString& text) {
+        const Line line = ParseLine(text);
+        return line.kind == LineKind::Key && Same(line.name, key);
+    });
+    if (removed > 0)
+        reindex();
+    return removed > 0;
 }
 
 bool IniFile::removeSection(const QString& section)
 {
-    m_index.reset();
-    bool removed = false;
-    for (Range range = findSection(section); range.header >= 0; range = findSection(section)) {
-        m_lines.erase(m_lines.begin() + range.header, m_lines.begin() + range.end);
-        removed = true;
-    }
-    return removed;
+    const auto before = m_blocks.size();
+    m_blocks.erase(std::remove_if(m_blocks.begin() + 1, m_blocks.end(),
+                                  [&section](const QStringList& lines) { return Same(ParseLine(lines.front()).name, section); }),
+                   m_blocks.end());
+    if (m_blocks.size() == before)
+        return false;
+    reindex();
+    return true;
 }
 
 QString IniFile::toText() const
 {
     const QString eol = m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    qsizetype size = 0;
+    for (const QStringList& lines : m_blocks)
+        for (const QString& line : lines)
+            size += line.size() + eol.size();
     QString text;
-    for (const QString& line : m_lines)
-        text += line + eol;
+    text.reserve(size);
+    for (const QStringList& lines : m_blocks) {
+        for (const QString& line : lines) {
+            text += line;
+            text += eol;
+        }
+    }
     return text;
 }
 

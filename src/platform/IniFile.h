@@ -6,12 +6,12 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace orvo {
 
@@ -68,26 +68,22 @@ public:
     void saveAs(const QString& path) const;
 
 private:
-    struct Range {
-        int header = -1;  // line of the section header; -1 when missing
-        int end = 0;      // one past the section's last line
-    };
-
-    // Where each section and key is, built in one pass at the first look-up
-    // and dropped by every edit, so that reading n keys costs O(n) in all.
+    // Where each section and key is: every edit keeps it up to date, so that
+    // reading or writing n keys costs O(n) in all.
     struct Index {
-        QSet<QString> sections;    // case-folded names
-        QHash<QString, int> keys;  // folded section + '\n' + folded key -> its line in the first such section
+        QHash<QString, int> sections;  // folded name -> its first block
+        QHash<QString, int> keys;      // folded section + '\n' + folded key -> its line in that block
     };
 
     void parse(const QByteArray& bytes);
-    Range findSection(const QString& section) const;
-    int findKey(const Range& range, const QString& key) const;
-    const Index& index() const;
+    void reindex();
     int keyLine(const QString& section, const QString& key) const;
 
-    mutable std::optional<Index> m_index;
-    QStringList m_lines;
+    // The document's lines in blocks: the first holds the lines before any
+    // section, every other one a section's header and the lines up to the
+    // next header. Adding a key to a section then moves no other section.
+    std::vector<QStringList> m_blocks = std::vector<QStringList>(1);
+    Index m_index;
     QString m_path;
     bool m_crlf = false;
     bool m_bom = false;

@@ -10,6 +10,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -169,6 +171,99 @@ QByteArray DispositionFor(const QString& name)
         + name.toUtf8().toPercentEncoding("!#$&+.^_`|~-");
 }
 
+// An attachment read from its file and handed to libcurl as base64 in lines
+// of 76 characters joined by CR LF, the layout of libcurl's own base64
+// encoder, but many lines at a time: that encoder gives out a few hundred
+// bytes a call, and each call became a send of its own.
+class Base64FilePart {
+public:
+    explicit Base64FilePart(const QString& path)
+        : m_file(path)
+    {
+    }
+
+    bool open()
+    {
+        if (!m_file.open(QIODevice::ReadOnly))
+            return false;
+        m_size = m_file.size();
+        return true;
+    }
+
+    // Four characters for every three bytes begun, and CR LF between lines.
+    curl_off_t encodedSize() const
+    {
+        const qint64 characters = (m_size + 2) / 3 * 4;
+        return characters == 0 ? 0 : characters + (characters - 1) / kLine * 2;
+    }
+
+    static size_t read(char* buffer, size_t size, size_t items, void* self)
+    {
+        return static_cast<Base64FilePart*>(self)->fill(buffer, size * items);
+    }
+
+    static int seek(void* self, curl_off_t offset, int origin)
+    {
+        auto* part = static_cast<Base64FilePart*>(self);
+        if (offset != 0 || origin != SEEK_SET)
+            return CURL_SEEKFUNC_CANTSEEK;
+        part->m_encoded = 0;
+        part->m_pending.clear();
+        part->m_handed = 0;
+        return part->m_file.seek(0) ? CURL_SEEKFUNC_OK : CURL_SEEKFUNC_FAIL;
+    }
+
+private:
+    static constexpr qint64 kLine = 76;
+    // Whole lines of 57 bytes each, so that every block but the last ends a line.
+    static constexpr qint64 kBlock = 57 * 1024;
+
+    size_t fill(char* out, size_t room)
+    {
+        size_t given = 0;
+        while (given < room) {
+            if (m_handed == m_pending.size() && !next())
+                return m_failed ? CURL_READFUNC_ABORT : given;
+            const size_t n = std::min(room - given, size_t(m_pending.size() - m_handed));
+            std::memcpy(out + given, m_pending.constData() + m_handed, n);
+            m_handed += qsizetype(n);
+            given += n;
+        }
+        return given;
+    }
+
+    // Encodes the next block of the file; false at its end or on a failure.
+    bool next()
+    {
+        const qint64 length = std::min(kBlock, m_size - m_encoded);
+        if (length <= 0)
+            return false;
+        const QByteArray bytes = m_file.read(length);
+        if (bytes.size() != length) {
+            m_failed = true;  // the file shrank or cannot be read: the send fails
+            return false;
+        }
+        const QByteArray base64 = bytes.toBase64();
+        m_pending.clear();
+        m_pending.reserve(base64.size() + base64.size() / kLine * 2 + 2);
+        for (qsizetype at = 0; at < base64.size(); at += kLine) {
+            if (m_encoded > 0 || at > 0)
+                m_pending += "\r\n";
+            m_pending += QByteArrayView(base64).sliced(at, std::min<qsizetype>(kLine, base64.size() - at));
+        }
+        m_handed = 0;
+        m_encoded += length;
+        return true;
+    }
+
+    QFile m_file;
+    qint64 m_size = 0;
+    qint64 m_encoded = 0;  // bytes of the file encoded so far
+    QByteArray m_pending;  // encoded, not yet handed to libcurl
+    qsizetype m_handed = 0;
+    bool m_failed = false;
+};
+
 struct CurlDeleter {
     void operator()(CURL* p) const { curl_easy_cleanup(p); }
     void operator()(curl_slist* p) const { curl_slist_free_all(p); }
@@ -256,7 +351,7 @@ void MailTransport::Send(const MailServer& server, const MailMessage& message) c
         Refuse(QStringLiteral("the subject contains a line break."));
 
     struct Attachment {
-        QByteArray path;
+        QString path;
         QString name;
     };
     std::vector<Attachment> attachments;
@@ -270,7 +365,7 @@ void MailTransport::Send(const MailServer& server, const MailMessage& message) c
         const QFileInfo info(a.Path);
         if (!info.isFile() || !info.isReadable())
             Refuse(QStringLiteral("the attachment \"%1\" cannot be read.").arg(Shown(a.Path)));
-        attachments.push_back({QFile::encodeName(a.Path), name});
+        attachments.push_back({a.Path, name});
     }
 
     InitCurl();
@@ -346,16 +441,20 @@ void MailTransport::Send(const MailServer& server, const MailMessage& message) c
     curl_mime_data(text, body.constData(), static_cast<size_t>(body.size()));
     curl_mime_type(text, "text/plain; charset=UTF-8");
     curl_mime_encoder(text, "quoted-printable");
+    std::vector<std::unique_ptr<Base64FilePart>> files;
     for (const Attachment& a : attachments) {
         curl_mimepart* part = curl_mime_addpart(mime.get());
-        if (curl_mime_filedata(part, a.path.constData()) != CURLE_OK)
-            Refuse(QStringLiteral("the attachment \"%1\" cannot be read.").arg(Shown(QFile::decodeName(a.path))));
-        // The name the recipient sees is given here; the file itself is never
-        // copied or renamed.
-        curl_mime_filename(part, nullptr);
+        // Read where it lies: the file itself is never copied or renamed.
+        auto& file = files.emplace_back(std::make_unique<Base64FilePart>(a.path));
+        if (!file->open())
+            Refuse(QStringLiteral("the attachment \"%1\" cannot be read.").arg(Shown(a.path)));
+        curl_mime_data_cb(part, file->encodedSize(), &Base64FilePart::read, &Base64FilePart::seek, nullptr,
+                          file.get());
         curl_mime_type(part, ContentTypeFor(a.name).constData());
-        curl_mime_encoder(part, "base64");
+        // The headers libcurl's encoder would give, in its order; the name
+        // the recipient sees is given here.
         CurlList partHeaders;
+        Append(partHeaders, "Content-Transfer-Encoding: base64");
         Append(partHeaders, DispositionFor(a.name));
         curl_mime_headers(part, partHeaders.release(), 1);
     }

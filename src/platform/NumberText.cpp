@@ -1,6 +1,11 @@
 #include "platform/NumberText.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <string_view>
 
 namespace orvo {
 
@@ -15,10 +20,78 @@ QLocale strictC()
 
 }  // namespace
 
+namespace {
+
+// The general form from the digits of the shortest text that reads back as
+// the value, when it has 15 significant digits or fewer: they are then the
+// digits that rounding to 15 gives, found without the slow rounding. Laid
+// out as printf's %.15g does (plain for exponents from -4 to 14), with the
+// exponent written like 1E-5. Nothing for longer digit strings, and for
+// infinities, NaN and the subnormal numbers below the smallest normal one,
+// whose shortest digits can be fewer than their rounding to 15 gives.
+std::optional<QString> ShortGeneralText(double value, const QString& decimalPoint)
+{
+    if (!std::isfinite(value) || std::fabs(value) < std::numeric_limits<double>::min())
+        return std::nullopt;
+    char shortest[32];
+    const auto written = std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::scientific);
+    if (written.ec != std::errc())
+        return std::nullopt;
+    const std::string_view text(shortest, size_t(written.ptr - shortest));
+    const bool negative = text.front() == '-';
+    const size_t e = text.find('e');
+    char digits[17];
+    int count = 0;
+    for (size_t i = negative ? 1 : 0; i < e; ++i) {
+        if (text[i] == '.')
+            continue;
+        if (count == 15)
+            return std::nullopt;
+        digits[count++] = text[i];
+    }
+    int exponent = 0;
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+
+    QString out;
+    out.reserve(count + 24);
+    if (negative)
+        out += QLatin1Char('-');
+    const auto append = [&out](const char* from, int n) { out += QLatin1StringView(from, n); };
+    if (exponent < -4 || exponent >= 15) {
+        append(digits, 1);
+        if (count > 1) {
+            out += decimalPoint;
+            append(digits + 1, count - 1);
+        }
+        out += QLatin1Char('E');
+        out += QString::number(exponent);
+    } else if (exponent >= 0) {
+        const int whole = exponent + 1;
+        append(digits, std::min(count, whole));
+        for (int i = count; i < whole; ++i)
+            out += QLatin1Char('0');
+        if (count > whole) {
+            out += decimalPoint;
+            append(digits + whole, count - whole);
+        }
+    } else {
+        out += QLatin1Char('0');
+        out += decimalPoint;
+        for (int i = -1; i > exponent; --i)
+            out += QLatin1Char('0');
+        append(digits, count);
+    }
+    return out;
+}
+
+}  // namespace
+
 QString GeneralNumberText(double value, const QString& decimalPoint)
 {
     if (value == 0)
         return QStringLiteral("0");  // also for -0
+    if (std::optional<QString> text = ShortGeneralText(value, decimalPoint))
+        return *std::move(text);
     QString text = QString::number(value, 'g', 15);
     const qsizetype e = text.indexOf(QLatin1Char('e'));
     if (e >= 0)

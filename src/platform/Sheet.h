@@ -156,13 +156,14 @@ private:
         }
         m_rows = std::max(m_rows, row + 1);
         m_columns = std::max(m_columns, column + 1);
-        Stored stored;
+        // Written where it lies: a cell put together on the stack and copied
+        // in whole stalls on reading back the parts just written.
+        Stored& stored = m_cells.emplace_back();
         stored.row = std::uint32_t(row);
         stored.column = std::uint16_t(column);
         stored.type = type;
         stored.flags = flags;
-        m_cells.push_back(stored);
-        return m_cells.back();
+        return stored;
     }
     SheetCell unpack(const Stored& stored) const;
 

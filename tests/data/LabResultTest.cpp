@@ -2,6 +2,8 @@
 
 #include "data/LabResult.h"
 
+#include <sqlcipher/sqlite3.h>
+
 using namespace orvo;
 using orvo::test::DataFixture;
 using orvo::test::SampleAnalysis;
@@ -132,6 +134,59 @@ TEST_F(Catalogue, DescriptorsLoadInIdOrderAndResultsByTableOrder)
     EXPECT_EQ(d[0].DescriptorID, 2);
     EXPECT_EQ(d[1].DescriptorID, 5);
     EXPECT_EQ(d[2].DescriptorID, 7);
+}
+
+// Each result gets the descriptors stored under its own ResultID, read as a
+// whole number: results sharing an ID share them, a result without an ID
+// reads as 0, and descriptors of other analyses or of no result are left out.
+TEST_F(Catalogue, DescriptorsFollowTheirResultIDs)
+{
+    db->exec(QStringLiteral(
+        "INSERT INTO \"LX_LabResults\" (\"LabSampleID\", \"ResultID\", \"Parameter\") VALUES "
+        "('7_1', 3, 'first'), ('7_1', 1, 'second'), ('7_1', 3, 'third'), ('7_1', NULL, 'fourth'), "
+        "('7_2', 1, 'other');"
+        "INSERT INTO \"LX_LabDescriptors\" (\"LabSampleID\", \"ResultID\", \"Descriptor\", \"DescriptorID\") VALUES "
+        "('7_1', 1, 'a', 2), ('7_1', 3, 'b', 1), ('7_2', 1, 'x', 0), ('7_1', 1, 'c', 1), ('7_1', NULL, 'n', 0), "
+        "('7_1', 9, 'orphan', 0), ('7_1', 3.5, 'half', 0), ('7_1', 'three', 'word', 0), ('7_1', 0, 'z', 0);"));
+    LabResult entry(SampleAnalysis(QStringLiteral("7_1")), &context);
+    ASSERT_TRUE(entry.LoadDetails());
+
+    const auto names = [](const SParameterResult& result) {
+        QStringList list;
+        for (const SDescriptors& d : result.Descriptors)
+            list << d.Descriptor;
+        return list.join(QLatin1Char(','));
+    };
+    ASSERT_EQ(entry.Results.size(), 4u);
+    EXPECT_EQ(entry.Results[0].Parameter, QStringLiteral("first"));
+    EXPECT_EQ(names(entry.Results[0]), QStringLiteral("b"));
+    EXPECT_EQ(names(entry.Results[1]), QStringLiteral("c,a"));
+    EXPECT_EQ(names(entry.Results[2]), QStringLiteral("b"));
+    EXPECT_EQ(names(entry.Results[3]), QStringLiteral("z"));
+}
+
+// The database work of reading an analysis grows with its rows: ten times
+// the results take about ten times the engine's steps, not a hundred.
+TEST_F(Catalogue, LoadingDetailsGrowsInProportionToTheResults)
+{
+    const auto steps = [&](int results) {
+        const QString key = QStringLiteral("7_%1").arg(results);
+        TLabData data = SampleAnalysis(key);
+        data.Results.resize(size_t(results), data.Results[0]);
+        LabResultList writer(&context);
+        EXPECT_TRUE(writer.Add(data)->SaveLab());
+        LabResult entry(SampleAnalysis(key), &context);
+        long long count = 0;
+        sqlite3_progress_handler(
+            db->handle(), 64, [](void* n) { return ++*static_cast<long long*>(n), 0; }, &count);
+        entry.LoadDetails();
+        sqlite3_progress_handler(db->handle(), 0, nullptr, nullptr);
+        EXPECT_EQ(entry.GetLabData(), data);
+        return count;
+    };
+    const long long small = steps(100);
+    const long long large = steps(1000);
+    EXPECT_LT(large, 15 * small) << small << " and " << large << " steps";
 }
 
 TEST_F(Catalogue, MissingTrackingRowKeepsTrackingAndLastAccessRowWins)

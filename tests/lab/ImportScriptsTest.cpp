@@ -100,6 +100,46 @@ TEST(ImportScripts, ReadingTheLongestScriptTakesLinearTime)
     EXPECT_LT(timer.elapsed(), 1500);
 }
 
+// The file's lines come in the order written; a file edited by hand keeps
+// its comments, its own keys, their spelling and its line ends, and gets the
+// missing keys at the end of their sections.
+TEST(ImportScripts, TheFileKeepsItsLayout)
+{
+    test::TempFolder data;
+    const QString path = ImportScriptFilePath(data.path(), QStringLiteral("Soil"));
+    WriteScript(data.path(), QStringLiteral("Soil"), Mapping(2, 1));
+    EXPECT_EQ(test::ReadFileBytes(path),
+              QByteArray("[Name]\nScript Name=Soil\n\n"
+                         "[HeaderInfo]\nNumber=2\nHeader 1=Field 1\nCell Range 1=[1]B1:B1\n"
+                         "Header 2=Field 2\nCell Range 2=[1]B2:B2\n\n"
+                         "[ResultInfo]\nNumber=1\nHeader 1=Column 1\nCell Range 1=[2]C2:C11\n"));
+
+    test::WriteFileBytes(path, "; mine\r\n[HeaderInfo]\r\nnumber=1\r\nHeader 1=Old\r\nExtra=kept\r\n\r\n"
+                               "[ResultInfo]\r\nNumber=0\r\n");
+    WriteScript(data.path(), QStringLiteral("Soil"), Mapping(2, 1));
+    EXPECT_EQ(test::ReadFileBytes(path),
+              QByteArray("; mine\r\n[HeaderInfo]\r\nnumber=2\r\nHeader 1=Field 1\r\nExtra=kept\r\n"
+                         "Cell Range 1=[1]B1:B1\r\nHeader 2=Field 2\r\nCell Range 2=[1]B2:B2\r\n\r\n"
+                         "[ResultInfo]\r\nNumber=1\r\nHeader 1=Column 1\r\nCell Range 1=[2]C2:C11\r\n\r\n"
+                         "[Name]\r\nScript Name=Soil\r\n"));
+}
+
+// Writing the longest script, as a new file and over itself: quadratic
+// edits took seconds for each.
+TEST(ImportScripts, WritingTheLongestScriptTakesLinearTime)
+{
+    test::TempFolder data;
+    const SImportScript script = Mapping(kMaxScriptRows, kMaxScriptRows);
+    QElapsedTimer timer;
+    timer.start();
+    WriteScript(data.path(), QStringLiteral("Long"), script);
+    const QByteArray first = test::ReadFileBytes(ImportScriptFilePath(data.path(), QStringLiteral("Long")));
+    WriteScript(data.path(), QStringLiteral("Long"), script);
+    EXPECT_LT(timer.elapsed(), 750);
+    EXPECT_EQ(test::ReadFileBytes(ImportScriptFilePath(data.path(), QStringLiteral("Long"))), first);
+    EXPECT_EQ(ReadScript(data.path(), QStringLiteral("Long")), script);
+}
+
 class ScriptPicker : public ::testing::Test {
 protected:
     ScriptPicker()

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 using namespace orvo;
 using orvo::test::ParameterResult;
 
@@ -261,6 +263,114 @@ TEST_F(LimitsTest, ResultLookupIgnoresIDZeroAndEmptyNames)
     const Case cases[] = {{0, "", -1}, {0, "Lead", 1}, {2, "", 1}, {0, "Zinc", 2}, {5, "", -1}, {9, "Copper", -1}};
     for (const Case& c : cases)
         EXPECT_EQ(FindResult(results, c.id, QString::fromLatin1(c.name)), c.found) << c.id << " " << c.name;
+}
+
+// Storing can give a result another ID or name; later rows find it by the
+// new ones only.
+TEST_F(LimitsTest, StoringFindsResultsByWhatEarlierRowsGaveThem)
+{
+    data.Results = {ParameterResult("Lead", 1, 1, "mg/L"), ParameterResult("Zinc", 0, 2, "mg/L")};
+    const auto row = [](const char* name, int id, double concentration) {
+        ResultRow r;
+        r.Parameter = QString::fromLatin1(name);
+        r.ParameterID = id;
+        r.Kind = ConcentrationKind::Detected;
+        r.Concentration = concentration;
+        return r;
+    };
+    StoreResultRows({row("Lead II", 1, 10), row("Lead", 0, 20), row("Lead II", 0, 30), row("Zinc", 7, 40),
+                     row("", 7, 50), row("Zinc", 0, 60)},
+                    true, QStringLiteral("All Parameters"), data);
+    ASSERT_EQ(data.Results.size(), 4u);
+    const struct {
+        const char* name;
+        int id;
+        double concentration;
+    } expected[] = {{"Lead II", 0, 30}, {"", 7, 50}, {"Lead", 0, 20}, {"Zinc", 0, 60}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(data.Results[i].Parameter, QLatin1String(expected[i].name)) << i;
+        EXPECT_EQ(data.Results[i].ParameterID, expected[i].id) << i;
+        EXPECT_EQ(data.Results[i].Concentration, expected[i].concentration) << i;
+    }
+}
+
+// The grid of an analysis with thousands of results is built and stored
+// back without a walk through the results or the limit set per row.
+TEST(ResultGrid, ThousandsOfRowsTakeLinearTime)
+{
+    constexpr int kRows = 20000;
+    ORVOLists lists;
+    TLabData data;
+    for (int i = 0; i < kRows; ++i) {
+        // Names of one length, as a laboratory's numbered parameters have.
+        const QString name = QStringLiteral("Parameter %1").arg(i, 5, 10, QLatin1Char('0'));
+        const QString cas = QStringLiteral("100-%1-0").arg(i, 5, 10, QLatin1Char('0'));
+        lists.Parameters.push_back({i + 1, cas, name, {}, {}, QStringLiteral("Metals"), 0, 0});
+        lists.ParameterCriteriaLimits.push_back({1, 10, i + 1, cas, name, 0.5, QStringLiteral("mg/L")});
+        data.Results.push_back(ParameterResult("", i + 1, i, "mg/L"));
+        data.Results.back().Parameter = name;
+    }
+    ResultGridOptions options;
+    options.Selection = QStringLiteral("All Parameters");
+    options.ShowAnalysed = true;
+    options.RegID = 1;
+    options.LimitID = 10;
+    QElapsedTimer timer;
+    timer.start();
+    const std::vector<ResultRow> rows = BuildResultRows(lists, data, options);
+    StoreResultRows(rows, true, options.Selection, data);
+    // A scan per row took seconds here.
+    EXPECT_LT(timer.elapsed(), 1000) << timer.elapsed() << " ms";
+    ASSERT_EQ(rows.size(), size_t(kRows));
+    EXPECT_TRUE(rows.back().HasLimit);
+    EXPECT_EQ(data.Results.size(), size_t(kRows));
+
+    // An analysis stored without a selection shows every result with the
+    // CAS number of its parameter, here found by name.
+    for (SParameterResult& result : data.Results)
+        result.ParameterID = 0;
+    options.Selection.clear();
+    timer.restart();
+    const std::vector<ResultRow> all = BuildResultRows(lists, data, options);
+    EXPECT_LT(timer.elapsed(), 1000) << timer.elapsed() << " ms";
+    ASSERT_EQ(all.size(), size_t(kRows));
+    EXPECT_EQ(all.back().CASRegistryNumber, lists.Parameters.back().CASRegistryNumber);
+    EXPECT_TRUE(all.back().HasLimit);
+}
+
+// Every limit of the set with the row's CAS number or name decides in list
+// order, each once, the last one counting.
+TEST(LimitLookup, LimitsOfTheCasNumberAndTheNameInListOrder)
+{
+    const TParameterCriteriaLimits limits = {
+        {1, 10, 0, QStringLiteral("X"), QStringLiteral("Other"), 5, QStringLiteral("mg/L")},
+        {1, 10, 0, QString(), QStringLiteral("Lead"), 7, QStringLiteral("mg/L")},
+        {1, 10, 0, QStringLiteral("X"), QStringLiteral("Lead"), 9, QStringLiteral("mg/L")},
+        {1, 10, 0, QStringLiteral("Y"), QStringLiteral("Lead"), 0, QStringLiteral("mg/L")},
+        {1, 11, 0, QStringLiteral("X"), QStringLiteral("Lead"), 13, QStringLiteral("mg/L")},
+        {1, 10, 0, QString(), QString(), 17, QStringLiteral("mg/L")},
+    };
+    const struct {
+        const char* cas;
+        const char* name;
+        bool hasLimit;
+        double limit;
+    } cases[] = {
+        {"X", "Lead", true, 9},     // 5, 7, 9, then 0 is no limit
+        {"X", "Nickel", true, 9},   // by CAS number alone: 5, then 9
+        {"", "Other", true, 5},     // by name alone
+        {"Z", "Nickel", false, 0},
+        {"", "", true, 17},         // an empty name is a name too
+    };
+    for (const auto& c : cases) {
+        ResultRow row;
+        row.CASRegistryNumber = QLatin1String(c.cas);
+        row.Parameter = QLatin1String(c.name);
+        row.Units = QStringLiteral("mg/L");
+        LookupLimit(row, limits, 1, 10);
+        EXPECT_EQ(row.HasLimit, c.hasLimit) << c.cas << " " << c.name;
+        EXPECT_EQ(row.Limit, c.limit) << c.cas << " " << c.name;
+    }
 }
 
 TEST_F(LimitsTest, StoringNeverRemovesAResult)

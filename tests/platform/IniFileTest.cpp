@@ -118,6 +118,90 @@ TEST(IniFile, EditsTouchOnlyTheirOwnLines)
         "Key=v\n"));
 }
 
+// Edits one after another in every part of a document: each lands in the
+// first section of its name, after that section's last key, and a key found
+// once is found again however many lines were added before it.
+TEST(IniFile, EditsInTurnKeepEveryPlace)
+{
+    IniFile ini = IniFile::fromText(QStringLiteral(
+        "Loose=before any section\n"
+        "[A]\n"
+        "k1=1\n"
+        "\n"
+        "\n"
+        "[B]\n"
+        "; note\n"
+        "k1=b\n"
+        "[a]\n"
+        "k9=later copy\n"
+        "[C]\n"));
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } edits[] = {
+        {"A", "k2", "2"}, {"B", "K1", "b2"}, {"a", "k3", "3"}, {"C", "x", "c"}, {"A", "K2", "two"},
+        {"D", "d1", "d"}, {"b", "k2", "b3"}, {"A", "k9", "9"}, {"d", "D1", "dd"}, {"C", "x", "cc"},
+        {"Loose", "k", "v"},
+    };
+    for (const auto& e : edits)
+        ini.setValue(QLatin1String(e.section), QLatin1String(e.key), QLatin1String(e.value));
+    EXPECT_EQ(ini.toText(), QStringLiteral(
+        "Loose=before any section\n"
+        "[A]\n"
+        "k1=1\n"
+        "k2=two\n"
+        "k3=3\n"
+        "k9=9\n"
+        "\n"
+        "\n"
+        "[B]\n"
+        "; note\n"
+        "k1=b2\n"
+        "k2=b3\n"
+        "[a]\n"
+        "k9=later copy\n"
+        "[C]\n"
+        "x=cc\n"
+        "\n"
+        "[D]\n"
+        "d1=dd\n"
+        "\n"
+        "[Loose]\n"
+        "k=v\n"));
+    EXPECT_EQ(ini.value(QStringLiteral("a"), QStringLiteral("K9")), QStringLiteral("9"));
+    EXPECT_EQ(ini.keys(QStringLiteral("b")), (QStringList{QStringLiteral("k1"), QStringLiteral("k2")}));
+
+    // After a removal the places are still right.
+    EXPECT_TRUE(ini.removeKey(QStringLiteral("A"), QStringLiteral("K2")));
+    ini.setValue(QStringLiteral("A"), QStringLiteral("k3"), QStringLiteral("three"));
+    EXPECT_TRUE(ini.removeSection(QStringLiteral("b")));
+    ini.setValue(QStringLiteral("C"), QStringLiteral("y"), QStringLiteral("why"));
+    ini.setValue(QStringLiteral("B"), QStringLiteral("k1"), QStringLiteral("back"));
+    EXPECT_EQ(ini.toText(), QStringLiteral(
+        "Loose=before any section\n"
+        "[A]\n"
+        "k1=1\n"
+        "k3=three\n"
+        "k9=9\n"
+        "\n"
+        "\n"
+        "[a]\n"
+        "k9=later copy\n"
+        "[C]\n"
+        "x=cc\n"
+        "y=why\n"
+        "\n"
+        "[D]\n"
+        "d1=dd\n"
+        "\n"
+        "[Loose]\n"
+        "k=v\n"
+        "\n"
+        "[B]\n"
+        "k1=back\n"));
+}
+
 TEST(IniFile, OddValuesReadBackAsWritten)
 {
     const QStringList values = {

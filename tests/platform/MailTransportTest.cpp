@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 
+#include <curl/curl.h>
+
 #include <algorithm>
 #include <functional>
 
@@ -146,6 +148,109 @@ TEST(MailTransport, AttachesFilesUnderTheGivenNamesWithoutCopyingThem)
     EXPECT_EQ(mail.attachments[2].data, pdf);
     EXPECT_TRUE(OnlyCrLfLineEnds(mail.raw));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"7_3.xml", "R-9_7_3.pdf"}));
+}
+
+// The reference for a message's bytes: the same headers, text part and
+// files sent through libcurl's own MIME file parts and base64 encoder.
+struct ReferenceFile {
+    QString path;
+    const char* contentType;
+    QByteArray disposition;
+};
+
+QByteArray SentThroughCurlsEncoder(const SmtpPeer& peer, const QByteArray& headerBlock, const QByteArray& body,
+                                   const std::vector<ReferenceFile>& files)
+{
+    CURL* h = curl_easy_init();
+    const QByteArray url = "smtp://127.0.0.1:" + QByteArray::number(peer.port());
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_MAIL_FROM, "<lab@lab.test>");
+    curl_slist* recipients = curl_slist_append(nullptr, "<client@client.test>");
+    curl_easy_setopt(h, CURLOPT_MAIL_RCPT, recipients);
+    curl_slist* headers = nullptr;
+    for (const QByteArray& line : headerBlock.split('\n')) {
+        const QByteArray header = line.trimmed();
+        if (!header.isEmpty() && !header.startsWith("MIME-Version:") && !header.startsWith("Content-Type:"))
+            headers = curl_slist_append(headers, header.constData());
+    }
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+    curl_mime* mime = curl_mime_init(h);
+    curl_mimepart* text = curl_mime_addpart(mime);
+    curl_mime_data(text, body.constData(), size_t(body.size()));
+    curl_mime_type(text, "text/plain; charset=UTF-8");
+    curl_mime_encoder(text, "quoted-printable");
+    for (const ReferenceFile& file : files) {
+        curl_mimepart* part = curl_mime_addpart(mime);
+        curl_mime_filedata(part, QFile::encodeName(file.path).constData());
+        curl_mime_filename(part, nullptr);
+        curl_mime_type(part, file.contentType);
+        curl_mime_encoder(part, "base64");
+        curl_mime_headers(part, curl_slist_append(nullptr, file.disposition.constData()), 1);
+    }
+    curl_easy_setopt(h, CURLOPT_MIMEPOST, mime);
+    const CURLcode result = curl_easy_perform(h);
+    curl_mime_free(mime);
+    curl_slist_free_all(headers);
+    curl_slist_free_all(recipients);
+    curl_easy_cleanup(h);
+    EXPECT_EQ(result, CURLE_OK);
+    return peer.messages().back().raw;
+}
+
+// The multipart boundary is drawn at random for each message.
+QByteArray WithoutBoundary(QByteArray raw)
+{
+    const qsizetype at = raw.indexOf("boundary=");
+    if (at < 0)
+        return raw;
+    const qsizetype end = raw.indexOf("\r\n", at);
+    const QByteArray boundary = raw.mid(at + 9, end - at - 9);
+    return raw.replace(boundary, "BOUNDARY");
+}
+
+// Attachments go out byte for byte as libcurl's base64 encoder lays them out:
+// files of every length around the encoder's groups of 3 bytes and lines of
+// 57, and large ones sent in many blocks.
+TEST(MailTransport, AttachmentsGoOutAsLibcurlsOwnEncoderWritesThem)
+{
+    SmtpPeer peer;
+    test::TempFolder dir;
+    MailMessage message = Message(QStringLiteral("Lab analysis attached for Project P-1"),
+                                  QStringLiteral("The following lab analysis has been completed:\n   Project ID: P-1\n"));
+    message.ReadReceipt = true;
+    std::vector<ReferenceFile> reference;
+    quint32 seed = 7;
+    const struct {
+        const char* name;
+        const char* contentType;
+        int size;
+    } files[] = {
+        {"empty.bin", "application/octet-stream", 0}, {"a.xml", "application/xml", 1},
+        {"b.xml", "application/xml", 2},              {"c.xml", "application/xml", 3},
+        {"d.pdf", "application/pdf", 56},             {"e.pdf", "application/pdf", 57},
+        {"f.pdf", "application/pdf", 58},             {"g.bin", "application/octet-stream", 57 * 1024 * 2},
+        {"h.txt", "text/plain", 57 * 1024 * 3 + 100}, {"i.bin", "application/octet-stream", 480001},
+    };
+    for (const auto& f : files) {
+        QByteArray bytes(f.size, '\0');
+        for (char& c : bytes) {
+            seed = seed * 1103515245u + 12345u;
+            c = char(seed >> 23);
+        }
+        const QString path = dir.file(QLatin1String(f.name));
+        test::WriteFileBytes(path, bytes);
+        message.Attachments.push_back({path, QString()});
+        reference.push_back({path, f.contentType, "Content-Disposition: attachment; filename=\"" + QByteArray(f.name) + '"'});
+    }
+    FastTransport().Send(ServerAt(peer), message);
+    const test::ReceivedMail sent = peer.messages().back();
+    ASSERT_EQ(sent.attachments.size(), std::size(files));
+    EXPECT_EQ(sent.attachments.back().data.size(), 480001);
+
+    const QByteArray expected = SentThroughCurlsEncoder(
+        peer, sent.rawHeaders(), "The following lab analysis has been completed:\r\n   Project ID: P-1\r\n", reference);
+    EXPECT_TRUE(WithoutBoundary(sent.raw) == WithoutBoundary(expected));
+    EXPECT_EQ(WithoutBoundary(sent.raw).size(), WithoutBoundary(expected).size());
 }
 
 TEST(MailTransport, SubjectsAndBodiesAreUtf8)

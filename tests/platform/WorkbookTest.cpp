@@ -554,6 +554,68 @@ TEST(Csv, SeparatorAndEncodingAreDecidedSoundly)
     }
 }
 
+// Fields of every length up to a few times sixteen bytes, each with a byte of
+// another kind at every place: a Windows-1252 byte, a UTF-8 character, a
+// quote kept inside an unquoted field; and the three line ends.
+TEST(Csv, FieldsOfEveryLengthAndPlace)
+{
+    test::TempFolder dir;
+    constexpr int kRows = 60;
+    constexpr int kColumns = 9;
+    const char* const ends[] = {"\n", "\r\n", "\r"};
+    QByteArray bytes;
+    std::vector<std::vector<QString>> expected(kRows, std::vector<QString>(kColumns));
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const int length = (r * 7 + c * 3) % 41;
+            QByteArray field(length, 'a');
+            for (int i = 0; i < length; ++i)
+                field[i] = char('a' + (r + c + i) % 26);
+            const int at = length > 1 ? 1 + (r + c) % (length - 1) : 0;
+            QString text = QString::fromLatin1(field);
+            switch ((r + c) % 4) {
+            case 1:
+                if (length > 0) {
+                    field[at] = '\xE9';  // not UTF-8: the field reads as Windows-1252
+                    text[at] = QChar(0xE9);
+                }
+                break;
+            case 2:
+                if (length > 0) {
+                    field.replace(at, 1, "\xC2\xB5");
+                    text[at] = QChar(0xB5);
+                }
+                break;
+            case 3:
+                if (length > 1) {
+                    field[at] = '"';
+                    text[at] = QLatin1Char('"');
+                }
+                break;
+            default:
+                break;
+            }
+            if (c)
+                bytes += ',';
+            bytes += field;
+            expected[size_t(r)][size_t(c)] = text;
+        }
+        bytes += ends[r % 3];
+    }
+    Workbook csv = Workbook::openCsv(WriteCsv(dir, bytes));
+    const Sheet& s = csv.sheet(0);
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const QString& text = expected[size_t(r)][size_t(c)];
+            if (text.isEmpty())
+                EXPECT_FALSE(s.cell(c, r)) << c << "," << r;
+            else
+                ExpectText(s, c, r, text);
+        }
+    }
+    EXPECT_EQ(s.rowCount(), kRows);
+}
+
 TEST(Csv, FarFieldsAreHeldSparselyAndLimitsAreKept)
 {
     test::TempFolder dir;
