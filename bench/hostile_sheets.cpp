@@ -11,9 +11,9 @@
 //     whether the file was read; the dialog's messages go to standard error.
 //
 // Each load runs in a process of its own, so that its peak is its own.
-#include "lab/ImportExcelForm.h"
+#include "sheetimport/ImportExcelForm.h"
 #include "lab/LabContext.h"
-#include "platform/Workbook.h"
+#include "sheets/Workbook.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

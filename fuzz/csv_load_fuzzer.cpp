@@ -1,7 +1,7 @@
 // libFuzzer target of the CSV reader: any bytes give text cells or a
 // WorkbookError, never a crash, a hang or a sanitizer report, and never more
 // cells or characters than the input had bytes.
-#include "platform/CsvSource.h"
+#include "sheets/CsvSource.h"
 
 #include <cstddef>
 #include <cstdint>

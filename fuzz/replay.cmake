@@ -10,9 +10,9 @@ add_test(NAME xml_fuzz_replay COMMAND xml_fuzz_replay ${PROJECT_SOURCE_DIR}/test
 foreach(_kind xlsx xls csv)
   add_executable(${_kind}_fuzz_replay ${PROJECT_SOURCE_DIR}/fuzz/${_kind}_load_fuzzer.cpp ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
   target_include_directories(${_kind}_fuzz_replay PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)
-  target_link_libraries(${_kind}_fuzz_replay PRIVATE orvo_platform)
+  target_link_libraries(${_kind}_fuzz_replay PRIVATE orvo_sheets)
   if(_kind STREQUAL "xls")
-    target_sources(${_kind}_fuzz_replay PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/xls/BiffScan.cpp)
+    target_sources(${_kind}_fuzz_replay PRIVATE ${PROJECT_SOURCE_DIR}/src/sheets/xls/BiffScan.cpp)
   endif()
   add_test(NAME ${_kind}_fuzz_replay
     COMMAND ${_kind}_fuzz_replay ${PROJECT_SOURCE_DIR}/tests/fixtures/sheets/corpus/${_kind})

@@ -4,8 +4,8 @@
 // a hang of this process. Inputs that kill the child go to
 // $ORVO_FUZZ_FINDINGS.
 #include "FuzzFile.h"
-#include "platform/Workbook.h"
-#include "platform/xls/BiffScan.h"
+#include "sheets/Workbook.h"
+#include "sheets/xls/BiffScan.h"
 
 #include <cstddef>
 #include <cstdint>

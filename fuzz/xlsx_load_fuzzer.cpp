@@ -5,7 +5,7 @@
 // WorkbookError, never a crash, a hang, a sanitizer report, or more cells
 // than the parts' bytes could hold.
 #include "FuzzFile.h"
-#include "platform/Workbook.h"
+#include "sheets/Workbook.h"
 
 #include <zip.h>
 

@@ -10,7 +10,7 @@
 #include "lab/GridComboBox.h"
 #include "lab/InfoRows.h"
 #include "lab/ResultsModel.h"
-#include "lab/SmsGateway.h"
+#include "delivery/SmsGateway.h"
 #include "lab/TrackingRows.h"
 #include "platform/ui/GuardedConnect.h"
 

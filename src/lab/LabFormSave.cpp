@@ -10,7 +10,7 @@
 #include "lab/GridComboBox.h"
 #include "lab/InfoRows.h"
 #include "lab/LabValidation.h"
-#include "lab/TrackingEmails.h"
+#include "delivery/TrackingEmails.h"
 #include "lab/TrackingRows.h"
 #include "platform/Guarded.h"
 #include "platform/Prompt.h"

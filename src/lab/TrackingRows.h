@@ -6,7 +6,7 @@
 #include "data/LabData.h"
 #include "data/ORVOLists.h"
 #include "lab/CellEditor.h"
-#include "lab/TrackingEmails.h"
+#include "delivery/TrackingEmails.h"
 
 #include <QStringList>
 #include <QVariant>

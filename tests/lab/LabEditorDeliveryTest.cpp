@@ -2,13 +2,13 @@
 // local SMTP and FTP peers: what arrives, in which order the progress window
 // moves, and what every refusal and failure leaves behind.
 #include "LabEditorFixture.h"
-#include "LabMailFixture.h"
+#include "delivery/LabMailFixture.h"
 
-#include "lab/ClientNotification.h"
-#include "lab/Delivery.h"
+#include "delivery/ClientNotification.h"
+#include "delivery/Delivery.h"
 #include "lab/InfoRows.h"
-#include "lab/MailTexts.h"
-#include "lab/NotificationForm.h"
+#include "delivery/MailTexts.h"
+#include "delivery/NotificationForm.h"
 #include "lab/TrackingRows.h"
 #include "platform/DateText.h"
 #include "platform/ui/ProgressForm.h"

@@ -1,0 +1,141 @@
+#include "sheetimport/CellRanges.h"
+
+#include "sheets/Sheet.h"
+
+namespace orvo {
+
+QString ColumnNumberToLetters(int column)
+{
+    QString letters;
+    for (int n = column; n > 0; n = (n - 1) / 26)
+        letters.prepend(QChar(u'A' + (n - 1) % 26));
+    return letters;
+}
+
+int ColumnLettersToNumber(const QString& letters)
+{
+    int number = 0;
+    for (const QChar c : letters) {
+        if (c == u'$')
+            continue;
+        const char16_t upper = c.toUpper().unicode();
+        if (upper < u'A' || upper > u'Z')
+            return 0;
+        if (number <= kMaxSheetColumns)
+            number = number * 26 + (upper - u'A' + 1);
+    }
+    return number;
+}
+
+QString FormatCellRange(int firstColumn, int firstRow, int lastColumn, int lastRow)
+{
+    return ColumnNumberToLetters(firstColumn) + QString::number(firstRow) + QLatin1Char(':')
+           + ColumnNumberToLetters(lastColumn) + QString::number(lastRow);
+}
+
+SCellRangeText SplitCellRangeText(const QString& text)
+{
+    SCellRangeText split;
+    QString rest = text;
+    const qsizetype close = text.indexOf(u']');
+    if (close >= 0) {
+        bool ok = false;
+        const int sheet = text.mid(1, close - 1).toInt(&ok);
+        if (ok)
+            split.Sheet = sheet;
+        rest = text.mid(close + 1);
+    }
+    split.Range = rest;
+    // The last character is not looked at: an operator there is no suffix.
+    for (qsizetype i = 0; i + 1 < rest.size(); ++i) {
+        const QChar c = rest[i];
+        if (c == u'+' || c == u'-' || c == u'/' || c == u'*') {
+            split.Range = rest.left(i + 1);
+            break;
+        }
+    }
+    return split;
+}
+
+CellRangeError::CellRangeError(const QString& range)
+    : std::runtime_error(QStringLiteral("The cell range \"%1\" cannot be read.").arg(range).toStdString())
+{
+}
+
+SCellReference ParseCellReference(const QString& range)
+{
+    enum { FirstColumn, FirstRow, LastColumn, LastRow, Done } state = FirstColumn;
+    QString firstColumn, firstRow, lastColumn, lastRow;
+    for (const QChar c : range) {
+        if (c == u'$')
+            continue;
+        const bool digit = c >= u'0' && c <= u'9';
+        switch (state) {
+        case FirstColumn:
+            if (digit) {
+                firstRow += c;
+                state = FirstRow;
+            } else {
+                firstColumn += c;
+            }
+            break;
+        case FirstRow:
+            if (digit)
+                firstRow += c;
+            else
+                state = LastColumn;  // the ":" itself is dropped
+            break;
+        case LastColumn:
+            if (digit) {
+                lastRow += c;
+                state = LastRow;
+            } else {
+                lastColumn += c;
+            }
+            break;
+        case LastRow:
+            if (digit)
+                lastRow += c;
+            else
+                state = Done;
+            break;
+        case Done:
+            break;
+        }
+        if (state == Done)
+            break;
+    }
+    bool firstOk = false;
+    bool lastOk = false;
+    SCellReference reference;
+    reference.FirstColumn = ColumnLettersToNumber(firstColumn);
+    reference.LastColumn = ColumnLettersToNumber(lastColumn);
+    reference.FirstRow = firstRow.toInt(&firstOk);
+    reference.LastRow = lastRow.toInt(&lastOk);
+    // Digits past the sheet (too many even for a number) can only mean the first row.
+    if (!lastRow.isEmpty() && (!lastOk || reference.LastRow > kMaxSheetRows)) {
+        reference.LastRow = reference.FirstRow;
+        lastOk = firstOk;
+    }
+    auto inSheet = [](int column, int row) {
+        return column >= 1 && column <= kMaxSheetColumns && row >= 1 && row <= kMaxSheetRows;
+    };
+    if (!firstOk || !lastOk || !inSheet(reference.FirstColumn, reference.FirstRow)
+        || !inSheet(reference.LastColumn, reference.LastRow))
+        throw CellRangeError(range);
+    return reference;
+}
+
+SCellRange ParseCellRangeText(const QString& text)
+{
+    const SCellRangeText split = SplitCellRangeText(text);
+    if (split.Sheet < 1 || split.Sheet > kMaxRangeSheet)
+        throw CellRangeError(text);
+    try {
+        return {split.Sheet, ParseCellReference(split.Range)};
+    } catch (const CellRangeError&) {
+        throw CellRangeError(text);
+    }
+}
+
+}  // namespace orvo

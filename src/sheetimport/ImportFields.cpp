@@ -1,0 +1,137 @@
+#include "sheetimport/ImportFields.h"
+
+#include "lab/ResultCells.h"
+#include "platform/DateText.h"
+#include "platform/NumberText.h"
+
+#include <QDateTime>
+#include <QTime>
+
+namespace orvo {
+
+QStringList ImportHeaderLabels()
+{
+    return {
+        QStringLiteral("Lab Reference ID"),     QStringLiteral("Client"),
+        QStringLiteral("Client ID"),            QStringLiteral("Project ID"),
+        QStringLiteral("Sample Number"),        QStringLiteral("Parameters"),
+        QStringLiteral("Sequence"),             QStringLiteral("Container Type"),
+        QStringLiteral("Container Volume"),     QStringLiteral("Volume Units"),
+        QStringLiteral("Preservative"),         QStringLiteral("Arrival Temperature"),
+        QStringLiteral("Temperature Units"),    QStringLiteral("COC Number"),
+        QStringLiteral("Date Analysed"),        QStringLiteral("Date Collected"),
+        QStringLiteral("Date Shipped to Lab"),  QStringLiteral("Date Received by Lab"),
+        QStringLiteral("Shipping Company"),     QStringLiteral("Shipping Method"),
+        QStringLiteral("Tracking ID"),          QStringLiteral("Extraction Date"),
+        QStringLiteral("Date Analysis Sent"),   QStringLiteral("Date Analysis Received"),
+        QStringLiteral("Received By"),          QStringLiteral("Date Stored"),
+        QStringLiteral("Storage Location"),     QStringLiteral("Storage Period"),
+        QStringLiteral("Storage Period Units"), QStringLiteral("Disposed"),
+        QStringLiteral("Date Disposed"),        QStringLiteral("Disposal Method"),
+    };
+}
+
+QStringList ImportResultLabels(const TLabResultDescriptors& descriptors)
+{
+    QStringList labels{QStringLiteral("Parameter"), QStringLiteral("Parameter ID"),      QStringLiteral("Result"),
+                       QStringLiteral("Units"),     QStringLiteral("Detectable"),        QStringLiteral("Analytic Method"),
+                       QStringLiteral("Preparation Method")};
+    for (const SLabResultDescriptors& definition : descriptors)
+        labels << definition.Descriptor;
+    return labels;
+}
+
+int ImportInteger(const QString& text)
+{
+    bool ok = false;
+    return ReadInteger(text, &ok);
+}
+
+double ImportNumber(const QString& text, double otherwise, const QLocale& locale)
+{
+    bool ok = false;
+    const double value = ReadNumber(text, &ok, locale);
+    return ok ? value : otherwise;
+}
+
+namespace {
+
+QTime readTime(const QString& text, const QLocale& locale)
+{
+    for (const QLocale::FormatType format : {QLocale::ShortFormat, QLocale::LongFormat}) {
+        const QTime time = locale.toTime(text, format);
+        if (time.isValid())
+            return time;
+    }
+    for (const char* format : {"H:mm:ss", "H:mm", "h:mm:ss AP", "h:mm AP"}) {
+        const QTime time = QTime::fromString(text, QLatin1String(format));
+        if (time.isValid())
+            return time;
+    }
+    return QTime();
+}
+
+double dayNumber(const QDate& date, const QTime& time = QTime(0, 0))
+{
+    return DayNumberFromDate(date) + time.msecsSinceStartOfDay() / 86400000.0;
+}
+
+}  // namespace
+
+std::optional<TDateTime> ImportDate(const QString& text, const QLocale& locale)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    bool number = false;
+    const double day = ReadNumber(trimmed, &number, locale);
+    if (number)
+        return DateFromDayNumber(day).isValid() ? std::optional<TDateTime>(day) : std::nullopt;
+    if (const QDate date = DateFromShortText(trimmed, locale); date.isValid())
+        return dayNumber(date);
+    // A date format may hold blanks itself: every blank from the right is
+    // tried as the one between the date and the time.
+    for (qsizetype blank = trimmed.lastIndexOf(QLatin1Char(' ')); blank > 0;
+         blank = trimmed.lastIndexOf(QLatin1Char(' '), blank - 1)) {
+        const QDate date = DateFromShortText(trimmed.left(blank), locale);
+        if (!date.isValid())
+            continue;
+        const QTime time = readTime(trimmed.mid(blank + 1).trimmed(), locale);
+        if (time.isValid())
+            return dayNumber(date, time);
+    }
+    if (const QDateTime moment = QDateTime::fromString(trimmed, Qt::ISODate); moment.isValid())
+        return dayNumber(moment.date(), moment.time());
+    if (const QDate date = QDate::fromString(trimmed, Qt::ISODate); date.isValid())
+        return dayNumber(date);
+    return std::nullopt;
+}
+
+QString ImportTemperatureUnits(const QString& text)
+{
+    return text.contains(QLatin1Char('c'), Qt::CaseInsensitive) ? QStringLiteral("Celsius")
+                                                                 : QStringLiteral("Fahrenheit");
+}
+
+bool ImportDisposed(const QStringList& values)
+{
+    return !values.isEmpty() && values.first().contains(QLatin1Char('y'), Qt::CaseInsensitive);
+}
+
+bool ImportDetectable(const QString& text)
+{
+    const QString lower = text.toLower();
+    return lower == QLatin1String("yes") || lower == QLatin1String("y");
+}
+
+SImportedConcentration ImportConcentration(const QString& result, const QString& detectable, const QLocale& locale)
+{
+    // No non-detect text of its own: only "<x" and numbers are read.
+    const std::optional<ConcentrationEntry> entry = ReadConcentrationEntry(result, QString(), locale);
+    if (entry && entry->Kind == ConcentrationKind::NonDetect && entry->Value)
+        return {*entry->Value, false};
+    const bool measured = entry && entry->Kind == ConcentrationKind::Detected;
+    return {measured ? *entry->Value : -1.0, detectable.isEmpty() ? measured : ImportDetectable(detectable)};
+}
+
+}  // namespace orvo

@@ -1,0 +1,272 @@
+#include "sheetimport/LabImport.h"
+
+#include "data/LabResult.h"
+#include "data/NewIds.h"
+#include "data/ORVOLists.h"
+#include "data/SSettings.h"
+#include "data/Schema.h"
+#include "lab/CatalogueStore.h"
+#include "sheetimport/ImportFields.h"
+#include "lab/NewLabKey.h"
+#include "sheetimport/SheetGrid.h"
+#include "lists/CompanyRecords.h"
+#include "platform/NumberText.h"
+#include "platform/Prompt.h"
+
+#include <QHash>
+#include <QScopeGuard>
+
+#include <algorithm>
+
+namespace orvo {
+
+SImportValues EvaluateImportRanges(SheetGrid& grid, const SImportScript& script, int descriptors)
+{
+    const int page = grid.Page();
+    // The ranges turn the pages; the person goes on seeing the page they chose.
+    const auto restore = qScopeGuard([&] {
+        if (grid.Page() != page) {
+            try {
+                grid.SetPage(page);
+            } catch (const std::exception&) {
+                // That page was shown before, so it has been read; should it
+                // fail anyway, the grid shows it empty.
+            }
+        }
+    });
+    SImportValues values;
+    values.Header.reserve(kImportHeaderRows);
+    for (int row = 1; row <= kImportHeaderRows; ++row)
+        values.Header.push_back(grid.EvaluateCellRange(CellRangeOfRow(script.HeaderRows, row)));
+    const int resultRows = kImportResultRows + std::max(descriptors, 0);
+    values.Results.reserve(size_t(resultRows));
+    for (int row = 1; row <= resultRows; ++row)
+        values.Results.push_back(grid.EvaluateCellRange(CellRangeOfRow(script.ResultRows, row)));
+    return values;
+}
+
+namespace {
+
+const QStringList& rowValues(const std::vector<QStringList>& rows, int row)
+{
+    static const QStringList none;
+    return row >= 1 && size_t(row) <= rows.size() ? rows[size_t(row) - 1] : none;
+}
+
+QString firstValue(const std::vector<QStringList>& rows, int row)
+{
+    return rowValues(rows, row).value(0);
+}
+
+// The index of the last company of that name (letter case counts); -1 for none.
+int lastNamed(const TCompanies& companies, const QString& name)
+{
+    for (int i = int(companies.size()) - 1; i >= 0; --i)
+        if (companies[size_t(i)].CompanyName == name)
+            return i;
+    return -1;
+}
+
+// Parameter IDs by name in any letter case, the last of a name winning. A
+// sheet of thousands of results against a list of thousands of parameters
+// would otherwise compare every pair.
+class ParameterIds {
+public:
+    explicit ParameterIds(const TParameters& parameters)
+    {
+        m_ids.reserve(qsizetype(parameters.size()));
+        for (const SParameters& parameter : parameters)
+            m_ids.insert(parameter.Parameter.toLower(), parameter.ParameterID);
+    }
+    // 0 for none.
+    int find(const QString& name) const { return name.isEmpty() ? 0 : m_ids.value(name.toLower(), 0); }
+
+private:
+    QHash<QString, int> m_ids;
+};
+
+}  // namespace
+
+LabImport::LabImport(const LabContext& context, AddCompanyFunction addCompany, const QLocale& locale)
+    : m_context(context)
+    , m_addCompany(std::move(addCompany))
+    , m_locale(locale)
+{
+}
+
+int LabImport::clientID(const QString& idText, const QString& name)
+{
+    const TCompanies& clients = m_context.Lists->Clients;
+    int id = ImportInteger(idText);
+    // An ID that names no client would leave the analysis with a client
+    // nobody can see: the name decides instead.
+    if (FindLastCompany(clients, id) < 0)
+        id = 0;
+    if (name.isEmpty() || id > 0)
+        return id;
+    if (const int found = lastNamed(clients, name); found >= 0)
+        return clients[size_t(found)].CompanyID;
+    if (!AskYesNo(QStringLiteral("The client was not found. Add as new client?"), QStringLiteral("Client Not Found")))
+        return 0;
+    return m_addCompany ? m_addCompany(kClients, name).value_or(0) : 0;
+}
+
+int LabImport::shippingCompanyID(const QString& name)
+{
+    if (name.isEmpty())
+        return 0;
+    const TCompanies& companies = m_context.Lists->ShippingCompanies;
+    if (const int found = lastNamed(companies, name); found >= 0)
+        return companies[size_t(found)].CompanyID;
+    if (!AskYesNo(QStringLiteral("The shipping company was not found. Add as new shipping company?"),
+                  QStringLiteral("Shipping Company Not Found")))
+        return 0;
+    return m_addCompany ? m_addCompany(kShippingCompanies, name).value_or(0) : 0;
+}
+
+std::optional<int> LabImport::storagePeriodID(double period, const QString& units)
+{
+    TStoragePeriods& periods = m_context.Lists->StoragePeriods;
+    for (auto it = periods.rbegin(); it != periods.rend(); ++it)
+        if (it->StoragePeriod == period && it->Units == units)
+            return it->PeriodID;
+    if (period == 0
+        || !AskYesNo(QStringLiteral("The storage period was not found. Add as new storage period?"),
+                     QStringLiteral("Storage Period Not Found")))
+        return 0;
+    // One more than any ID in use, in the list or in stored analyses, so that
+    // no stored analysis ever names the new period by mistake.
+    int largest = 0;
+    for (const SStoragePeriods& entry : periods)
+        largest = std::max(largest, entry.PeriodID);
+    SStoragePeriods added;
+    added.PeriodID = NextFreeID(m_context.database(), largest,
+                                {{Tables::StoragePeriods, "PeriodID"}, {Tables::LabTracking, "StoragePeriodID"}});
+    added.StoragePeriod = period;
+    added.Units = units;
+    periods.push_back(added);
+    if (!m_context.Lists->SaveStoragePeriods()) {
+        periods.pop_back();
+        return std::nullopt;
+    }
+    return added.PeriodID;
+}
+
+std::optional<TLabData> LabImport::Build(const SImportValues& values, const QStringList& resultLabels)
+{
+    const auto text = [&](int row) { return firstValue(values.Header, row); };
+    const auto date = [&](int row, TDateTime& field) {
+        if (const std::optional<TDateTime> day = ImportDate(text(row), m_locale))
+            field = *day;
+    };
+    TLabData data;
+    STracking& tracking = data.Tracking;
+    data.LabReferenceID = text(kImportLabReferenceRow);
+    data.ClientID = clientID(text(kImportClientIDRow), text(kImportClientRow));
+    data.ProjectID = text(kImportProjectRow);
+    data.SampleNumber = text(kImportSampleNumberRow);
+    data.Parameters = text(kImportParametersRow);
+    data.Sequence = text(kImportSequenceRow);
+    data.Container = text(kImportContainerRow);
+    data.ContainerVolume = ImportNumber(text(kImportContainerVolumeRow), 0, m_locale);
+    data.ContainerVolumeUnits = text(kImportVolumeUnitsRow);
+    data.Preservative = text(kImportPreservativeRow);
+    data.ArrivalTemperature = ImportNumber(text(kImportArrivalTemperatureRow), 0, m_locale);
+    data.ArrivalTemperatureUnits = ImportTemperatureUnits(text(kImportTemperatureUnitsRow));
+    data.COC = text(kImportCOCRow);
+    date(kImportDateAnalysedRow, data.DateAnalysed);
+    date(kImportDateCollectedRow, tracking.DateCollected);
+    date(kImportDateShippedRow, tracking.DateShippedToLab);
+    date(kImportDateReceivedRow, tracking.DateReceivedByLab);
+    tracking.ShippingCompanyID = shippingCompanyID(text(kImportShippingCompanyRow));
+    tracking.MethodSent = text(kImportShippingMethodRow);
+    tracking.ShippingTrackingID = text(kImportTrackingIDRow);
+    date(kImportExtractionDateRow, tracking.ExtractionDate);
+    date(kImportDateAnalysisSentRow, tracking.DateAnalysisSent);
+    date(kImportDateAnalysisReceivedRow, tracking.DateAnalysisReceived);
+    tracking.ReceivedBy = text(kImportReceivedByRow);
+    date(kImportDateStoredRow, tracking.DateSampleStored);
+    tracking.StorageLocation = text(kImportStorageLocationRow);
+    const std::optional<int> period = storagePeriodID(ImportNumber(text(kImportStoragePeriodRow), 0, m_locale),
+                                                      text(kImportStoragePeriodUnitsRow));
+    if (!period)
+        return std::nullopt;
+    tracking.StoragePeriodID = *period;
+    tracking.Disposed = ImportDisposed(rowValues(values.Header, kImportDisposedRow));
+    date(kImportDateDisposedRow, tracking.DateSampleDisposed);
+    tracking.DisposalMethod = text(kImportDisposalMethodRow);
+    data.RegID = m_context.Settings->RegID;
+    data.LimitID = m_context.Settings->LimitID;
+    fillResults(data, values, resultLabels);
+    return data;
+}
+
+void LabImport::fillResults(TLabData& data, const SImportValues& values, const QStringList& resultLabels) const
+{
+    const TLabResultDescriptors& definitions = m_context.Lists->LabResultDescriptors;
+    // Every result, also one that a later range appends, starts alike: no
+    // concentration (-1), the other numbers 0, and one empty descriptor per
+    // definition.
+    SParameterResult fresh;
+    fresh.Concentration = -1.0;
+    for (size_t j = 0; j < definitions.size(); ++j) {
+        const qsizetype labelRow = kImportResultRows + qsizetype(j);
+        SDescriptors descriptor;
+        // A script may name the row (its label is shown); a row it lacks, or
+        // leaves unnamed, goes by the definition.
+        descriptor.Descriptor = resultLabels.value(labelRow);
+        if (descriptor.Descriptor.isEmpty())
+            descriptor.Descriptor = definitions[j].Descriptor;
+        descriptor.DescriptorID = int(j);
+        fresh.Descriptors.push_back(descriptor);
+    }
+    TParameterResults& results = data.Results;
+    const auto column = [&](int row, const std::function<void(SParameterResult&, const QString&)>& set) {
+        const QStringList& column = rowValues(values.Results, row);
+        if (results.size() < size_t(column.size()))
+            results.resize(size_t(column.size()), fresh);
+        for (qsizetype i = 0; i < column.size(); ++i)
+            set(results[size_t(i)], column[i]);
+    };
+
+    results.assign(size_t(rowValues(values.Results, kImportParameterRow).size()), fresh);
+    column(kImportParameterRow, [](SParameterResult& r, const QString& v) { r.Parameter = v; });
+    column(kImportParameterIDRow, [](SParameterResult& r, const QString& v) {
+        bool ok = false;
+        const int id = ReadInteger(v, &ok);
+        if (ok)
+            r.ParameterID = id;
+    });
+    if (std::any_of(results.begin(), results.end(), [](const SParameterResult& r) { return r.ParameterID == 0; })) {
+        const ParameterIds parameterIds(m_context.Lists->Parameters);
+        for (SParameterResult& result : results)
+            if (result.ParameterID == 0)
+                result.ParameterID = parameterIds.find(result.Parameter);
+    }
+    // The "Result" and "Detectable" values decide together, each result by
+    // both (a value past the end of its range is empty).
+    const QStringList& measured = rowValues(values.Results, kImportResultRow);
+    const QStringList& detectable = rowValues(values.Results, kImportDetectableRow);
+    if (results.size() < size_t(std::max(measured.size(), detectable.size())))
+        results.resize(size_t(std::max(measured.size(), detectable.size())), fresh);
+    for (size_t i = 0; i < results.size(); ++i) {
+        const SImportedConcentration read =
+            ImportConcentration(measured.value(qsizetype(i)), detectable.value(qsizetype(i)), m_locale);
+        results[i].Concentration = read.Concentration;
+        results[i].Detectable = read.Detectable;
+    }
+    column(kImportUnitsRow, [](SParameterResult& r, const QString& v) { r.Units = v; });
+    column(kImportAnalyticMethodRow, [](SParameterResult& r, const QString& v) { r.AnalyticMethod = v; });
+    column(kImportPrepMethodRow, [](SParameterResult& r, const QString& v) { r.PrepMethod = v; });
+    for (size_t j = 0; j < definitions.size(); ++j)
+        column(kImportResultRows + 1 + int(j),
+               [j](SParameterResult& r, const QString& v) { r.Descriptors[j].Description = v; });
+}
+
+LabResult* LabImport::Store(TLabData data)
+{
+    data.LabSampleID = NewLabSampleID(*m_context.LabResults, m_context.Settings->LabID);
+    return StoreInCatalogue(*m_context.LabResults, m_context.Data, nullptr, data);
+}
+
+}  // namespace orvo

@@ -1,0 +1,72 @@
+// Building a new lab analysis from the ranges of an import sheet, and storing
+// it. The ranges are all read from the loaded sheet first, so that a range
+// that cannot be read stops the import before a question is asked or anything
+// is stored; then the fields are converted, the client, shipping company and
+// storage period are looked up (the user may add what the lists lack), and
+// the analysis goes into the catalogue only once it is stored.
+#pragma once
+
+#include "data/LabData.h"
+#include "sheetimport/ImportScripts.h"
+#include "lab/LabContext.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace orvo {
+
+class LabResult;
+class SheetGrid;
+
+// The values of every range the import reads, in grid-row order.
+struct SImportValues {
+    std::vector<QStringList> Header;   // the header rows 1 to 32
+    std::vector<QStringList> Results;  // the result rows 1 to 7, then one per descriptor definition
+};
+
+// Evaluates the header rows 1 to 32 and the result rows 1 to 7 + `descriptors`
+// of the script on the loaded sheet. A row the script does not hold reads as
+// an empty range. Throws CellRangeError naming a range that cannot be read,
+// WorkbookError for a sheet that cannot be read. The grid shows the sheet it
+// showed before, whatever happens.
+SImportValues EvaluateImportRanges(SheetGrid& grid, const SImportScript& script, int descriptors);
+
+// Adds a company of the type (kClients or kShippingCompanies) under that name
+// as the user completes it: its ID, or nothing when none was added.
+using AddCompanyFunction = std::function<std::optional<int>(int companyType, const QString& name)>;
+
+class LabImport {
+public:
+    // The lists, the settings (default regulation and limit set, laboratory
+    // number), the database and the catalogue come from the context.
+    LabImport(const LabContext& context, AddCompanyFunction addCompany, const QLocale& locale = QLocale());
+
+    // The analysis the values make, without its key. The result rows 8 on
+    // fill the descriptors, named by `resultLabels` (the result grid's labels
+    // from row 1; a row it lacks takes the definition's name). A client,
+    // shipping company or storage period that is not in its list is offered
+    // for adding; what is added is stored at once and stays. Nothing when a
+    // new storage period could not be stored (the data layer has said why).
+    std::optional<TLabData> Build(const SImportValues& values, const QStringList& resultLabels);
+
+    // Gives the analysis a new key and stores it: the catalogue entry, or
+    // nullptr when it could not be stored (the data layer has said why; the
+    // catalogue and the database are as they were).
+    LabResult* Store(TLabData data);
+
+private:
+    int clientID(const QString& idText, const QString& name);
+    int shippingCompanyID(const QString& name);
+    std::optional<int> storagePeriodID(double period, const QString& units);
+    void fillResults(TLabData& data, const SImportValues& values, const QStringList& resultLabels) const;
+
+    LabContext m_context;
+    AddCompanyFunction m_addCompany;
+    QLocale m_locale;
+};
+
+}  // namespace orvo

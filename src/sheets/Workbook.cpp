@@ -1,0 +1,149 @@
+#include "sheets/Workbook.h"
+
+#include "sheets/CsvSource.h"
+#include "sheets/MemoryBudget.h"
+#include "sheets/XlsSource.h"
+#include "sheets/XlsxSource.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvo {
+
+namespace {
+
+constexpr char kZipMagic[] = "PK\x03\x04";
+constexpr char kCompoundMagic[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+
+std::shared_ptr<MemoryBudget> NewBudget()
+{
+    return std::make_shared<MemoryBudget>(kMaxWorkbookMemory);
+}
+
+[[noreturn]] void FailErrno(const QString& path, int code)
+{
+    FailWorkbook(path, QString::fromLocal8Bit(std::strerror(code)) + QLatin1Char('.'));
+}
+
+}  // namespace
+
+SheetFile::SheetFile(const QString& path)
+    : m_path(path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const QString notRegular = QStringLiteral("it is not a regular file.");
+    // Looked at before it is opened, so that no device is opened at all, and
+    // again once it is, without waiting for a writer of a named pipe.
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0)
+        FailErrno(path, errno);
+    if (!S_ISREG(info.st_mode))
+        FailWorkbook(path, notRegular);
+    m_fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (m_fd < 0)
+        FailErrno(path, errno);
+    if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(m_fd);
+        FailWorkbook(path, notRegular);
+    }
+    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+}
+
+SheetFile::~SheetFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+QByteArray SheetFile::firstBytes(qint64 size) const
+{
+    QByteArray bytes(size, '\0');
+    const ssize_t got = ::pread(m_fd, bytes.data(), std::size_t(size), 0);
+    if (got < 0)
+        FailErrno(m_path, errno);
+    bytes.truncate(got);
+    return bytes;
+}
+
+WorkbookError::WorkbookError(const QString& message)
+    : std::runtime_error(message.toStdString())
+{
+}
+
+void FailWorkbook(const QString& path, const QString& reason)
+{
+    throw WorkbookError(QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(path), reason));
+}
+
+Workbook::Workbook(QString path, std::unique_ptr<WorkbookSource> source)
+    : m_path(std::move(path))
+    , m_names(source->sheetNames())
+    , m_source(std::move(source))
+{
+    m_sheets.resize(std::size_t(m_names.size()));
+}
+
+Workbook::Workbook(Workbook&&) noexcept = default;
+Workbook& Workbook::operator=(Workbook&&) noexcept = default;
+Workbook::~Workbook() = default;
+
+Workbook Workbook::open(const QString& path)
+{
+    SheetFile file(path);
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"csv" || suffix == u"txt")
+        return openCsv(std::move(file));
+    const QByteArray magic = file.firstBytes(8);
+    if (suffix == u"xlsx" || suffix == u"xls" || magic.startsWith(kZipMagic) || magic.startsWith(kCompoundMagic))
+        return openExcel(std::move(file), magic);
+    return openCsv(std::move(file));
+}
+
+Workbook Workbook::openExcel(const QString& path)
+{
+    SheetFile file(path);
+    const QByteArray magic = file.firstBytes(8);
+    return openExcel(std::move(file), magic);
+}
+
+Workbook Workbook::openExcel(SheetFile file, const QByteArray& magic)
+{
+    const QString path = file.path();
+    if (magic.startsWith(kZipMagic))
+        return Workbook(path, OpenXlsxSource(path, file.release(), NewBudget()));
+    if (magic.startsWith(kCompoundMagic))
+        return Workbook(path, OpenXlsSource(std::move(file), NewBudget()));
+    FailWorkbook(path, QStringLiteral("it is not an Excel workbook."));
+}
+
+Workbook Workbook::openCsv(const QString& path)
+{
+    return openCsv(SheetFile(path));
+}
+
+Workbook Workbook::openCsv(SheetFile file)
+{
+    const QString path = file.path();
+    return Workbook(path, OpenCsvSource(std::move(file), NewBudget()));
+}
+
+const Sheet& Workbook::sheet(int index)
+{
+    static const Sheet none;
+    if (index < 0 || index >= sheetCount())
+        return none;
+    auto& slot = m_sheets[std::size_t(index)];
+    if (!slot)
+        slot = std::make_unique<Sheet>(m_source->readSheet(index));
+    return *slot;
+}
+
+}  // namespace orvo

@@ -1,0 +1,272 @@
+#include "sheets/XlsSource.h"
+
+#include "sheets/MemoryBudget.h"
+#include "sheets/XlsCellStream.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+extern char** environ;
+
+namespace orvo {
+
+namespace {
+
+QString helperPath()
+{
+    if (QCoreApplication::instance()) {
+        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/orvo-xls-cells");
+        if (QFileInfo(beside).isExecutable())
+            return beside;
+    }
+    return QStringLiteral(ORVO_XLS_CELLS);
+}
+
+// The descriptor the child finds the file under, and the name it opens it by.
+constexpr int kChildFileFd = 3;
+constexpr char kChildFileName[] = "/dev/fd/3";
+
+[[noreturn]] void FailMemory(const QString& path)
+{
+    FailWorkbook(path, QStringLiteral("it needs more memory than a workbook may use (%1 MB).")
+                           .arg(kMaxWorkbookMemory / (1024 * 1024)));
+}
+
+// Runs the child on the opened file and gathers what it writes, within the
+// budget. Anything but a clean end within the limits is an error naming the
+// file.
+SheetBytes runHelper(const SheetFile& source, const std::shared_ptr<MemoryBudget>& budget,
+                     const QStringList& arguments)
+{
+    const QString& path = source.path();
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+        FailWorkbook(path, QStringLiteral("no process could be started to read it."));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, source.fd(), kChildFileFd);
+    const QByteArray program = QFile::encodeName(helperPath());
+    std::vector<QByteArray> args{program, kChildFileName};
+    for (const QString& a : arguments)
+        args.push_back(a.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        close(pipeFds[0]);
+        FailWorkbook(path, QStringLiteral("the reader of .xls files (%1) cannot be started.").arg(helperPath()));
+    }
+
+    SheetBytes out{BudgetAllocator<char>(budget)};
+    bool overBudget = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(xlsstream::kWaitSeconds);
+    bool timedOut = false;
+    bool tooLarge = false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd p{pipeFds[0], POLLIN, 0};
+        const int ready = poll(&p, 1, int(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            timedOut = ready == 0;
+            break;
+        }
+        char buffer[1 << 16];
+        const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        if (qint64(out.size()) + got > kMaxWorkbookBytes) {
+            tooLarge = true;
+            break;
+        }
+        try {
+            out.append(buffer, std::size_t(got));
+        } catch (const MemoryBudgetExceeded&) {
+            overBudget = true;
+            break;
+        }
+    }
+    close(pipeFds[0]);
+    if (timedOut || tooLarge || overBudget)
+        kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (timedOut)
+        FailWorkbook(path, QStringLiteral("reading it took longer than %1 seconds.").arg(xlsstream::kWaitSeconds));
+    if (tooLarge)
+        FailWorkbook(path, QStringLiteral("it holds more than %1 MB of cells.").arg(kMaxWorkbookBytes / (1024 * 1024)));
+    if (overBudget)
+        FailMemory(path);
+    if (WIFSIGNALED(status)) {
+        const int signal = WTERMSIG(status);
+        FailWorkbook(path, signal == SIGXCPU || signal == SIGKILL
+                               ? QStringLiteral("reading it took longer than %1 seconds.").arg(xlsstream::kCpuSeconds)
+                               : QStringLiteral("it is damaged (its reader stopped with signal %1).").arg(signal));
+    }
+    return out;
+}
+
+class Stream {
+public:
+    Stream(QByteArrayView bytes, const QString& path)
+        : m_bytes(bytes)
+        , m_path(path)
+    {
+    }
+    bool atEnd() const { return m_at >= m_bytes.size(); }
+    [[noreturn]] void cut() const { FailWorkbook(m_path, QStringLiteral("it is damaged (its reader stopped early).")); }
+    quint64 take(int size)
+    {
+        if (m_bytes.size() - m_at < size)
+            cut();
+        quint64 v = 0;
+        for (int i = size - 1; i >= 0; --i)
+            v = v << 8 | quint8(m_bytes[m_at + i]);
+        m_at += size;
+        return v;
+    }
+    QString text()
+    {
+        const quint64 size = take(4);
+        if (quint64(m_bytes.size() - m_at) < size)
+            cut();
+        const QString t = QString::fromUtf8(m_bytes.constData() + m_at, qsizetype(size));
+        m_at += qsizetype(size);
+        return t;
+    }
+    double number()
+    {
+        const quint64 bits = take(8);
+        double v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+
+private:
+    QByteArrayView m_bytes;
+    QString m_path;
+    qsizetype m_at = 0;
+};
+
+class XlsSource : public WorkbookSource {
+public:
+    XlsSource(SheetFile file, std::shared_ptr<MemoryBudget> budget)
+        : m_file(std::move(file))
+        , m_budget(std::move(budget))
+    {
+        try {
+            const SheetBytes stream = runHelper(m_file, m_budget, {QStringLiteral("names")});
+            ReadXlsStream(QByteArrayView(stream.data(), qsizetype(stream.size())), m_file.path(), &m_names, nullptr,
+                          m_budget.get());
+        } catch (const MemoryBudgetExceeded&) {
+            FailMemory(m_file.path());
+        }
+    }
+    QStringList sheetNames() override { return m_names; }
+    Sheet readSheet(int index) override
+    {
+        Sheet sheet(m_names.value(index), m_budget);
+        try {
+            const SheetBytes stream = runHelper(m_file, m_budget, {QStringLiteral("sheet"), QString::number(index)});
+            ReadXlsStream(QByteArrayView(stream.data(), qsizetype(stream.size())), m_file.path(), nullptr, &sheet);
+        } catch (const MemoryBudgetExceeded&) {
+            FailMemory(m_file.path());
+        }
+        sheet.finish();
+        return sheet;
+    }
+
+private:
+    SheetFile m_file;
+    std::shared_ptr<MemoryBudget> m_budget;
+    QStringList m_names;
+};
+
+}  // namespace
+
+void ReadXlsStream(QByteArrayView bytes, const QString& path, QStringList* names, Sheet* sheet, MemoryBudget* budget)
+{
+    Stream in(bytes, path);
+    for (;;) {
+        if (in.atEnd())
+            in.cut();
+        const char kind = char(in.take(1));
+        if (kind == xlsstream::kEnd)
+            return;
+        if (kind == xlsstream::kError)
+            FailWorkbook(path, in.text());
+        if (kind == xlsstream::kName && names) {
+            const QString name = in.text();
+            // Its text and its places in the workbook's lists.
+            if (budget)
+                budget->take(std::size_t(name.size()) * 2 + 128);
+            *names << name;
+            continue;
+        }
+        if (kind != xlsstream::kCell || !sheet)
+            in.cut();
+        const auto row = quint32(in.take(4));
+        const auto column = quint16(in.take(2));
+        const char cellKind = char(in.take(1));
+        if (row >= quint32(kMaxSheetRows) || column >= kMaxSheetColumns)
+            FailWorkbook(path, QStringLiteral("it has a cell outside the sheet's limits."));
+        const bool formula = cellKind >= 'A' && cellKind <= 'Z';
+        switch (cellKind) {
+        case 'f': case 'd': case 'F': case 'D': {
+            const double n = in.number();
+            if (!std::isfinite(n))
+                FailWorkbook(path, QStringLiteral("it has a number that cannot be read."));
+            sheet->addNumber(column, int(row), formula ? CellType::FloatFormula : CellType::Float, n,
+                             cellKind == 'd' || cellKind == 'D');
+            break;
+        }
+        case 'b': case 'B':
+            sheet->addBoolean(column, int(row), formula ? CellType::BooleanFormula : CellType::Boolean, in.take(1) != 0);
+            break;
+        case 'e': case 'X':
+            in.take(1);
+            sheet->addEmpty(column, int(row), formula ? CellType::ErrorFormula : CellType::Error);
+            break;
+        case 's': case 'S':
+            sheet->addText(column, int(row), formula ? CellType::StringFormula : CellType::String, in.text());
+            break;
+        default:
+            in.cut();
+        }
+    }
+}
+
+std::unique_ptr<WorkbookSource> OpenXlsSource(SheetFile file, std::shared_ptr<MemoryBudget> budget)
+{
+    return std::make_unique<XlsSource>(std::move(file), std::move(budget));
+}
+
+}  // namespace orvo

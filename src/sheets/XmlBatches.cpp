@@ -1,0 +1,399 @@
+#include "sheets/XmlBatches.h"
+
+#include "sheets/MemoryBudget.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace orvo {
+
+namespace {
+
+// pugixml builds each batch's document in pages of 32 KB and frees them when
+// the next batch comes. While a reader runs, freed pages are kept for the
+// next batch, so that the system is not asked for fresh, freshly zeroed
+// memory for every batch: on a part of millions of tiny records that took
+// most of the reading time. Once no reader runs, the pages are given back.
+class PageShelf {
+public:
+    // Never destroyed: a document may be freed while the program ends.
+    static PageShelf& instance()
+    {
+        static PageShelf& shelf = *new PageShelf;
+        return shelf;
+    }
+
+    void* allocate(std::size_t size)
+    {
+        if (size == kPageBytes) {
+            const std::lock_guard lock(m_mutex);
+            if (!m_pages.empty()) {
+                void* page = m_pages.back();
+                m_pages.pop_back();
+                return page;
+            }
+        }
+        auto* head = static_cast<Head*>(std::malloc(sizeof(Head) + size));
+        if (!head)
+            return nullptr;
+        head->size = size;
+        return head + 1;
+    }
+
+    void deallocate(void* memory)
+    {
+        if (!memory)
+            return;
+        Head* head = static_cast<Head*>(memory) - 1;
+        if (head->size == kPageBytes) {
+            const std::lock_guard lock(m_mutex);
+            if (m_readers > 0 && m_pages.size() < kMostPages) {
+                m_pages.push_back(memory);
+                return;
+            }
+        }
+        std::free(head);
+    }
+
+    void open()
+    {
+        const std::lock_guard lock(m_mutex);
+        ++m_readers;
+    }
+
+    void close()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (--m_readers > 0)
+            return;
+        for (void* page : m_pages)
+            std::free(static_cast<Head*>(page) - 1);
+        m_pages.clear();
+        m_pages.shrink_to_fit();
+    }
+
+private:
+    struct alignas(std::max_align_t) Head {
+        std::size_t size;
+    };
+    static constexpr std::size_t kPageBytes = 32768;
+    // A batch's document at the most, on the records of a bomb.
+    static constexpr std::size_t kMostPages = 512;
+
+    std::mutex m_mutex;
+    std::vector<void*> m_pages;
+    int m_readers = 0;
+};
+
+// Set before main, so that no document is ever freed by other functions than
+// the ones that allocated it.
+const bool g_pagesShelved = [] {
+    pugi::set_memory_management_functions([](std::size_t size) { return PageShelf::instance().allocate(size); },
+                                          [](void* memory) { PageShelf::instance().deallocate(memory); });
+    return true;
+}();
+
+constexpr auto kNameEnds = [] {
+    std::array<bool, 256> ends{};
+    for (const unsigned char c : {'>', '/', ' ', '\t', '\r', '\n'})
+        ends[c] = true;
+    return ends;
+}();
+
+bool isNameEnd(char c)
+{
+    return kNameEnds[static_cast<unsigned char>(c)];
+}
+
+// Whether a tag's name is `local`, with or without a namespace prefix.
+bool named(std::string_view name, std::string_view local)
+{
+    if (name.size() < local.size() || name.substr(name.size() - local.size()) != local)
+        return false;
+    return name.size() == local.size() || name[name.size() - local.size() - 1] == ':';
+}
+
+std::string_view local(std::string_view name)
+{
+    const std::size_t colon = name.rfind(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+}  // namespace
+
+std::string_view LocalName(const char* name)
+{
+    return local(name);
+}
+
+XmlBatches::XmlBatches(PartReader reader, std::string_view container, std::string_view record, MemoryBudget* budget)
+    : XmlBatches(std::move(reader), {{std::string(container), std::string(record)}}, budget)
+{
+}
+
+XmlBatches::XmlBatches(PartReader reader, std::vector<XmlRecords> containers, MemoryBudget* budget)
+    : m_reader(std::move(reader))
+    , m_containers(std::move(containers))
+    , m_budget(budget)
+{
+    PageShelf::instance().open();
+}
+
+XmlBatches::~XmlBatches()
+{
+    chargeBuffer(0);
+    chargeBatch(0);
+    PageShelf::instance().close();
+}
+
+namespace {
+
+void Recharge(MemoryBudget* budget, std::size_t* charged, std::size_t bytes)
+{
+    if (!budget)
+        return;
+    if (bytes > *charged)
+        budget->take(bytes - *charged);
+    else
+        budget->give(*charged - bytes);
+    *charged = bytes;
+}
+
+// What pugixml may make of a batch at the most: a node of 64 bytes for each
+// tag and one for the text after it, an attribute of 40 bytes for every 5
+// bytes (' a=""'), and room for its pages.
+std::size_t DocumentBytes(std::size_t bytes, std::size_t tags)
+{
+    return 128 * tags + 8 * bytes + (64 << 10);
+}
+
+}  // namespace
+
+void XmlBatches::chargeBuffer(std::size_t bytes)
+{
+    Recharge(m_budget, &m_bufferCharge, bytes);
+}
+
+void XmlBatches::chargeBatch(std::size_t bytes)
+{
+    Recharge(m_budget, &m_batchCharge, bytes);
+}
+
+bool XmlBatches::more()
+{
+    if (m_eof)
+        return false;
+    // The buffer grows here, the old block counted while it moves.
+    const std::size_t needed = m_buffer.size() + kBatchBytes;
+    if (m_budget && needed > m_buffer.capacity()) {
+        const std::size_t grown = std::max(needed, m_buffer.capacity() * 2);
+        chargeBuffer(m_buffer.capacity() + grown);
+        m_buffer.reserve(grown);
+        chargeBuffer(m_buffer.capacity());
+    }
+    if (m_reader(m_buffer, kBatchBytes) == 0)
+        m_eof = true;
+    return !m_eof;
+}
+
+XmlBatches::Token XmlBatches::token(std::size_t at, std::size_t* end)
+{
+    const std::string_view rest = std::string_view(m_buffer).substr(at);
+    // Inside the container only the ends of records matter: an end tag, or
+    // a record's own start tag when it is an empty element. Most tags there
+    // are cells and values, passed over by their first letter; attribute
+    // values hold no '<', so the scan for the next one goes on from there.
+    if (m_inside && rest.size() >= 4) {
+        const char second = rest[1];
+        if (second != m_recordTag[0] && second != '/' && second != '!' && second != '?') {
+            *end = at + 1;
+            return Token::Other;
+        }
+        // The end of a cell or a value (</c>, </v>): a name of one letter,
+        // when neither the record's nor the container's is one.
+        if (second == '/' && rest[3] == '>' && m_longNames) {
+            *end = at + 4;
+            return Token::Other;
+        }
+    }
+    auto through = [&](std::string_view close, std::size_t from) {
+        const std::size_t found = rest.find(close, from);
+        if (found == std::string_view::npos)
+            return Token::NeedMore;
+        *end = at + found + close.size();
+        return Token::Other;
+    };
+    if (rest.size() < 2)
+        return Token::NeedMore;
+    if (rest[1] == '!') {
+        if (rest.size() < 9 && !m_eof)
+            return Token::NeedMore;
+        if (rest.substr(0, 4) == "<!--")
+            return through("-->", 4);
+        if (rest.substr(0, 9) == "<![CDATA[")
+            return through("]]>", 9);
+        throw XmlBatchError{"it has a document type declaration"};
+    }
+    if (rest[1] == '?')
+        return through("?>", 2);
+    const bool endTag = rest[1] == '/';
+    const XmlRecords& current = m_containers[m_current];
+    if (m_inside && !endTag) {
+        const std::size_t size = m_recordTag.size();
+        if (rest.size() < size + 2)
+            return m_eof ? Token::Other : Token::NeedMore;
+        if (rest.substr(1, size) != m_recordTag || !isNameEnd(rest[size + 1])) {
+            *end = at + 1;
+            return Token::Other;
+        }
+    }
+    std::size_t i = endTag ? 2 : 1;
+    while (i < rest.size() && !isNameEnd(rest[i]))
+        ++i;
+    if (i == rest.size())
+        return Token::NeedMore;
+    const std::string_view name = rest.substr(endTag ? 2 : 1, i - (endTag ? 2 : 1));
+    if (endTag) {
+        const Token found = through(">", i);
+        if (found == Token::NeedMore || !m_inside)
+            return found;
+        return named(name, current.record)      ? Token::RecordEnd
+               : named(name, current.container) ? Token::ContainerEnd
+                                                : Token::Other;
+    }
+    // A start tag ends at the first '>' outside its quoted attribute values.
+    char quote = 0;
+    for (; i < rest.size(); ++i) {
+        const char c = rest[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            *end = at + i + 1;
+            const bool empty = rest[i - 1] == '/';
+            if (m_inside)
+                return empty ? Token::RecordEnd : Token::Other;
+            for (std::size_t k = m_next; k < m_containers.size(); ++k) {
+                if (named(name, m_containers[k].container)) {
+                    m_current = k;
+                    m_next = k + 1;
+                    // Its records are taken to be written with its prefix.
+                    m_recordTag = std::string(name.substr(0, name.size() - m_containers[k].container.size()))
+                                + m_containers[k].record;
+                    m_longNames = m_containers[k].record.size() > 1 && m_containers[k].container.size() > 1;
+                    return empty ? Token::ContainerStartEmpty : Token::ContainerStart;
+                }
+            }
+            return Token::Other;
+        }
+    }
+    return Token::NeedMore;
+}
+
+bool XmlBatches::findContainer()
+{
+    while (m_next < m_containers.size()) {
+        const std::size_t lt = m_buffer.find('<', m_scan);
+        if (lt == std::string::npos) {
+            m_buffer.clear();
+            m_scan = 0;
+            if (!more())
+                return false;  // no container: no records
+            continue;
+        }
+        std::size_t end = 0;
+        const Token found = token(lt, &end);
+        if (found == Token::NeedMore) {
+            m_buffer.erase(0, lt);
+            m_scan = 0;
+            if (!more())
+                throw XmlBatchError{"it ends inside a tag"};
+            continue;
+        }
+        m_scan = end;
+        if (found == Token::ContainerStart) {
+            m_inside = true;
+            m_buffer.erase(0, end);
+            m_scan = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool XmlBatches::next(pugi::xml_document& document)
+{
+    document.reset();
+    chargeBatch(0);
+    for (;;) {
+        if (m_consumed > 0) {
+            m_buffer.erase(0, m_consumed);
+            m_scan -= m_consumed;
+            m_consumed = 0;
+        }
+        if (m_done)
+            return false;
+        if (!m_inside && !findContainer()) {
+            m_done = true;
+            return false;
+        }
+        // The batch runs from the buffer's start to the end of a record, or
+        // to the container's end tag.
+        std::size_t cut = 0;
+        bool ended = false;
+        std::size_t tags = 0;
+        for (;;) {
+            const std::size_t lt = m_buffer.find('<', m_scan);
+            if (lt == std::string::npos) {
+                m_scan = m_buffer.size();
+                if (!more())
+                    throw XmlBatchError{"it ends before its " + m_containers[m_current].container + " element does"};
+                continue;
+            }
+            std::size_t end = 0;
+            const Token found = token(lt, &end);
+            if (found == Token::NeedMore) {
+                m_scan = lt;
+                if (!more())
+                    throw XmlBatchError{"it ends inside a tag"};
+                continue;
+            }
+            m_scan = end;
+            ++tags;
+            if (found == Token::ContainerEnd) {
+                cut = lt;
+                ended = true;
+                break;
+            }
+            if (found == Token::RecordEnd) {
+                cut = end;
+                if (cut >= kBatchBytes)
+                    break;
+            }
+        }
+        if (ended) {
+            // What follows the container is looked at only for a later one.
+            m_inside = false;
+            m_done = m_next == m_containers.size();
+            m_consumed = m_done ? m_buffer.size() : m_scan;
+        } else {
+            m_consumed = cut;
+        }
+        if (cut == 0)
+            continue;
+        chargeBatch(DocumentBytes(cut, tags));
+        const pugi::xml_parse_result result = document.load_buffer_inplace(
+            m_buffer.data(), cut, kWorkbookParseFlags | pugi::parse_fragment, pugi::encoding_utf8);
+        if (!result)
+            throw XmlBatchError{result.description()};
+        return true;
+    }
+}
+
+}  // namespace orvo

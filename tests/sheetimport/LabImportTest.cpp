@@ -1,0 +1,484 @@
+// Building an analysis from the ranges of a sheet and storing it: real sheet
+// files, a real database, the lists of a small laboratory.
+#include "sheetimport/LabImportFixture.h"
+
+#include "sheetimport/CellRanges.h"
+#include "sheetimport/ImportFields.h"
+#include "sheetimport/LabImport.h"
+#include "sheetimport/SheetGrid.h"
+#include "data/ZemoMessage.h"
+#include "lists/CompanyRecords.h"
+#include "support/AnalysisBuilder.h"
+
+using namespace orvo;
+using orvo::test::AnalysisBuilder;
+using orvo::test::LabImportTest;
+using orvo::test::LabScript;
+using orvo::test::ParameterResult;
+using orvo::test::SheetFixture;
+
+namespace {
+
+// The lab's report as an .xlsx and as a CSV: every field, result and
+// descriptor lands where the script maps it, a client the list lacks is added
+// on the way, and the analysis is stored under a new key.
+TEST_F(LabImportTest, ALabsSheetBecomesAStoredAnalysisWithEveryFieldResultAndDescriptor)
+{
+    SParameterResult arsenic = ParameterResult(QStringLiteral("Arsenic"), 1, 0.004, QStringLiteral("mg/L"));
+    arsenic.AnalyticMethod = QStringLiteral("200.8");
+    arsenic.PrepMethod = QStringLiteral("3015");
+    arsenic.Descriptors = {{QStringLiteral("Analyst"), QStringLiteral("KM"), 0},
+                           {QStringLiteral("Diluted"), QStringLiteral("No"), 1},
+                           {QStringLiteral("Qualifier"), QStringLiteral("J"), 2}};
+    SParameterResult lead = arsenic;
+    lead.Parameter = QStringLiteral("Lead");
+    lead.ParameterID = 2;
+    lead.Concentration = 0.02;
+    lead.Descriptors[2].Description.clear();
+    SParameterResult zinc = lead;
+    zinc.Parameter = QStringLiteral("Zinc");
+    zinc.ParameterID = 3;
+    zinc.Concentration = 45000;  // a plain number, not a date
+    zinc.Units = QStringLiteral("\u00b5g/L");
+    zinc.Descriptors[0].Description = QStringLiteral("JS");
+    zinc.Descriptors[1].Description = QStringLiteral("Yes");
+    SParameterResult cadmium = zinc;
+    cadmium.Parameter = QStringLiteral("Cadmium");  // not in the list
+    cadmium.ParameterID = 0;
+    cadmium.Concentration = -1;  // "ND"
+    cadmium.Units = QStringLiteral("mg/L");
+    cadmium.Detectable = false;
+    cadmium.Descriptors[1].Description = QStringLiteral("No");
+    cadmium.Descriptors[2].Description = QStringLiteral("U");
+
+    TLabData expected = AnalysisBuilder(QStringLiteral("7_1"), QStringLiteral("LR-2024-017"), 6)
+                            .Sample(QStringLiteral("PRJ-88"), QStringLiteral("S-0042"))
+                            .Analysed(QStringLiteral("Metals"), 45369)
+                            .Limits(10000, 1)
+                            .Container(500, QStringLiteral("mL"), QStringLiteral("HDPE bottle"), QStringLiteral("HNO3"))
+                            .Arrival(4.5, QStringLiteral("Celsius"));
+    expected.Sequence = QStringLiteral("3");
+    expected.COC = QStringLiteral("COC-991");
+    expected.Results = {arsenic, lead, zinc, cadmium};
+    expected.Tracking.DateCollected = 45362;
+    expected.Tracking.DateReceivedByLab = 45363;
+    expected.Tracking.ShippingCompanyID = 3;
+    expected.Tracking.ShippingTrackingID = QStringLiteral("1Z999");
+    expected.Tracking.StoragePeriodID = 3;
+
+    for (const char* file : {"lab.xlsx", "lab.csv"}) {
+        SCOPED_TRACE(file);
+        lists.Clients.resize(2);
+        lists.StoragePeriods.resize(2);
+        ASSERT_TRUE(lists.SaveStoragePeriods());
+        catalogue.Clear();
+        db->exec(QStringLiteral("DELETE FROM \"LX_Lab\"; DELETE FROM \"LX_LabResults\"; "
+                                "DELETE FROM \"LX_LabDescriptors\"; DELETE FROM \"LX_LabTracking\";"));
+        prompts.clear();
+        companiesAdded.clear();
+        added = 6;
+        prompts.queue(PromptAnswer::Yes);  // add the client
+        prompts.queue(PromptAnswer::Yes);  // add the storage period
+
+        SheetGrid grid;
+        grid.LoadWorkbook(SheetFixture(file));
+        const SImportValues values = EvaluateImportRanges(grid, LabScript(), 3);
+        LabImport import = importer();
+        const std::optional<TLabData> built = import.Build(values, ImportResultLabels(lists.LabResultDescriptors));
+        ASSERT_TRUE(built);
+        LabResult* entry = import.Store(*built);
+        ASSERT_NE(entry, nullptr);
+
+        EXPECT_EQ(captions(), QStringList({"Client Not Found", "Storage Period Not Found"}));
+        ASSERT_EQ(companiesAdded.size(), 1u);
+        EXPECT_EQ(companiesAdded[0], std::make_pair(kClients, QStringLiteral("Elbe Water")));
+        EXPECT_EQ(lists.StoragePeriods.back(), (SStoragePeriods{3, 45, QStringLiteral("days")}));
+        EXPECT_EQ(catalogue.Count(), 1);
+        EXPECT_EQ(entry->GetLabSampleID(), QStringLiteral("7_1"));
+        const TLabData back = stored(QStringLiteral("7_1"));
+        EXPECT_EQ(back.Results, expected.Results);
+        EXPECT_EQ(back.Tracking, expected.Tracking);
+        TLabData header = back;
+        header.Results = expected.Results;
+        header.Tracking = expected.Tracking;
+        EXPECT_EQ(header, expected);
+    }
+}
+
+// Sheet cells import as their file means them: a plain number stays a
+// number, a date cell is its date, a formula gives its cached value, a CSV
+// field is its text.
+TEST_F(LabImportTest, SheetCellsImportAsTheirFileMeansThem)
+{
+    const struct {
+        const char* file;
+        const char* result;  // the "Result" range
+        std::vector<double> concentrations;
+        const char* date;  // the "Date Analysed" range
+        double day;
+        const char* parameter;  // the "Parameter" range
+        QStringList parameters;
+    } cases[] = {
+        {"forms.xlsx", "[1]A1:A2", {45000, 2}, "[1]B1:B1", 45000, "", {}},
+        {"forms.xlsx", "[1]E2:E2", {-1}, "[1]E2:E2", 45000, "", {}},  // a date formula: no number, a date
+        {"forms.xls", "[1]A1:A2", {45000, 5}, "[1]B1:B1", 45000, "[1]C1:D1", {"Yes", "No"}},
+        {"corpus/csv/quoted-separators.csv", "[1]B2:B2", {45001}, "[1]B2:B2", 45001, "[1]B1:B2", {"e", "045001"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.result);
+        SheetGrid grid;
+        grid.LoadWorkbook(SheetFixture(c.file));
+        SImportScript script;
+        script.HeaderRows.resize(kImportHeaderRows);
+        script.HeaderRows[kImportDateAnalysedRow - 1].CellRange = QLatin1String(c.date);
+        script.ResultRows.resize(kImportResultRows);
+        script.ResultRows[kImportResultRow - 1].CellRange = QLatin1String(c.result);
+        script.ResultRows[kImportParameterRow - 1].CellRange = QLatin1String(c.parameter);
+        const std::optional<TLabData> built =
+            importer().Build(EvaluateImportRanges(grid, script, 3), ImportResultLabels(lists.LabResultDescriptors));
+        ASSERT_TRUE(built);
+        EXPECT_DOUBLE_EQ(built->DateAnalysed, c.day);
+        std::vector<double> concentrations;
+        QStringList parameters;
+        for (const SParameterResult& result : built->Results) {
+            concentrations.push_back(result.Concentration);
+            if (!result.Parameter.isEmpty())
+                parameters << result.Parameter;
+        }
+        EXPECT_EQ(concentrations.size(), std::max(c.concentrations.size(), size_t(c.parameters.size())));
+        concentrations.resize(c.concentrations.size());
+        EXPECT_EQ(concentrations, c.concentrations);
+        EXPECT_EQ(parameters, c.parameters);
+    }
+}
+
+// The client: an ID that names a client is taken, one that names none falls
+// back to the name; a name the list lacks is offered for adding. The same
+// for the shipping company, by name.
+TEST_F(LabImportTest, ClientsAndShippingCompaniesAreFoundByIdOrNameAndOfferedWhenMissing)
+{
+    enum class Field { Client, Shipping };
+    const struct {
+        const char* what;
+        Field field;
+        const char* id;
+        const char* name;
+        std::optional<PromptAnswer> answer;
+        std::optional<int> added;
+        int expected;
+    } cases[] = {
+        {"name", Field::Client, "", "Acme Environmental", {}, {}, 1},
+        {"id wins", Field::Client, "2", "Acme Environmental", {}, {}, 2},
+        {"id of no client", Field::Client, "12", "Acme Environmental", {}, {}, 1},
+        {"id of no client, no name", Field::Client, "12", "", {}, {}, 0},
+        {"negative id, no name", Field::Client, "-1", "", {}, {}, 0},
+        {"no integer", Field::Client, "abc", "Nordsee Consult", {}, {}, 2},
+        {"letter case counts", Field::Client, "", "acme environmental", PromptAnswer::No, {}, 0},
+        {"added", Field::Client, "", "Elbe Water", PromptAnswer::Yes, 9, 9},
+        {"not added", Field::Client, "", "Elbe Water", PromptAnswer::Yes, std::nullopt, 0},
+        {"shipping by name", Field::Shipping, "", "FastShip", {}, {}, 3},
+        {"no shipping company", Field::Shipping, "", "", {}, {}, 0},
+        {"shipping, refused", Field::Shipping, "", "fastship", PromptAnswer::No, {}, 0},
+        {"shipping, added", Field::Shipping, "", "Parcel Co", PromptAnswer::Yes, 4, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::FillEditorLists(lists);
+        prompts.clear();
+        companiesAdded.clear();
+        added = c.added;
+        if (c.answer)
+            prompts.queue(*c.answer);
+        SImportValues values = emptyValues();
+        if (c.field == Field::Client) {
+            values.Header[kImportClientIDRow - 1] = QStringList{QLatin1String(c.id)};
+            values.Header[kImportClientRow - 1] = QStringList{QLatin1String(c.name)};
+        } else {
+            values.Header[kImportShippingCompanyRow - 1] = QStringList{QLatin1String(c.name)};
+        }
+        const std::optional<TLabData> built = importer().Build(values, {});
+        ASSERT_TRUE(built);
+        EXPECT_EQ(c.field == Field::Client ? built->ClientID : built->Tracking.ShippingCompanyID, c.expected);
+        const QString caption = c.field == Field::Client ? QStringLiteral("Client Not Found")
+                                                         : QStringLiteral("Shipping Company Not Found");
+        EXPECT_EQ(captions(), c.answer ? QStringList{caption} : QStringList());
+        const bool asked = c.answer == PromptAnswer::Yes;
+        ASSERT_EQ(companiesAdded.size(), asked ? 1u : 0u);
+        if (asked) {
+            EXPECT_EQ(companiesAdded[0].first, c.field == Field::Client ? kClients : kShippingCompanies);
+        }
+    }
+}
+
+// A storage period the list lacks is offered once; a new one takes one more
+// than the largest ID in use, in the list and in stored analyses (1 for an
+// empty list), is stored at once and named by the analysis.
+TEST_F(LabImportTest, ANewStoragePeriodTakesOneMoreThanTheLargestIdInUse)
+{
+    const SStoragePeriods days30{1, 30, QStringLiteral("days")};
+    const SStoragePeriods months6{2, 6, QStringLiteral("months")};
+    const struct {
+        const char* what;
+        TStoragePeriods list;
+        int storedPeriod;  // named by a stored analysis; 0 for none
+        const char* period;
+        const char* units;
+        std::optional<PromptAnswer> answer;
+        int expected;
+    } cases[] = {
+        {"in the list", {days30, months6}, 0, "30", "days", {}, 1},
+        {"no period", {days30, months6}, 0, "", "days", {}, 0},
+        {"period 0", {days30, months6}, 0, "0", "weeks", {}, 0},
+        {"refused", {days30, months6}, 0, "30", "weeks", PromptAnswer::No, 0},
+        {"added", {days30, months6}, 0, "30", "weeks", PromptAnswer::Yes, 3},
+        {"added after a larger ID than the last", {{5, 30, "days"}, months6}, 0, "2", "years", PromptAnswer::Yes, 6},
+        {"added to an empty list", {}, 0, "2", "years", PromptAnswer::Yes, 1},
+        {"added past a stored analysis", {days30, months6}, 9, "2", "years", PromptAnswer::Yes, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.clear();
+        db->exec(QStringLiteral("DELETE FROM \"LX_LabTracking\";"));
+        if (c.storedPeriod) {
+            TLabData old;
+            old.LabSampleID = QStringLiteral("7_99");
+            old.Tracking.StoragePeriodID = c.storedPeriod;
+            LabResult(old, &context).SaveLab();
+        }
+        lists.StoragePeriods = c.list;
+        ASSERT_TRUE(lists.SaveStoragePeriods());
+        if (c.answer)
+            prompts.queue(*c.answer);
+        SImportValues values = emptyValues();
+        values.Header[kImportStoragePeriodRow - 1] = QStringList{QLatin1String(c.period)};
+        values.Header[kImportStoragePeriodUnitsRow - 1] = QStringList{QLatin1String(c.units)};
+        const std::optional<TLabData> built = importer().Build(values, {});
+        ASSERT_TRUE(built);
+        EXPECT_EQ(built->Tracking.StoragePeriodID, c.expected);
+        EXPECT_EQ(captions(), c.answer ? QStringList{"Storage Period Not Found"} : QStringList());
+        TStoragePeriods expectedList = c.list;
+        if (c.answer == PromptAnswer::Yes)
+            expectedList.push_back({c.expected, QString::fromLatin1(c.period).toDouble(), QLatin1String(c.units)});
+        EXPECT_EQ(lists.StoragePeriods, expectedList);
+        ORVOLists reread(&context);
+        ASSERT_TRUE(reread.LoadStoragePeriods());
+        EXPECT_EQ(reread.StoragePeriods, expectedList);
+    }
+}
+
+TEST_F(LabImportTest, ANewStoragePeriodThatCannotBeStoredStopsTheImport)
+{
+    failOn(Tables::StoragePeriods);
+    const TStoragePeriods before = lists.StoragePeriods;
+    prompts.queue(PromptAnswer::Yes);
+    SImportValues values = emptyValues();
+    values.Header[kImportStoragePeriodRow - 1] = QStringList{QStringLiteral("45")};
+    values.Header[kImportStoragePeriodUnitsRow - 1] = QStringList{QStringLiteral("days")};
+    EXPECT_FALSE(importer().Build(values, {}));
+    EXPECT_EQ(lists.StoragePeriods, before);
+    ASSERT_EQ(prompts.requests().size(), 2u);  // the question, then the data layer's error box
+    EXPECT_EQ(prompts.requests()[1].caption, QLatin1String(kMethodErrorCaption));
+}
+
+// The "Parameter" range sets the results; a longer range of another column
+// appends results, which start alike: no concentration (-1), no IDs, every
+// descriptor named and empty.
+TEST_F(LabImportTest, ResultsAppendedBeyondARangeStartWithDefinedValues)
+{
+    SImportValues values = emptyValues();
+    values.Results[kImportParameterRow - 1] = {"lead", "Zinc", "Unknown"};
+    values.Results[kImportParameterIDRow - 1] = {"", "0", "x", "4"};
+    values.Results[kImportResultRow - 1] = {"0.5", "", "n.d.", "7", "45000"};
+    values.Results[kImportUnitsRow - 1] = {"mg/L"};
+    values.Results[kImportDetectableRow - 1] = {"YES", "true"};
+    values.Results[kImportResultRows + 2] = {"", "", "", "", "", "U"};  // "Qualifier", one result further
+    const std::optional<TLabData> built = importer().Build(values, ImportResultLabels(lists.LabResultDescriptors));
+    ASSERT_TRUE(built);
+    const TParameterResults& results = built->Results;
+    ASSERT_EQ(results.size(), 6u);
+    const struct {
+        const char* parameter;
+        int id;
+        double concentration;
+        bool detectable;
+    } expected[] = {
+        {"lead", 2, 0.5, true},  {"Zinc", 3, -1, false}, {"Unknown", 0, -1, false},
+        {"", 4, 7, true},         {"", 0, 45000, true},  {"", 0, -1, false},
+    };
+    for (size_t i = 0; i < results.size(); ++i) {
+        SCOPED_TRACE(i);
+        const SParameterResult& r = results[i];
+        EXPECT_EQ(r.Parameter, QLatin1String(expected[i].parameter));
+        EXPECT_EQ(r.ParameterID, expected[i].id);
+        EXPECT_DOUBLE_EQ(r.Concentration, expected[i].concentration);
+        EXPECT_EQ(r.Detectable, expected[i].detectable);
+        EXPECT_EQ(r.Units, i == 0 ? QStringLiteral("mg/L") : QString());
+        EXPECT_EQ(r.Limit, 0);
+        EXPECT_EQ(r.EQL, 0);
+        EXPECT_EQ(r.MDL, 0);
+        const TDescriptors descriptors{{QStringLiteral("Analyst"), QString(), 0},
+                                       {QStringLiteral("Diluted"), QString(), 1},
+                                       {QStringLiteral("Qualifier"), i == 5 ? QStringLiteral("U") : QString(), 2}};
+        EXPECT_EQ(r.Descriptors, descriptors);
+    }
+    // No definitions: no descriptors.
+    lists.LabResultDescriptors.clear();
+    const std::optional<TLabData> plain = importer().Build(values, {});
+    ASSERT_TRUE(plain);
+    for (const SParameterResult& r : plain->Results)
+        EXPECT_TRUE(r.Descriptors.empty());
+}
+
+// Whether a result was detected: a "Detectable" value of yes or y (any letter
+// case) says detected and any other says not; an empty one (no range mapped,
+// an empty cell, a shorter range) leaves it to the "Result": a number is a
+// measurement. A "Result" of "<x" is a non-detect below x, as typed in the
+// editor.
+TEST_F(LabImportTest, AResultIsDetectedByItsDetectableValueOrElseByBeingANumber)
+{
+    const struct {
+        const char* result;
+        const char* detectable;
+        double concentration;
+        bool detected;
+    } cases[] = {
+        {"0.004", "", 0.004, true},  {"0.9", "Y", 0.9, true},     {"0.02", "No", 0.02, false},
+        {"0.02", "true", 0.02, false}, {"<0.5", "", 0.5, false}, {" < 0.25 ", "", 0.25, false},
+        {"<0.5", "yes", 0.5, false}, {"<", "", -1, false},        {"<n.d.", "", -1, false},
+        {"n.d.", "", -1, false},     {"", "", -1, false},         {"", "yes", -1, true},
+    };
+    SImportValues values = emptyValues();
+    QStringList parameters, results, detectables;
+    for (const auto& c : cases) {
+        parameters << QStringLiteral("P%1").arg(parameters.size());
+        results << QLatin1String(c.result);
+        detectables << QLatin1String(c.detectable);
+    }
+    values.Results[kImportParameterRow - 1] = parameters;
+    values.Results[kImportResultRow - 1] = results;
+    for (const bool mapped : {true, false}) {
+        SCOPED_TRACE(mapped ? "Detectable mapped" : "no Detectable range");
+        values.Results[kImportDetectableRow - 1] = mapped ? detectables : QStringList();
+        const std::optional<TLabData> built = importer().Build(values, {});
+        ASSERT_TRUE(built);
+        ASSERT_EQ(built->Results.size(), std::size(cases));
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const auto& c = cases[i];
+            if (!mapped && *c.detectable)
+                continue;
+            SCOPED_TRACE(c.result);
+            EXPECT_DOUBLE_EQ(built->Results[i].Concentration, c.concentration);
+            EXPECT_EQ(built->Results[i].Detectable, c.detected);
+        }
+    }
+}
+
+// A script of fewer rows than the grids ask for (an older script, or one
+// whose rows were cut) reads the rows it lacks as empty ranges.
+TEST_F(LabImportTest, AScriptWithFewerRowsReadsTheMissingRowsAsEmptyRanges)
+{
+    SheetGrid grid;
+    grid.LoadWorkbook(SheetFixture("lab.csv"));
+    SImportScript script = LabScript();
+    script.HeaderRows.resize(5);
+    script.ResultRows.resize(1);
+    const SImportValues values = EvaluateImportRanges(grid, script, 3);
+    ASSERT_EQ(values.Header.size(), size_t(kImportHeaderRows));
+    ASSERT_EQ(values.Results.size(), size_t(kImportResultRows + 3));
+    EXPECT_EQ(values.Header[kImportSampleNumberRow - 1], QStringList{"S-0042"});
+    for (size_t row = kImportSampleNumberRow; row < values.Header.size(); ++row)
+        EXPECT_TRUE(values.Header[row].isEmpty()) << row;
+    EXPECT_EQ(values.Results[0], QStringList({"Arsenic", "Lead", "Zinc", "Cadmium"}));
+    for (size_t row = 1; row < values.Results.size(); ++row)
+        EXPECT_TRUE(values.Results[row].isEmpty()) << row;
+    prompts.queue(PromptAnswer::No);  // the client Elbe Water
+    const std::optional<TLabData> built = importer().Build(values, {});
+    ASSERT_TRUE(built);
+    EXPECT_EQ(built->Results.size(), 4u);
+    EXPECT_EQ(built->Tracking, STracking());
+}
+
+// A range that cannot be read stops the import before anything is asked,
+// added or stored, with a message naming the range; the grid goes on
+// showing its page.
+TEST_F(LabImportTest, ARangeThatCannotBeReadIsRefusedByNameBeforeAnythingHappens)
+{
+    const struct {
+        bool header;
+        int row;
+        const char* range;
+    } cases[] = {
+        {true, kImportDisposalMethodRow, "[1]B7"},          {true, kImportClientRow, "[1]$1:$3"},
+        {false, kImportParameterRow, "[0]A1:A2"},         {false, kImportResultRows + 3, "[256]A1:A2"},
+        {false, kImportUnitsRow, "[1]XFE1:XFE2"},         {true, kImportLabReferenceRow, "B2:B"},
+    };
+    SheetGrid grid;
+    grid.LoadWorkbook(SheetFixture("lab.xlsx"));
+    grid.SetPage(2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.range);
+        SImportScript script = LabScript();
+        (c.header ? script.HeaderRows : script.ResultRows)[size_t(c.row - 1)].CellRange = QLatin1String(c.range);
+        try {
+            EvaluateImportRanges(grid, script, 3);
+            ADD_FAILURE() << "read";
+        } catch (const CellRangeError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("The cell range \"%1\" cannot be read.").arg(QLatin1String(c.range)));
+        }
+        EXPECT_EQ(grid.Page(), 2);
+    }
+    EXPECT_TRUE(prompts.requests().empty());
+    EXPECT_EQ(catalogue.Count(), 0);
+    EXPECT_EQ(rows(Tables::Lab), 0);
+}
+
+// Storing is all or nothing: a failure leaves no part of the analysis in the
+// database or the catalogue, while a client added on the way stays.
+TEST_F(LabImportTest, AFailureWhileStoringLeavesNoHalfWrittenAnalysis)
+{
+    for (const char* table : {Tables::Lab, Tables::LabResults, Tables::LabDescriptors, Tables::LabTracking}) {
+        SCOPED_TRACE(table);
+        test::FillEditorLists(lists);
+        ASSERT_TRUE(lists.SaveClients());
+        prompts.clear();
+        added = 6;
+        failOn(table);
+        prompts.queue(PromptAnswer::Yes);  // add Elbe Water
+        prompts.queue(PromptAnswer::Yes);  // add 45 days
+        SheetGrid grid;
+        grid.LoadWorkbook(SheetFixture("lab.csv"));
+        LabImport import = importer();
+        const std::optional<TLabData> built =
+            import.Build(EvaluateImportRanges(grid, LabScript(), 3), ImportResultLabels(lists.LabResultDescriptors));
+        ASSERT_TRUE(built);
+        EXPECT_EQ(import.Store(*built), nullptr);
+        EXPECT_EQ(catalogue.Count(), 0);
+        for (const char* part : {Tables::Lab, Tables::LabResults, Tables::LabDescriptors, Tables::LabTracking})
+            EXPECT_EQ(rows(part), 0) << part;
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM \"LKP_Clients\" WHERE \"CompanyName\" = 'Elbe Water'")), 1);
+        EXPECT_EQ(prompts.requests().back().caption, QLatin1String(kMethodErrorCaption));
+        db->exec(QStringLiteral("DROP TRIGGER \"fail_%1\";").arg(QLatin1String(table)));
+    }
+}
+
+TEST_F(LabImportTest, TwoImportsOfOneSheetGiveConsecutiveKeys)
+{
+    SheetGrid grid;
+    grid.LoadWorkbook(SheetFixture("lab.xlsx"));
+    SImportScript script = LabScript();
+    script.HeaderRows[kImportClientRow - 1].CellRange.clear();
+    script.HeaderRows[kImportStoragePeriodRow - 1].CellRange.clear();
+    for (const char* key : {"7_1", "7_2"}) {
+        LabImport import = importer();
+        const std::optional<TLabData> built = import.Build(EvaluateImportRanges(grid, script, 3), {});
+        ASSERT_TRUE(built);
+        LabResult* entry = import.Store(*built);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->GetLabSampleID(), QLatin1String(key));
+        EXPECT_EQ(stored(QLatin1String(key)).LabReferenceID, QStringLiteral("LR-2024-017"));
+    }
+    EXPECT_EQ(catalogue.Count(), 2);
+    EXPECT_TRUE(prompts.requests().empty());
+}
+
+}  // namespace

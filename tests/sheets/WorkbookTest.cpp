@@ -1,0 +1,642 @@
+#include "sheets/CsvSource.h"
+#include "sheets/Workbook.h"
+#include "sheets/XlsSource.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <zip.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace orvo;
+
+namespace {
+
+QString Fixture(const char* name)
+{
+    return test::FixturePath(QStringLiteral("sheets/") + QLatin1String(name));
+}
+
+void ExpectText(const Sheet& sheet, int column, int row, const QString& text, CellType type = CellType::String)
+{
+    const auto cell = sheet.cell(column, row);
+    ASSERT_TRUE(cell) << column << "," << row;
+    EXPECT_EQ(cell->Type, type) << column << "," << row;
+    EXPECT_EQ(cell->Text, text) << column << "," << row;
+}
+
+void ExpectNumber(const Sheet& sheet, int column, int row, double number, bool date = false,
+                  CellType type = CellType::Float)
+{
+    const auto cell = sheet.cell(column, row);
+    ASSERT_TRUE(cell) << column << "," << row;
+    EXPECT_EQ(cell->Type, type) << column << "," << row;
+    EXPECT_DOUBLE_EQ(cell->Number, number) << column << "," << row;
+    EXPECT_EQ(cell->Date, date) << column << "," << row;
+}
+
+void ExpectBoolean(const Sheet& sheet, int column, int row, bool value, CellType type = CellType::Boolean)
+{
+    const auto cell = sheet.cell(column, row);
+    ASSERT_TRUE(cell) << column << "," << row;
+    EXPECT_EQ(cell->Type, type) << column << "," << row;
+    EXPECT_EQ(cell->Boolean, value) << column << "," << row;
+}
+
+// The message of the WorkbookError that `read` throws; "" when it throws none.
+template <typename Read>
+QString ErrorOf(Read read)
+{
+    try {
+        read();
+    } catch (const WorkbookError& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+class Workbooks : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Workbooks, ReadEveryStoredCellOfTheSheetAskedFor)
+{
+    Workbook book = Workbook::openExcel(Fixture(GetParam()));
+    EXPECT_EQ(book.sheetNames(), QStringList({"Results", "Second"}));
+    const Sheet& first = book.sheet(0);
+    ExpectText(first, 0, 0, QStringLiteral("Parameter"));
+    ExpectText(first, 0, 1, QStringLiteral("Lead"));
+    ExpectNumber(first, 1, 1, 0.125);
+    ExpectNumber(first, 1, 2, 12);
+    ExpectNumber(first, 1, 3, 45000);  // a plain number, whatever its size
+    ExpectBoolean(first, 1, 4, true);
+    const auto sum = first.cell(1, 5);  // a formula without a value, or with an empty text
+    EXPECT_TRUE(!sum || (sum->Type == CellType::StringFormula && sum->Text.isEmpty()));
+    ExpectText(first, 26, 6, QStringLiteral("far"));  // column AA, row 7
+    EXPECT_EQ(first.columnCount(), 27);
+    EXPECT_EQ(first.rowCount(), GetParam() == QLatin1String("book.xlsx") ? 8 : 7);
+    const Sheet& second = book.sheet(1);
+    for (int r = 0; r < 10; ++r)
+        ExpectText(second, 2, r, QStringLiteral("c%1").arg(r + 1));
+    EXPECT_FALSE(second.cell(0, 0));
+    EXPECT_EQ(&book.sheet(1), &second) << "a sheet is read once";
+    EXPECT_EQ(book.sheet(2).cellCount(), 0u);  // a sheet the file lacks is empty
+}
+
+INSTANTIATE_TEST_SUITE_P(XlsxAndXls, Workbooks, ::testing::Values("book.xlsx", "book.xls"),
+                         [](const auto& info) { return QFileInfo(QLatin1String(info.param)).suffix().toStdString(); });
+
+TEST(Workbook, XlsxReadsEveryValidFormOfCell)
+{
+    Workbook book = Workbook::openExcel(Fixture("forms.xlsx"));
+    const Sheet& s = book.sheet(0);
+    ExpectNumber(s, 0, 0, 45000);
+    ExpectNumber(s, 1, 0, 45000, true);     // built-in date format 14
+    ExpectNumber(s, 2, 0, 45000.5, true);   // "yyyy\-mm\-dd hh:mm"
+    ExpectNumber(s, 3, 0, 45000);           // 0.00" d": the d is quoted
+    ExpectNumber(s, 4, 0, 45000);           // [Red]0.0
+    ExpectNumber(s, 0, 1, 2, false, CellType::FloatFormula);
+    ExpectText(s, 1, 1, QStringLiteral("ab"), CellType::StringFormula);
+    ExpectBoolean(s, 2, 1, true, CellType::BooleanFormula);
+    EXPECT_FALSE(s.cell(3, 1)) << "a formula without a cached value";
+    ExpectNumber(s, 4, 1, 45000, true, CellType::FloatFormula);
+    // Cells and rows without a reference follow the ones before them.
+    ExpectText(s, 0, 2, QStringLiteral("first"));
+    ExpectNumber(s, 1, 2, 7);
+    ExpectText(s, 4, 2, QStringLiteral("rich inline"));
+    ExpectNumber(s, 5, 2, 9);
+    ExpectNumber(s, 0, 3, 45000, true);  // t="d"
+    ExpectNumber(s, 1, 3, 45000.5, true);
+    ExpectText(s, 0, 4, QStringLiteral("\u00b5g/L"));  // rich text, phonetic run left out
+    ExpectBoolean(s, 1, 4, false);
+    EXPECT_EQ(s.cell(2, 4)->Type, CellType::Error);
+    ExpectText(s, 3, 4, QStringLiteral(" spaced "));
+    EXPECT_FALSE(s.cell(4, 4));  // an empty cell element
+    ExpectNumber(s, 5, 4, -0.0015);  // after a comment holding "</row>"
+    ExpectText(s, kMaxSheetColumns - 1, kMaxSheetRows - 1, QStringLiteral("Lead"));
+    EXPECT_EQ(s.cellCount(), 21u);
+    EXPECT_EQ(s.rowCount(), kMaxSheetRows);
+    EXPECT_LT(s.bytes(), 1024u) << "a far cell costs no more than a near one";
+    // Namespace prefixes and a target from the package root.
+    ExpectText(book.sheet(1), 1, 1, QStringLiteral("Lead"));
+}
+
+TEST(Workbook, XlsReadsDatesBooleansAndCachedFormulaValues)
+{
+    Workbook book = Workbook::openExcel(Fixture("forms.xls"));
+    const Sheet& s = book.sheet(0);
+    ExpectNumber(s, 0, 0, 45000);
+    ExpectNumber(s, 1, 0, 45000, true);
+    ExpectBoolean(s, 2, 0, true);
+    ExpectBoolean(s, 3, 0, false);
+    ExpectNumber(s, 0, 1, 5, false, CellType::FloatFormula);
+    ExpectText(s, 1, 1, QStringLiteral("Caf\u00e9 \u00b5g/L"));
+}
+
+TEST(Workbook, BrokenFilesGiveAClearError)
+{
+    test::TempFolder dir;
+    const QByteArray good = test::ReadFileBytes(Fixture("book.xlsx"));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"text.xlsx", "Parameter,Result\nLead,1\n"},
+        {"empty.xls", ""},
+        {"cut.xlsx", good.left(good.size() / 2)},
+        {"cut.xls", test::ReadFileBytes(Fixture("book.xls")).left(600)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.file(QLatin1String(c.name));
+        test::WriteFileBytes(path, c.bytes);
+        const QString message = ErrorOf([&] {
+            Workbook book = Workbook::openExcel(path);
+            book.sheet(0);
+        });
+        EXPECT_TRUE(message.contains(QLatin1String(c.name))) << message.toStdString();
+    }
+    EXPECT_FALSE(ErrorOf([&] { Workbook::openExcel(dir.file(QStringLiteral("missing.xlsx"))); }).isEmpty());
+    EXPECT_FALSE(ErrorOf([&] { Workbook::openCsv(dir.file(QStringLiteral("missing.csv"))); }).isEmpty());
+}
+
+TEST(Workbook, HostileWorkbooksAreRefusedQuickly)
+{
+    const struct {
+        const char* file;
+        QStringList reasons;
+    } cases[] = {
+        {"corpus/xlsx/dtd-entities.xlsx", {"document type declaration"}},
+        {"corpus/xlsx/past-the-sheet.xlsx", {"cell reference that cannot be read"}},
+        // Sixty sheets with IV65536 set: FreeXL allocates them all in full,
+        // and its process runs out of room (or, on a busy machine, of time).
+        {"corpus/xls/sixty-full-sheets.xls", {"more memory than a workbook may use", "took longer than"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QElapsedTimer timer;
+        timer.start();
+        const QString message = ErrorOf([&] {
+            Workbook book = Workbook::openExcel(Fixture(c.file));
+            book.sheet(0);
+        });
+        EXPECT_TRUE(std::any_of(c.reasons.begin(), c.reasons.end(), [&](const QString& r) { return message.contains(r); }))
+            << message.toStdString();
+        EXPECT_LT(timer.elapsed(), 60000);
+    }
+}
+
+const std::string kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const std::string kRelations = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+// A workbook of one sheet whose cell A1 is the shared string "Lead"; any
+// part may be replaced. Packed quickly: the parts are large and repetitive.
+void WriteXlsx(const QString& path, const std::map<std::string, std::string>& replaced)
+{
+    std::map<std::string, std::string> parts = {
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"" + kRelations + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" Type=\"" + kRelations + "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+         "<Relationship Id=\"rId3\" Type=\"" + kRelations + "/styles\" Target=\"styles.xml\"/></Relationships>"},
+        {"xl/workbook.xml", "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRelations
+                                + "\"><sheets><sheet name=\"Results\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+                                  "</workbook>"},
+        {"xl/sharedStrings.xml", "<sst xmlns=\"" + kMain + "\"><si><t>Lead</t></si></sst>"},
+        {"xl/styles.xml", "<styleSheet xmlns=\"" + kMain + "\"><cellXfs><xf numFmtId=\"0\"/></cellXfs></styleSheet>"},
+        {"xl/worksheets/sheet1.xml", "<worksheet xmlns=\"" + kMain
+                                         + "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+                                           "</sheetData></worksheet>"},
+    };
+    for (const auto& [name, bytes] : replaced)
+        parts[name] = bytes;
+    int error = 0;
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_TRUE(zip);
+    for (const auto& [name, bytes] : parts) {
+        const zip_int64_t index =
+            zip_file_add(zip, name.c_str(), zip_source_buffer(zip, bytes.data(), bytes.size(), 0), ZIP_FL_OVERWRITE);
+        zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+}
+
+std::string Repeated(const std::string& head, const std::string& item, std::size_t count, const std::string& tail)
+{
+    std::string text = head;
+    text.reserve(head.size() + item.size() * count + tail.size());
+    for (std::size_t i = 0; i < count; ++i)
+        text += item;
+    return text + tail;
+}
+
+// What reading the file's first sheet comes to in a process of its own whose
+// address space may grow by 1 GiB and which may run 10 processor seconds:
+// "read " and the text of A1, the WorkbookError's message, or how the
+// process ended.
+QString ReadInABoundedProcess(const QString& path, bool csv)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ::close(out[0]);
+        long sizeKiB = 0;
+        QFile status(QStringLiteral("/proc/self/status"));
+        status.open(QIODevice::ReadOnly);
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:"))
+                sizeKiB = line.mid(7).trimmed().split(' ').value(0).toLong();
+        const rlimit memory{rlim_t(sizeKiB) * 1024 + (1ull << 30), rlim_t(sizeKiB) * 1024 + (1ull << 30)};
+        const rlimit processor{10, 10};
+        setrlimit(RLIMIT_AS, &memory);
+        setrlimit(RLIMIT_CPU, &processor);
+        QString said;
+        try {
+            Workbook book = csv ? Workbook::openCsv(path) : Workbook::openExcel(path);
+            const auto a1 = book.sheet(0).cell(0, 0);
+            said = QStringLiteral("read ") + (a1 ? a1->Text : QString());
+        } catch (const WorkbookError& e) {
+            said = e.message();
+        } catch (const std::bad_alloc&) {
+            said = QStringLiteral("out of memory");
+        }
+        const QByteArray bytes = said.toUtf8();
+        (void)!::write(out[1], bytes.constData(), std::size_t(bytes.size()));
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    QByteArray said;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, got);
+    ::close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status))
+        return QStringLiteral("ended by signal %1").arg(WTERMSIG(status));
+    return QString::fromUtf8(said);
+}
+
+// Files that unpack into millions of strings, formats or sheets, and a CSV
+// of millions of one-letter fields: each is read, or refused by the part
+// that needs too much, within 1 GiB and a few seconds.
+struct HostileFile {
+    const char* name;
+    std::string (*part)();  // the part of that name, or the CSV
+    const char* outcome;    // "read " and A1's text, or the reason of the refusal
+};
+
+constexpr std::size_t kMillion = 1000000;
+
+const HostileFile kHostileFiles[] = {
+    {"xl/sharedStrings.xml",
+     [] { return Repeated("<sst xmlns=\"" + kMain + "\"><si><t>Lead</t></si>", "<si/>", 40 * kMillion, "</sst>"); },
+     "the part xl/sharedStrings.xml needs more memory than a workbook may use (512 MB)."},
+    {"xl/styles.xml",
+     [] {
+         return Repeated("<styleSheet xmlns=\"" + kMain + "\"><cellXfs>", "<xf/>", 20 * kMillion,
+                         "</cellXfs></styleSheet>");
+     },
+     "read Lead"},
+    {"xl/workbook.xml",
+     [] {
+         return Repeated("<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRelations + "\"><sheets>",
+                         "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>", 4 * kMillion, "</sheets></workbook>");
+     },
+     "the part xl/workbook.xml needs more memory than a workbook may use (512 MB)."},
+    {"fields.csv", [] { return Repeated("", Repeated("a", ",a", 999, "\n"), 64000, ""); },
+     "it needs more memory than a workbook may use (512 MB)."},
+};
+
+void PrintTo(const HostileFile& file, std::ostream* out)
+{
+    *out << file.name;
+}
+
+class HostileFiles : public ::testing::TestWithParam<HostileFile> {};
+
+TEST_P(HostileFiles, AreReadOrRefusedWithinTheirMemory)
+{
+    const HostileFile& c = GetParam();
+    test::TempFolder dir;
+    const bool csv = QLatin1String(c.name).endsWith(u".csv");
+    const QString path = dir.file(csv ? QStringLiteral("fields.csv") : QStringLiteral("hostile.xlsx"));
+    if (csv)
+        test::WriteFileBytes(path, QByteArray::fromStdString(c.part()));
+    else
+        WriteXlsx(path, {{c.name, c.part()}});
+    const QString outcome = QString::fromUtf8(c.outcome);
+    const QString expected = c.outcome[0] == 'r' ? outcome : path + QStringLiteral(" cannot be read: ") + outcome;
+    EXPECT_EQ(ReadInABoundedProcess(path, csv).toStdString(), expected.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Workbook, HostileFiles, ::testing::ValuesIn(kHostileFiles), [](const auto& info) {
+    return QFileInfo(QLatin1String(info.param.name)).baseName().toStdString();
+});
+
+TEST(Workbook, OnlyTheSheetsAskedForAreUnpackedWithinOneBudget)
+{
+    // Forty sheets naming one part of 24 MB.
+    Workbook book = Workbook::openExcel(Fixture("corpus/xlsx/forty-sheets-one-part.xlsx"));
+    EXPECT_EQ(book.sheetCount(), 40);
+    EXPECT_EQ(book.sheet(7).cellCount(), 0u);
+    const QString message = ErrorOf([&] {
+        for (int i = 0; i < 40; ++i)
+            book.sheet(i);
+    });
+    EXPECT_TRUE(message.contains(QLatin1String("unpacks to more than 512 MB"))) << message.toStdString();
+}
+
+// The .xls reading child runs FreeXL under a filter of its system calls: a
+// reader that a hostile file had taken over could neither create a file, nor
+// connect to anything, nor start a program.
+TEST(Workbook, TheXlsReaderCanOnlyReadAndAnswer)
+{
+    test::TempFolder dir;
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    qputenv("ORVO_HOSTILE_FOLDER", QFile::encodeName(dir.path()));
+    qputenv("ORVO_HOSTILE_PORT", QByteArray::number(ntohs(address.sin_port)));
+    qputenv("LD_PRELOAD", ORVO_HOSTILE_FREEXL);
+    const QString message = ErrorOf([&] { Workbook::openExcel(Fixture("book.xls")); });
+    qunsetenv("LD_PRELOAD");
+    EXPECT_TRUE(message.endsWith(QLatin1String("open for writing: refused; connect: refused; exec: refused")))
+        << message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("written"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("executed"))));
+    EXPECT_LT(::accept(listener, nullptr, nullptr), 0) << "a connection came in";
+    ::close(listener);
+}
+
+TEST(Workbook, XlsStreamFromTheChildIsChecked)
+{
+    const QString path = QStringLiteral("x.xls");
+    const struct {
+        QByteArray stream;
+        const char* reason;
+    } cases[] = {
+        {QByteArray("C\0\0\0\0\0\0f", 8), "stopped early"},                      // cut inside a number
+        {QByteArray(""), "stopped early"},                                       // nothing at all
+        {QByteArray("E\x05\0\0\0gone.", 10), "gone."},                           // the child's reason
+        {QByteArray("C\0\0\x10\0\0\0b\1Z", 10), "outside the sheet's limits"},   // row 1,048,577
+        {QByteArray("C\0\0\0\0\0\0s\xff\xff\xff\x7fZ", 13), "stopped early"},    // a text longer than the stream
+        {QByteArray("Q", 1), "stopped early"},                                   // an unknown record
+    };
+    for (const auto& c : cases) {
+        Sheet sheet;
+        const QString message = ErrorOf([&] { ReadXlsStream(c.stream, path, nullptr, &sheet); });
+        EXPECT_TRUE(message.contains(QLatin1String(c.reason))) << message.toStdString();
+    }
+    Sheet sheet;
+    ReadXlsStream(QByteArray("C\2\0\0\0\3\0b\1Z", 10), path, nullptr, &sheet);
+    sheet.finish();
+    ExpectBoolean(sheet, 3, 2, true);
+}
+
+TEST(Sheet, CellsAreSortedAndTheLastAtOnePlaceWins)
+{
+    Sheet sheet;
+    sheet.addText(2, 5, CellType::String, u"late");
+    sheet.addNumber(0, 0, CellType::Float, 1, false);
+    sheet.addText(2, 5, CellType::String, u"later");
+    sheet.addBoolean(1, 0, CellType::Boolean, true);
+    sheet.finish();
+    EXPECT_EQ(sheet.cellCount(), 3u);
+    EXPECT_EQ(sheet.cellAt(0).Number, 1);
+    EXPECT_TRUE(sheet.cellAt(1).Boolean);
+    EXPECT_EQ(sheet.cellAt(2).Text, QStringLiteral("later"));
+    EXPECT_EQ(sheet.rowCount(), 6);
+    EXPECT_EQ(sheet.columnCount(), 3);
+    EXPECT_FALSE(sheet.cell(1, 5));
+}
+
+// A column walked at once gives what a look-up per row gives, over rows
+// that lack the column, rows with only cells before or after it, and gaps.
+TEST(Sheet, AColumnWalkedAtOnceGivesTheCellsOfEachRow)
+{
+    Sheet sheet;
+    unsigned seed = 7;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) % 100; };
+    for (int row = 0; row < 300; ++row)
+        for (int column = 0; column < 12; ++column)
+            if (next() < unsigned(row % 7 == 3 ? 0 : row % 5 == 1 ? 90 : 35))
+                sheet.addNumber(column, row, CellType::Float, row * 100 + column, false);
+    sheet.finish();
+    for (int column = 0; column <= 12; ++column) {
+        for (const auto& [first, last] : {std::pair(0, 299), std::pair(3, 3), std::pair(17, 140), std::pair(250, 400)}) {
+            SCOPED_TRACE(testing::Message() << column << " " << first << ":" << last);
+            std::vector<std::pair<int, double>> expected, walked;
+            for (int row = first; row <= last; ++row)
+                if (const auto cell = sheet.cell(column, row))
+                    expected.emplace_back(row, cell->Number);
+            for (const auto& [row, cell] : sheet.columnCells(column, first, last))
+                walked.emplace_back(row, cell.Number);
+            EXPECT_EQ(walked, expected);
+        }
+    }
+}
+
+QString WriteCsv(const test::TempFolder& dir, const QByteArray& bytes)
+{
+    const QString path = dir.file(QStringLiteral("r.csv"));
+    test::WriteFileBytes(path, bytes);
+    return path;
+}
+
+TEST(Csv, FieldsStayTheTextThatWasRead)
+{
+    test::TempFolder dir;
+    Workbook csv = Workbook::openCsv(WriteCsv(dir, "\xEF\xBB\xBFParameter,Result,Note\r\n"
+                                                   "Lead,0.125,\"a, b\"\r\n"
+                                                   "Zinc,-1.5E-3,\"say \"\"hi\"\"\nnext line\"\n"
+                                                   ",,\n"
+                                                   "\"12\",045001,56,x\n"));
+    EXPECT_EQ(csv.sheetNames(), QStringList({"r.csv"}));
+    const Sheet& s = csv.sheet(0);
+    ExpectText(s, 0, 0, QStringLiteral("Parameter"));
+    ExpectText(s, 1, 1, QStringLiteral("0.125"));
+    ExpectText(s, 2, 1, QStringLiteral("a, b"));
+    ExpectText(s, 1, 2, QStringLiteral("-1.5E-3"));
+    ExpectText(s, 2, 2, QStringLiteral("say \"hi\"\nnext line"));
+    EXPECT_FALSE(s.cell(0, 3));  // empty fields give no cell
+    ExpectText(s, 0, 4, QStringLiteral("12"));
+    ExpectText(s, 1, 4, QStringLiteral("045001"));
+    ExpectText(s, 3, 4, QStringLiteral("x"));
+    EXPECT_EQ(s.rowCount(), 5);
+}
+
+// A named pipe is no file to read: it is refused at once, where reading it
+// would wait for a writer.
+TEST(Csv, ANamedPipeIsRefused)
+{
+    test::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const QString message = ErrorOf([&] { Workbook::openCsv(path); });
+    EXPECT_TRUE(message.contains(QLatin1String("not a regular file"))) << message.toStdString();
+}
+
+// A NUL byte would cut a field short without a word; text that starts with
+// a UTF-16 byte-order mark, as "Unicode text" exports write it, is decoded.
+TEST(Csv, ANulRefusesTheFileAndUtf16IsDecoded)
+{
+    test::TempFolder dir;
+    const QString text = QStringLiteral("Blei;\u00b5g/L\r\nZink;\U0001F9EA\r\n");
+    QByteArray little("\xFF\xFE");
+    QByteArray big("\xFE\xFF");
+    for (const QChar c : text) {
+        little += char(c.unicode() & 0xFF);
+        little += char(c.unicode() >> 8);
+        big += char(c.unicode() >> 8);
+        big += char(c.unicode() & 0xFF);
+    }
+    for (const QByteArray& bytes : {little, big}) {
+        Workbook csv = Workbook::openCsv(WriteCsv(dir, bytes));
+        const Sheet& s = csv.sheet(0);
+        ExpectText(s, 0, 0, QStringLiteral("Blei"));
+        ExpectText(s, 1, 0, QStringLiteral("\u00b5g/L"));
+        ExpectText(s, 1, 1, QStringLiteral("\U0001F9EA"));
+        EXPECT_EQ(s.rowCount(), 2);
+    }
+    // A NUL anywhere, also one UTF-16 spells, and UTF-16 without its mark.
+    for (const QByteArray& bytes : {QByteArray("a,\0b,c\n", 7), QByteArray("\xFF\xFE" "a\0,\0\0\0", 8),
+                                    little.mid(2)}) {
+        const QString message = ErrorOf([&] { Workbook::openCsv(WriteCsv(dir, bytes)); });
+        EXPECT_TRUE(message.contains(QLatin1String("not a text file (it holds a NUL byte)"))) << message.toStdString();
+    }
+}
+
+TEST(Csv, SeparatorAndEncodingAreDecidedSoundly)
+{
+    test::TempFolder dir;
+    const struct {
+        QByteArray bytes;
+        int column;
+        int row;
+        const char* text;
+    } cases[] = {
+        {"Param;Wert\nBlei;0,5\n", 1, 1, "0,5"},
+        {"Blei;Caf\xe9;1.000,5\n", 2, 0, "1.000,5"},
+        {"Blei;Caf\xe9;1.000,5\n", 1, 0, "Caf\u00e9"},  // Windows-1252
+        // Semicolons inside quotes do not count: the separator stays ','.
+        {"\"a;b;c;d\",e\n\"1;2\",045001\n", 0, 1, "1;2"},
+        {"\"a;b;c;d\",e\n\"1;2\",045001\n", 1, 1, "045001"},
+        // One bad byte spoils only its own field.
+        {"\xc2\xb5g/L,Caf\xe9\n", 0, 0, "\u00b5g/L"},
+        {"\xc2\xb5g/L,Caf\xe9\n", 1, 0, "Caf\u00e9"},
+        {"a,\"x\"\"y\"z\n", 1, 0, "x\"yz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        Workbook csv = Workbook::openCsv(WriteCsv(dir, c.bytes));
+        ExpectText(csv.sheet(0), c.column, c.row, QString::fromUtf8(c.text));
+    }
+}
+
+// Fields of every length up to a few times sixteen bytes, each with a byte of
+// another kind at every place: a Windows-1252 byte, a UTF-8 character, a
+// quote kept inside an unquoted field; and the three line ends.
+TEST(Csv, FieldsOfEveryLengthAndPlace)
+{
+    test::TempFolder dir;
+    constexpr int kRows = 60;
+    constexpr int kColumns = 9;
+    const char* const ends[] = {"\n", "\r\n", "\r"};
+    QByteArray bytes;
+    std::vector<std::vector<QString>> expected(kRows, std::vector<QString>(kColumns));
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const int length = (r * 7 + c * 3) % 41;
+            QByteArray field(length, 'a');
+            for (int i = 0; i < length; ++i)
+                field[i] = char('a' + (r + c + i) % 26);
+            const int at = length > 1 ? 1 + (r + c) % (length - 1) : 0;
+            QString text = QString::fromLatin1(field);
+            switch ((r + c) % 4) {
+            case 1:
+                if (length > 0) {
+                    field[at] = '\xE9';  // not UTF-8: the field reads as Windows-1252
+                    text[at] = QChar(0xE9);
+                }
+                break;
+            case 2:
+                if (length > 0) {
+                    field.replace(at, 1, "\xC2\xB5");
+                    text[at] = QChar(0xB5);
+                }
+                break;
+            case 3:
+                if (length > 1) {
+                    field[at] = '"';
+                    text[at] = QLatin1Char('"');
+                }
+                break;
+            default:
+                break;
+            }
+            if (c)
+                bytes += ',';
+            bytes += field;
+            expected[size_t(r)][size_t(c)] = text;
+        }
+        bytes += ends[r % 3];
+    }
+    Workbook csv = Workbook::openCsv(WriteCsv(dir, bytes));
+    const Sheet& s = csv.sheet(0);
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const QString& text = expected[size_t(r)][size_t(c)];
+            if (text.isEmpty())
+                EXPECT_FALSE(s.cell(c, r)) << c << "," << r;
+            else
+                ExpectText(s, c, r, text);
+        }
+    }
+    EXPECT_EQ(s.rowCount(), kRows);
+}
+
+TEST(Csv, FarFieldsAreHeldSparselyAndLimitsAreKept)
+{
+    test::TempFolder dir;
+    Workbook far = Workbook::openCsv(test::FixturePath(QStringLiteral("sheets/corpus/csv/far-field.csv")));
+    const Sheet& s = far.sheet(0);
+    EXPECT_EQ(s.cellCount(), 2u);
+    ExpectText(s, 700, 0, QStringLiteral("x"));
+    ExpectText(s, 0, 61, QStringLiteral("y"));
+    EXPECT_LT(s.bytes(), 256u);
+
+    const struct {
+        QByteArray bytes;
+        const char* reason;
+    } refused[] = {
+        {"a,\"never closed\n", "quoted field is not closed"},
+        {QByteArray(kMaxSheetColumns, ',') + "x\n", "more than 1048576 rows or 16384 columns"},
+    };
+    for (const auto& c : refused) {
+        const QString message = ErrorOf([&] { Workbook::openCsv(WriteCsv(dir, c.bytes)); });
+        EXPECT_TRUE(message.contains(QLatin1String(c.reason))) << message.toStdString();
+    }
+}
+
+}  // namespace
