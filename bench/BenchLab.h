@@ -77,7 +77,8 @@ struct Lab {
         analysis.LimitID = 1;
         for (int r = 0; r < results; ++r) {
             const QString name = QStringLiteral("Parameter %1").arg(r, 3, 10, QLatin1Char('0'));
-            lists.Parameters.push_back({r + 1, QStringLiteral("100-%1-0").arg(r), name, {}, {}, QStringLiteral("Metals"), 0, 0});
+            lists.Parameters.push_back(
+                {r + 1, QStringLiteral("100-%1-0").arg(r), name, {}, {}, QStringLiteral("Metals"), 0, 0});
             lists.ParameterCriteriaLimits.push_back(
                 {10000, 1, r + 1, QStringLiteral("100-%1-0").arg(r), name, 0.5, QStringLiteral("mg/L")});
             SParameterResult result;

@@ -57,8 +57,8 @@ World& TheWorld()
     return *g_world;
 }
 
-using bench::PaintWatch;
 using bench::HeapInUse;
+using bench::PaintWatch;
 using bench::ResidentBytes;
 
 // The process's memory at one moment.

@@ -40,8 +40,8 @@ QTemporaryDir& tempDir()
 // A database with 100,000 analysis headers and 2,000 rows in each lookup table.
 Database& catalogueDb()
 {
-    static std::unique_ptr<Database> db =
-        bench::MakeCatalogueDatabase(tempDir().filePath("catalogue.db"), kAnalyses, kListRows);
+    static std::unique_ptr<Database> db = bench::MakeCatalogueDatabase(tempDir().filePath("catalogue.db"), kAnalyses,
+                                                                       kListRows);
     return *db;
 }
 
@@ -193,9 +193,15 @@ void BM_ListsBareLoop(benchmark::State& state)
                 std::vector<PlainValue> row(columns);
                 for (int c = 0; c < columns; ++c) {
                     switch (table.columns[c].type) {
-                    case ColumnType::Text: row[c].text = columnText(st, c); break;
-                    case ColumnType::Double: row[c].real = sqlite3_column_double(st, c); break;
-                    default: row[c].integer = sqlite3_column_int64(st, c); break;
+                    case ColumnType::Text:
+                        row[c].text = columnText(st, c);
+                        break;
+                    case ColumnType::Double:
+                        row[c].real = sqlite3_column_double(st, c);
+                        break;
+                    default:
+                        row[c].integer = sqlite3_column_int64(st, c);
+                        break;
                     }
                 }
                 rows.push_back(std::move(row));
@@ -231,8 +237,8 @@ TLabData largeAnalysis(int results)
 
 Database& saveDb()
 {
-    static std::unique_ptr<Database> db =
-        Database::create(tempDir().filePath("save.db"), QString(), SchemaStatements());
+    static std::unique_ptr<Database> db = Database::create(tempDir().filePath("save.db"), QString(),
+                                                           SchemaStatements());
     return *db;
 }
 

@@ -10,12 +10,12 @@
 #include "BenchLab.h"
 
 #include "data/Schema.h"
-#include "exchange/LabAnalysisXml.h"
-#include "exchange/TableDataXml.h"
-#include "lab/CaptionGridModel.h"
 #include "delivery/Delivery.h"
 #include "delivery/NotificationForm.h"
 #include "delivery/SendEmail.h"
+#include "exchange/LabAnalysisXml.h"
+#include "exchange/TableDataXml.h"
+#include "lab/CaptionGridModel.h"
 #include "lab/TrackingRows.h"
 #include "platform/DateText.h"
 #include "platform/Folders.h"
@@ -69,8 +69,8 @@ struct DeliveryLab {
     {
         const TLabData data = lab.entry().GetLabData();
         return WriteLabAnalysisXML(*lab.db, lab.settings, xmlFile, data.ProjectID, data.LabSampleID,
-                                   data.LabReferenceID, QStringLiteral("Acme"), QStringLiteral("1"),
-                                   lab.settings.Email, QStringLiteral("0"), QString(), data);
+                                   data.LabReferenceID, QStringLiteral("Acme"), QStringLiteral("1"), lab.settings.Email,
+                                   QStringLiteral("0"), QString(), data);
     }
 };
 

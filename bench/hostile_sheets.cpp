@@ -11,8 +11,8 @@
 //     whether the file was read; the dialog's messages go to standard error.
 //
 // Each load runs in a process of its own, so that its peak is its own.
-#include "sheetimport/ImportExcelForm.h"
 #include "lab/LabContext.h"
+#include "sheetimport/ImportExcelForm.h"
 #include "sheets/Workbook.h"
 
 #include <QApplication>
@@ -45,10 +45,10 @@ std::string repeated(const std::string& head, const std::string& item, long long
 
 struct Parts {
     std::string sheets = std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRelations
-                       + "\"><sheets><sheet name=\"Results\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+                         + "\"><sheets><sheet name=\"Results\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
     std::string strings = std::string("<sst xmlns=\"") + kMain + "\"><si><t>Lead</t></si></sst>";
     std::string styles = std::string("<styleSheet xmlns=\"") + kMain
-                       + "\"><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>";
+                         + "\"><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>";
 };
 
 bool writeXlsx(const QString& path, const Parts& parts)
@@ -66,13 +66,13 @@ bool writeXlsx(const QString& path, const Parts& parts)
     if (!zip)
         return false;
     const std::pair<const char*, const std::string*> files[] = {
-        {"xl/_rels/workbook.xml.rels", &rels}, {"xl/workbook.xml", &parts.sheets},
+        {"xl/_rels/workbook.xml.rels", &rels},    {"xl/workbook.xml", &parts.sheets},
         {"xl/sharedStrings.xml", &parts.strings}, {"xl/styles.xml", &parts.styles},
         {"xl/worksheets/sheet1.xml", &sheet},
     };
     for (const auto& [name, data] : files) {
-        const zip_int64_t index =
-            zip_file_add(zip, name, zip_source_buffer(zip, data->data(), data->size(), 0), ZIP_FL_OVERWRITE);
+        const zip_int64_t index = zip_file_add(zip, name, zip_source_buffer(zip, data->data(), data->size(), 0),
+                                               ZIP_FL_OVERWRITE);
         zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
     }
     return zip_close(zip) == 0;
@@ -96,8 +96,10 @@ int make(const QString& folder)
     }
     {
         Parts parts;
-        parts.sheets = repeated(std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRelations + "\"><sheets>",
-                                "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>", 8 * kMillion, "</sheets></workbook>");
+        parts.sheets = repeated(std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRelations
+                                    + "\"><sheets>",
+                                "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>", 8 * kMillion,
+                                "</sheets></workbook>");
         if (!writeXlsx(folder + "/sheets-bomb.xlsx", parts))
             return 1;
     }

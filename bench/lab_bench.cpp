@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QTabWidget>
 
-
 using namespace orvo;
 using orvo::bench::Lab;
 using orvo::bench::OpenIn;
@@ -73,10 +72,11 @@ void BM_LoadDetailsFloor(benchmark::State& state)
     for (auto _ : state) {
         std::vector<PlainResult> results;
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT ParameterID, Parameter, Concentration, \"Limit\", Units, Detectable, AnalyticMethod, "
-                           "PrepMethod, EQL, MDL, ResultID FROM LX_LabResults WHERE LabSampleID = ? ORDER BY rowid",
-                           -1, &st, nullptr);
+        sqlite3_prepare_v2(
+            db,
+            "SELECT ParameterID, Parameter, Concentration, \"Limit\", Units, Detectable, AnalyticMethod, "
+            "PrepMethod, EQL, MDL, ResultID FROM LX_LabResults WHERE LabSampleID = ? ORDER BY rowid",
+            -1, &st, nullptr);
         sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_STATIC);
         while (sqlite3_step(st) == SQLITE_ROW) {
             PlainResult& r = results.emplace_back();

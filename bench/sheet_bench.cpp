@@ -19,13 +19,13 @@
 #include "data/ORVOLists.h"
 #include "data/SSettings.h"
 #include "data/Schema.h"
+#include "platform/Database.h"
+#include "platform/Folders.h"
+#include "platform/IniFile.h"
 #include "sheetimport/ImportFields.h"
 #include "sheetimport/ImportScripts.h"
 #include "sheetimport/LabImport.h"
 #include "sheetimport/SheetGrid.h"
-#include "platform/Database.h"
-#include "platform/Folders.h"
-#include "platform/IniFile.h"
 #include "sheets/Workbook.h"
 #include "support/BareRows.h"
 #include "support/HeapUse.h"
@@ -63,8 +63,9 @@ std::string letters(int column)
 // formula texts (t="str").
 void writeXlsx(const QString& path, int rows)
 {
-    std::string sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\""
-                        "http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    std::string sheet =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\""
+        "http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
     for (int r = 0; r < rows; ++r) {
         sheet += "<row r=\"" + std::to_string(r + 1) + "\">";
         for (int c = 0; c < kColumns; ++c) {
@@ -93,8 +94,9 @@ void writeXlsx(const QString& path, int rows)
         "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\""
         "http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
         "<sheet name=\"Results\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
-    const std::string styles = "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-                               "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>";
+    const std::string styles =
+        "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>";
     int error = 0;
     zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     const std::pair<const char*, const std::string*> parts[] = {
@@ -299,19 +301,20 @@ public:
             // Dates from a date column, numbers from a number column, texts
             // from a shared-string column.
             const bool isDate = row == orvo::kImportDateAnalysedRow
-                             || (row >= orvo::kImportDateCollectedRow && row <= orvo::kImportDateReceivedRow)
-                             || row == orvo::kImportExtractionDateRow || row == orvo::kImportDateAnalysisSentRow
-                             || row == orvo::kImportDateAnalysisReceivedRow || row == orvo::kImportDateStoredRow
-                             || row == orvo::kImportDateDisposedRow;
+                                || (row >= orvo::kImportDateCollectedRow && row <= orvo::kImportDateReceivedRow)
+                                || row == orvo::kImportExtractionDateRow || row == orvo::kImportDateAnalysisSentRow
+                                || row == orvo::kImportDateAnalysisReceivedRow || row == orvo::kImportDateStoredRow
+                                || row == orvo::kImportDateDisposedRow;
             const bool isNumber = row == orvo::kImportClientIDRow || row == orvo::kImportContainerVolumeRow
-                               || row == orvo::kImportArrivalTemperatureRow || row == orvo::kImportStoragePeriodRow;
+                                  || row == orvo::kImportArrivalTemperatureRow || row == orvo::kImportStoragePeriodRow;
             const QChar column = isDate ? u'I' : isNumber ? u'B' : u'M';
             script.HeaderRows.push_back({labels[row - 1], QStringLiteral("[1]%1%2:%1%2").arg(column).arg(row)});
         }
         resultLabels = orvo::ImportResultLabels(lists.LabResultDescriptors);
         const char columns[] = {'Q', 'H', 'A', 'R', 'S', 'N', 'O', 'T'};
         for (int i = 0; i < resultLabels.size(); ++i)
-            script.ResultRows.push_back({resultLabels[i], QStringLiteral("[1]%1%2:%1%3").arg(QLatin1Char(columns[i])).arg(2).arg(rows)});
+            script.ResultRows.push_back(
+                {resultLabels[i], QStringLiteral("[1]%1%2:%1%3").arg(QLatin1Char(columns[i])).arg(2).arg(rows)});
         grid.LoadWorkbook(sheet);
         values = ranges(grid);
         const auto text = [&](int row) { return values.Header[size_t(row - 1)].value(0); };
@@ -323,8 +326,8 @@ public:
         shipper.CompanyID = 1;
         shipper.CompanyName = text(orvo::kImportShippingCompanyRow);
         lists.ShippingCompanies.push_back(shipper);
-        lists.StoragePeriods.push_back({1, orvo::ImportNumber(text(orvo::kImportStoragePeriodRow), 0),
-                                        text(orvo::kImportStoragePeriodUnitsRow)});
+        lists.StoragePeriods.push_back(
+            {1, orvo::ImportNumber(text(orvo::kImportStoragePeriodRow), 0), text(orvo::kImportStoragePeriodUnitsRow)});
         built = *importer().Build(values, resultLabels);
     }
 
@@ -428,8 +431,9 @@ void Import_StoreFloor(benchmark::State& state)
         orvo::bench::InsertResultRows(db, data);
         exec("COMMIT");
         state.PauseTiming();
-        exec("BEGIN; DELETE FROM LX_Lab WHERE LabSampleID = '7_floor'; DELETE FROM LX_LabResults WHERE LabSampleID = "
-             "'7_floor'; DELETE FROM LX_LabDescriptors WHERE LabSampleID = '7_floor'; COMMIT");
+        exec(
+            "BEGIN; DELETE FROM LX_Lab WHERE LabSampleID = '7_floor'; DELETE FROM LX_LabResults WHERE LabSampleID = "
+            "'7_floor'; DELETE FROM LX_LabDescriptors WHERE LabSampleID = '7_floor'; COMMIT");
         state.ResumeTiming();
     }
 }
@@ -580,7 +584,8 @@ void reportPeaks(const char* self)
     long base = 0;
     for (const auto& run : runs) {
         QProcess process;
-        process.start(QString::fromLocal8Bit(self), {QStringLiteral("--peak=%1").arg(QLatin1String(run.kind)), run.path});
+        process.start(QString::fromLocal8Bit(self),
+                      {QStringLiteral("--peak=%1").arg(QLatin1String(run.kind)), run.path});
         process.waitForFinished(-1);
         long kib = 0;
         unsigned long cells = 0;

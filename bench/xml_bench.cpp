@@ -120,7 +120,8 @@ using LibXmlTree = std::unique_ptr<xmlDoc, XmlDocFree>;
 LibXmlTree ReadLibXml(const Sample& sample)
 {
     // Blank text between elements is left out, as our tree leaves it out.
-    LibXmlTree document(xmlReadFile(sample.path.toLocal8Bit().constData(), nullptr, XML_PARSE_NOBLANKS | XML_PARSE_HUGE));
+    LibXmlTree document(
+        xmlReadFile(sample.path.toLocal8Bit().constData(), nullptr, XML_PARSE_NOBLANKS | XML_PARSE_HUGE));
     if (!document)
         qFatal("libxml2: load failed");
     return document;

@@ -16,7 +16,7 @@ inline QString InputPath(const QString& suffix)
 {
     static const QString path = [&] {
         const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
-                                                                                 : QDir::tempPath();
+                                                                                : QDir::tempPath();
         return base + QStringLiteral("/orvo-fuzz-%1%2").arg(QCoreApplication::applicationPid()).arg(suffix);
     }();
     static const bool cleanup = std::atexit([] { QFile::remove(path); }) == 0;
@@ -40,9 +40,9 @@ inline void KeepFinding(const QString& message, const uint8_t* data, size_t size
     const QByteArray folder = qgetenv("ORVO_FUZZ_FINDINGS");
     if (folder.isEmpty() || !message.contains(QLatin1String("stopped with signal")))
         return;
-    const QString name = QString::fromLatin1(folder) + QStringLiteral("/child-%1-%2")
-                                                            .arg(qHash(QByteArrayView(data, qsizetype(size))), 0, 16)
-                                                            .arg(size);
+    const QString name =
+        QString::fromLatin1(folder)
+        + QStringLiteral("/child-%1-%2").arg(qHash(QByteArrayView(data, qsizetype(size))), 0, 16).arg(size);
     WriteInput(name, data, size);
 }
 

@@ -29,8 +29,8 @@ bool PackParts(std::string_view input, const QString& path)
             break;
         const std::string name(input.substr(at + kMark.size(), nameEnd - at - kMark.size()));
         const std::size_t next = input.find("\n=== ", nameEnd);
-        const std::string_view body =
-            input.substr(nameEnd + 1, (next == std::string_view::npos ? input.size() : next) - nameEnd - 1);
+        const std::string_view body = input.substr(nameEnd + 1, (next == std::string_view::npos ? input.size() : next)
+                                                                    - nameEnd - 1);
         zip_source_t* source = zip_source_buffer(zip, body.data(), body.size(), 0);
         if (!source || zip_file_add(zip, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0)
             zip_source_free(source);

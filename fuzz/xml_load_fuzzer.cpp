@@ -21,14 +21,15 @@ QString InputPath()
     // A file per process, in memory where the system offers it.
     static const QString path = [] {
         const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
-                                                                                 : QDir::tempPath();
+                                                                                : QDir::tempPath();
         return base + QStringLiteral("/orvo-xml-fuzz-%1.xml").arg(QCoreApplication::applicationPid());
     }();
     static const bool cleanup = [] {
         return std::atexit([] {
-            QFile::remove(path);
-            QFile::remove(path + QStringLiteral(".out"));
-        }) == 0;
+                   QFile::remove(path);
+                   QFile::remove(path + QStringLiteral(".out"));
+               })
+               == 0;
     }();
     (void)cleanup;
     return path;

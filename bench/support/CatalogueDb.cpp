@@ -25,8 +25,8 @@ std::unique_ptr<Database> MakeCatalogueDatabase(const QString& path, int analyse
         QStringList marks;
         for (size_t c = 0; c < table.columns.size(); ++c)
             marks << QStringLiteral("?");
-        Statement insert =
-            created->prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(Quoted(table.name), marks.join(',')));
+        Statement insert = created->prepare(
+            QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(Quoted(table.name), marks.join(',')));
         for (int r = 0; r < listRows; ++r) {
             insert.reset();
             for (size_t c = 0; c < table.columns.size(); ++c) {

@@ -10,10 +10,18 @@ qint64 WriteTableDataFile(const QString& path, qint64 targetBytes)
     const char* tableNames[] = {"LX_Lab", "LX_LabResults", "LX_LabDescriptors", "LX_LabTracking"};
     // Values as written, entities included.
     const char* columns[][2] = {
-        {"LabSampleID", "7_10342"}, {"ParameterName", "Benzo(a)pyrene"}, {"CASNumber", "50-32-8"},
-        {"Concentration", "0.000125"}, {"Units", "mg/kg"}, {"DetectionLimit", "1E-5"},
-        {"Qualifier", "&lt;DL &amp; est."}, {"AnalysisMethod", "EPA 8270D"}, {"DateAnalysed", "45231.4375"},
-        {"Dilution", "1"}, {"Validated", "1"}, {"Comment", "Sample received cool, intact"},
+        {"LabSampleID", "7_10342"},
+        {"ParameterName", "Benzo(a)pyrene"},
+        {"CASNumber", "50-32-8"},
+        {"Concentration", "0.000125"},
+        {"Units", "mg/kg"},
+        {"DetectionLimit", "1E-5"},
+        {"Qualifier", "&lt;DL &amp; est."},
+        {"AnalysisMethod", "EPA 8270D"},
+        {"DateAnalysed", "45231.4375"},
+        {"Dilution", "1"},
+        {"Validated", "1"},
+        {"Comment", "Sample received cool, intact"},
     };
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -16,7 +16,7 @@ class TCreateAdministratorForm : public DialogFrame {
 public:
     explicit TCreateAdministratorForm(QWidget* parent = nullptr);
 
-    TPersonnel Personnel;   // the present list, for the new person's ID
+    TPersonnel Personnel;      // the present list, for the new person's ID
     SPersonnel Administrator;  // the new person, after OK
 
     QLineEdit* FirstNameEdit = nullptr;

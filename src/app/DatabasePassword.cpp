@@ -67,8 +67,7 @@ QString QuotedName(const QString& name)
 std::map<QString, qint64> RowCounts(Database& db)
 {
     std::vector<QString> tables;
-    Statement list = db.prepare(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    Statement list = db.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
     while (list.step())
         tables.push_back(list.text(0));
     std::map<QString, qint64> counts;
@@ -111,9 +110,8 @@ void WriteUnderNewKey(const QString& path, const QString& oldPassword, const QSt
     {
         // An empty key attaches an unencrypted file; a NULL one would take the
         // old key instead, so the empty case is spelled out.
-        const QString attach = newPassword.isEmpty()
-            ? QStringLiteral("ATTACH DATABASE ?1 AS \"rekeyed\" KEY ''")
-            : QStringLiteral("ATTACH DATABASE ?1 AS \"rekeyed\" KEY ?2");
+        const QString attach = newPassword.isEmpty() ? QStringLiteral("ATTACH DATABASE ?1 AS \"rekeyed\" KEY ''")
+                                                     : QStringLiteral("ATTACH DATABASE ?1 AS \"rekeyed\" KEY ?2");
         Statement attachStatement = source->prepare(attach);
         attachStatement.bind(1, path);
         if (!newPassword.isEmpty())

@@ -19,7 +19,7 @@ public:
     explicit TLoginForm(QWidget* parent = nullptr);
 
     QString WindowsUserName;
-    TPersonnel Personnel;  // checked against; given by the creator
+    TPersonnel Personnel;         // checked against; given by the creator
     int PersonnelID = kNoPerson;  // the person logged in, after OK
     PrivilegeLevel PersonnelType = PrivilegeLevel::NotLoggedIn;
 

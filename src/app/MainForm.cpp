@@ -10,8 +10,6 @@
 #include "app/UpdateCheck.h"
 #include "exchange/LabAnalysisXml.h"
 #include "exchange/TableDataXml.h"
-#include "sheetimport/ExcelScriptsForm.h"
-#include "sheetimport/ImportExcelForm.h"
 #include "lab/LabForm.h"
 #include "lists/CompanyForm.h"
 #include "lists/ContainerForm.h"
@@ -35,13 +33,15 @@
 #include "platform/ui/FileChooser.h"
 #include "platform/ui/GuardedConnect.h"
 #include "platform/ui/Help.h"
+#include "sheetimport/ExcelScriptsForm.h"
+#include "sheetimport/ImportExcelForm.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -94,8 +94,7 @@ TMainForm::~TMainForm()
         MainForm = nullptr;
 }
 
-QAction* TMainForm::makeAction(const char* name, const QString& text, const QString& hint,
-                               void (TMainForm::*handler)())
+QAction* TMainForm::makeAction(const char* name, const QString& text, const QString& hint, void (TMainForm::*handler)())
 {
     auto* action = new QAction(text, this);
     action->setObjectName(QLatin1String(name));
@@ -114,21 +113,26 @@ QAction* TMainForm::makeAction(const char* name, const QString& text, const QStr
 
 void TMainForm::buildActions()
 {
-    makeAction("FileNew1", QStringLiteral("&New"), QStringLiteral("Enter a new lab analysis"), &TMainForm::FileNew1Execute)
+    makeAction("FileNew1", QStringLiteral("&New"), QStringLiteral("Enter a new lab analysis"),
+               &TMainForm::FileNew1Execute)
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
-    makeAction("FileOpen1", QStringLiteral("&Open"), QStringLiteral("Open a lab analysis"), &TMainForm::FileOpen1Execute)
+    makeAction("FileOpen1", QStringLiteral("&Open"), QStringLiteral("Open a lab analysis"),
+               &TMainForm::FileOpen1Execute)
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     makeAction("FileCopy", QStringLiteral("Copy"), QStringLiteral("Copy a lab analysis"), &TMainForm::FileCopyExecute);
     makeAction("FileDeleteLabResult", QStringLiteral("Lab Analysis"), QStringLiteral("Delete a lab analysis"),
                &TMainForm::FileDeleteLabResultExecute);
     makeAction("FileDeleteImportScript", QStringLiteral("Import Script"), QStringLiteral("Delete an import script"),
                &TMainForm::FileDeleteImportScriptExecute);
-    makeAction("ImportExcelLabResult", QStringLiteral("Lab Analysis"), QStringLiteral("Import a lab analysis from Excel"),
-               &TMainForm::ImportExcelLabResultExecute);
-    makeAction("FileImportXMLResult", QStringLiteral("XML Lab Analysis"), QString(), &TMainForm::FileImportXMLResultExecute);
-    makeAction("ImportRegulation", QStringLiteral("Regulation"), QStringLiteral("Import a regulation"), &TMainForm::ImportRegulationExecute);
+    makeAction("ImportExcelLabResult", QStringLiteral("Lab Analysis"),
+               QStringLiteral("Import a lab analysis from Excel"), &TMainForm::ImportExcelLabResultExecute);
+    makeAction("FileImportXMLResult", QStringLiteral("XML Lab Analysis"), QString(),
+               &TMainForm::FileImportXMLResultExecute);
+    makeAction("ImportRegulation", QStringLiteral("Regulation"), QStringLiteral("Import a regulation"),
+               &TMainForm::ImportRegulationExecute);
     makeAction("ImportXMLLists", QStringLiteral("Predeifined Lists"), QString(), &TMainForm::ImportXMLListsExecute);
-    makeAction("FileExport", QStringLiteral("Export"), QStringLiteral("Export a lab analysis to XML file"), &TMainForm::FileExportExecute);
+    makeAction("FileExport", QStringLiteral("Export"), QStringLiteral("Export a lab analysis to XML file"),
+               &TMainForm::FileExportExecute);
     makeAction("FilePreferences", QStringLiteral("Preferences"), QStringLiteral("Edit the program preferences"),
                &TMainForm::FilePreferencesExecute)
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
@@ -138,22 +142,28 @@ void TMainForm::buildActions()
     makeAction("EditClients", QStringLiteral("Clients"), QString(), &TMainForm::EditClientsExecute);
     makeAction("EditRegulations", QStringLiteral("Regulations"), QString(), &TMainForm::EditRegulationsExecute);
     makeAction("EditRegLimits", QStringLiteral("Regulation Limits"), QString(), &TMainForm::EditRegLimitsExecute);
-    makeAction("EditCriteriaLimits", QStringLiteral("Criteria Limits"), QString(), &TMainForm::EditCriteriaLimitsExecute);
+    makeAction("EditCriteriaLimits", QStringLiteral("Criteria Limits"), QString(),
+               &TMainForm::EditCriteriaLimitsExecute);
     makeAction("EditParameters", QStringLiteral("Parameters"), QString(), &TMainForm::EditParametersExecute);
-    makeAction("EditParameterGroups", QStringLiteral("Parameter Groups"), QString(), &TMainForm::EditParameterGroupsExecute);
-    makeAction("EditAnalysisMethods", QStringLiteral("Analysis Methods"), QString(), &TMainForm::EditAnalysisMethodsExecute);
+    makeAction("EditParameterGroups", QStringLiteral("Parameter Groups"), QString(),
+               &TMainForm::EditParameterGroupsExecute);
+    makeAction("EditAnalysisMethods", QStringLiteral("Analysis Methods"), QString(),
+               &TMainForm::EditAnalysisMethodsExecute);
     makeAction("EditContainers", QStringLiteral("Containers"), QString(), &TMainForm::EditContainersExecute);
     makeAction("EditDescriptors", QStringLiteral("Descriptors"), QString(), &TMainForm::EditDescriptorsExecute);
-    makeAction("EditDisposalMethods", QStringLiteral("Disposal Methods"), QString(), &TMainForm::EditDisposalMethodsExecute);
+    makeAction("EditDisposalMethods", QStringLiteral("Disposal Methods"), QString(),
+               &TMainForm::EditDisposalMethodsExecute);
     makeAction("EditPrepMethods", QStringLiteral("Preparation Methods"), QString(), &TMainForm::EditPrepMethodsExecute);
     makeAction("EditShipping", QStringLiteral("Shipping Companies"), QString(), &TMainForm::EditShippingExecute);
-    makeAction("EditShippingMethods", QStringLiteral("Shipping Methods"), QString(), &TMainForm::EditShippingMethodsExecute);
-    makeAction("EditStorageLocations", QStringLiteral("Storage Locations"), QString(), &TMainForm::EditStorageLocationsExecute);
-    makeAction("EditStoragePeriods", QStringLiteral("Storage Periods"), QString(), &TMainForm::EditStoragePeriodsExecute);
+    makeAction("EditShippingMethods", QStringLiteral("Shipping Methods"), QString(),
+               &TMainForm::EditShippingMethodsExecute);
+    makeAction("EditStorageLocations", QStringLiteral("Storage Locations"), QString(),
+               &TMainForm::EditStorageLocationsExecute);
+    makeAction("EditStoragePeriods", QStringLiteral("Storage Periods"), QString(),
+               &TMainForm::EditStoragePeriodsExecute);
 
     makeAction("ContentsAction", QStringLiteral("Contents"), QString(), &TMainForm::ContentsActionExecute);
-    makeAction("SupportAction", QStringLiteral("Email Technical Support"), QString(),
-               &TMainForm::SupportActionExecute);
+    makeAction("SupportAction", QStringLiteral("Email Technical Support"), QString(), &TMainForm::SupportActionExecute);
     makeAction("UpdateAction", QStringLiteral("Check for Updates"), QString(), &TMainForm::UpdateActionExecute);
     makeAction("HelpAbout1", QStringLiteral("&About..."), QStringLiteral("Display help on the program"),
                &TMainForm::HelpAbout1Execute);
@@ -193,9 +203,9 @@ void TMainForm::buildMenus()
     add(edit, "EditParameters");
     add(edit, "EditParameterGroups");
     edit->addSeparator();
-    for (const char* name : {"EditAnalysisMethods", "EditContainers", "EditDescriptors", "EditDisposalMethods",
-                             "EditPrepMethods", "EditShipping", "EditShippingMethods", "EditStorageLocations",
-                             "EditStoragePeriods"})
+    for (const char* name :
+         {"EditAnalysisMethods", "EditContainers", "EditDescriptors", "EditDisposalMethods", "EditPrepMethods",
+          "EditShipping", "EditShippingMethods", "EditStorageLocations", "EditStoragePeriods"})
         add(edit, name);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -224,8 +234,10 @@ void TMainForm::buildMenus()
     connect(help2, &QAction::triggered, action(QStringLiteral("ContentsAction")), &QAction::trigger);
     m_toolbar->addAction(action(QStringLiteral("FileExit1")));
     const std::pair<const char*, QStyle::StandardPixmap> icons[] = {
-        {"FileNew1", QStyle::SP_FileIcon},         {"FileOpen1", QStyle::SP_DialogOpenButton},
-        {"FileCopy", QStyle::SP_FileDialogDetailedView}, {"FileExit1", QStyle::SP_DialogCloseButton},
+        {"FileNew1", QStyle::SP_FileIcon},
+        {"FileOpen1", QStyle::SP_DialogOpenButton},
+        {"FileCopy", QStyle::SP_FileDialogDetailedView},
+        {"FileExit1", QStyle::SP_DialogCloseButton},
     };
     for (const auto& [name, pixmap] : icons)
         action(QLatin1String(name))->setIcon(style()->standardIcon(pixmap));
@@ -506,8 +518,9 @@ void TMainForm::FilePreferencesExecute()
             throw;
         // The file already has its new password: without it the next start
         // could not open the database.
-        ShowMessage(e.message() + QStringLiteral("\n\nThe database password has been changed. Keep the new "
-                                                 "password: the database cannot be opened without it."),
+        ShowMessage(e.message()
+                        + QStringLiteral("\n\nThe database password has been changed. Keep the new "
+                                         "password: the database cannot be opened without it."),
                     QStringLiteral("ORVO Lab"), PromptIcon::Warning);
     }
     ApplyToolbarTextSetting();
@@ -535,10 +548,22 @@ void TMainForm::OpenTypesList(int listType)
     });
 }
 
-void TMainForm::EditParameterGroupsExecute() { OpenTypesList(kParameterGroupsList); }
-void TMainForm::EditDisposalMethodsExecute() { OpenTypesList(kDisposalMethodsList); }
-void TMainForm::EditShippingMethodsExecute() { OpenTypesList(kShippingMethodsList); }
-void TMainForm::EditStorageLocationsExecute() { OpenTypesList(kStorageLocationsList); }
+void TMainForm::EditParameterGroupsExecute()
+{
+    OpenTypesList(kParameterGroupsList);
+}
+void TMainForm::EditDisposalMethodsExecute()
+{
+    OpenTypesList(kDisposalMethodsList);
+}
+void TMainForm::EditShippingMethodsExecute()
+{
+    OpenTypesList(kShippingMethodsList);
+}
+void TMainForm::EditStorageLocationsExecute()
+{
+    OpenTypesList(kStorageLocationsList);
+}
 
 void TMainForm::EditStoragePeriodsExecute()
 {
@@ -571,10 +596,22 @@ void TMainForm::OpenMethods(int methodType)
                                     [methodType](TORVOMethodsForm& editor) { editor.MethodType = methodType; });
 }
 
-void TMainForm::EditAnalysisMethodsExecute() { OpenMethods(kAnalysisMethods); }
-void TMainForm::EditPrepMethodsExecute() { OpenMethods(kPreparationMethods); }
-void TMainForm::EditContainersExecute() { RunListEditor<TORVOContainerForm>(this, Lists, this); }
-void TMainForm::EditRegulationsExecute() { RunListEditor<TORVORegulationsForm>(this, Lists, this); }
+void TMainForm::EditAnalysisMethodsExecute()
+{
+    OpenMethods(kAnalysisMethods);
+}
+void TMainForm::EditPrepMethodsExecute()
+{
+    OpenMethods(kPreparationMethods);
+}
+void TMainForm::EditContainersExecute()
+{
+    RunListEditor<TORVOContainerForm>(this, Lists, this);
+}
+void TMainForm::EditRegulationsExecute()
+{
+    RunListEditor<TORVORegulationsForm>(this, Lists, this);
+}
 
 void TMainForm::EditCriteriaLimitsExecute()
 {
@@ -611,8 +648,14 @@ void TMainForm::OpenCompanies(int companyType)
     });
 }
 
-void TMainForm::EditClientsExecute() { OpenCompanies(kClients); }
-void TMainForm::EditShippingExecute() { OpenCompanies(kShippingCompanies); }
+void TMainForm::EditClientsExecute()
+{
+    OpenCompanies(kClients);
+}
+void TMainForm::EditShippingExecute()
+{
+    OpenCompanies(kShippingCompanies);
+}
 
 void TMainForm::FileExit1Execute()
 {

@@ -125,7 +125,6 @@ private:
     // The editor on a stored analysis whose details are loaded, as Open shows it.
     void openInEditor(LabResult& analysis);
 
-
     std::unique_ptr<InstanceLock> m_instanceLock;
     std::unique_ptr<Database> m_database;
     DataContext m_data;

@@ -180,9 +180,8 @@ void TPreferencesForm::buildDefaultsPage(QWidget* page)
 {
     auto* defaultsBox = new QGroupBox(QStringLiteral("Defaults"), page);
     m_regModel = new QStandardItemModel(0, 4, this);
-    m_regModel->setHorizontalHeaderLabels(
-        {QStringLiteral("Organization"), QStringLiteral("Description"), QStringLiteral("Date Issued"),
-         QStringLiteral("RegID")});
+    m_regModel->setHorizontalHeaderLabels({QStringLiteral("Organization"), QStringLiteral("Description"),
+                                           QStringLiteral("Date Issued"), QStringLiteral("RegID")});
     m_limitModel = new QStandardItemModel(0, 6, this);
     m_limitModel->setHorizontalHeaderLabels({QStringLiteral("Description"), QStringLiteral("Matrix"),
                                              QStringLiteral("Texture"), QStringLiteral("Zoning"),
@@ -241,7 +240,8 @@ void TPreferencesForm::buildDefaultsPage(QWidget* page)
     autoLoginLayout->addStretch();
 
     auto* options = new QGroupBox(QStringLiteral("Options"), page);
-    ForceUniqueCheckBox = MakeCheckBox(options, "ForceUniqueCheckBox", QStringLiteral("Force Unique Lab Reference IDs"));
+    ForceUniqueCheckBox = MakeCheckBox(options, "ForceUniqueCheckBox",
+                                       QStringLiteral("Force Unique Lab Reference IDs"));
     ShowBtnTextCheckBox = MakeCheckBox(options, "ShowBtnTextCheckBox", QStringLiteral("Show toolbar button text"));
     auto* optionsLayout = new QVBoxLayout(options);
     optionsLayout->addWidget(ForceUniqueCheckBox);
@@ -324,10 +324,9 @@ void TPreferencesForm::buildInternetPage(QWidget* page)
     layout->addWidget(mailBox(QStringLiteral("Outgoing Email Settings"), "Email", EmailHostEdit, EmailPortEdit,
                               EmailUsernameEdit, EmailPasswordEdit, EmailUseTLSCheckbox, OutgoingEmailTestBtn,
                               OutgoingProgressBar, "OutgoingEmailTestBtn", "OutgoingProgressBar"));
-    layout->addWidget(mailBox(QStringLiteral("Incoming Email Settings"), "LabEmail", LabEmailHostEdit,
-                              LabEmailPortEdit, LabEmailUsernameEdit, LabEmailPasswordEdit, LabEmailUseTLSCheckbox,
-                              IncomingEmailTestBtn, IncomingProgressBar, "IncomingEmailTestBtn",
-                              "IncomingProgressBar"));
+    layout->addWidget(mailBox(QStringLiteral("Incoming Email Settings"), "LabEmail", LabEmailHostEdit, LabEmailPortEdit,
+                              LabEmailUsernameEdit, LabEmailPasswordEdit, LabEmailUseTLSCheckbox, IncomingEmailTestBtn,
+                              IncomingProgressBar, "IncomingEmailTestBtn", "IncomingProgressBar"));
     layout->addStretch();
 }
 

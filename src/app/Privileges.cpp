@@ -88,8 +88,9 @@ const QStringList& MainWindowActionNames()
 
 bool CommandEnabled(const QString& actionName, PrivilegeLevel level, int catalogueCount)
 {
-    const auto it = std::find_if(kActionRules.begin(), kActionRules.end(),
-                                 [&actionName](const ActionRule& entry) { return actionName == QLatin1String(entry.name); });
+    const auto it = std::find_if(kActionRules.begin(), kActionRules.end(), [&actionName](const ActionRule& entry) {
+        return actionName == QLatin1String(entry.name);
+    });
     if (it == kActionRules.end())
         return true;
     switch (it->rule) {

@@ -2,7 +2,6 @@
 
 #include "platform/NumberText.h"
 
-
 #include <exception>
 
 namespace orvo {
@@ -134,9 +133,8 @@ bool ReadDayNumber(const QString& text, double* value, const QLocale& locale)
     return ok;
 }
 
-ReceiptCheckSummary CheckClientReceipts(const SSettings& settings, LabResultList& catalogue,
-                                        const TCompanies& clients, const Pop3Options& options,
-                                        ReceiptMemory* memory)
+ReceiptCheckSummary CheckClientReceipts(const SSettings& settings, LabResultList& catalogue, const TCompanies& clients,
+                                        const Pop3Options& options, ReceiptMemory* memory)
 {
     ReceiptCheckSummary summary;
     if (settings.LabHost.isEmpty() || settings.LabUsername.isEmpty())

@@ -52,7 +52,7 @@ struct ReceiptCheckSummary {
     int Receipts = 0;
     int Applied = 0;
     int Kept = 0;
-    int Skipped = 0;  // kept in an earlier check of this run: not fetched again
+    int Skipped = 0;                       // kept in an earlier check of this run: not fetched again
     std::vector<ReceiptOutcome> Outcomes;  // one per message read, in mailbox order
 };
 
@@ -61,16 +61,15 @@ struct ReceiptCheckSummary {
 // every minute, so the later checks pass over them; the next run reads them
 // once more.
 struct ReceiptMemory {
-    QString Mailbox;           // the server and account the names belong to
-    std::set<QString> Kept;    // the messages' lasting names (UIDL)
+    QString Mailbox;         // the server and account the names belong to
+    std::set<QString> Kept;  // the messages' lasting names (UIDL)
 };
 
 // Handles every waiting message of the incoming mailbox of the settings in one
 // session, but those that `memory` (when given) says were read and kept
 // before. Failures of the session (no connection, no TLS, refused login, lost
 // connection) throw Pop3Error; a bad receipt only keeps its own message.
-ReceiptCheckSummary CheckClientReceipts(const SSettings& settings, LabResultList& catalogue,
-                                        const TCompanies& clients, const Pop3Options& options = {},
-                                        ReceiptMemory* memory = nullptr);
+ReceiptCheckSummary CheckClientReceipts(const SSettings& settings, LabResultList& catalogue, const TCompanies& clients,
+                                        const Pop3Options& options = {}, ReceiptMemory* memory = nullptr);
 
 }  // namespace orvo

@@ -14,12 +14,12 @@
 #include "platform/Prompt.h"
 #include "platform/ui/DialogRunner.h"
 
-#include <QComboBox>
-#include <algorithm>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace orvo {
 
@@ -36,7 +36,8 @@ void fail(const QString& text)
 // them all. Checked once here rather than failing once per list later.
 QString MissingTable(Database& database)
 {
-    Statement exists = database.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    Statement exists = database.prepare(
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
     for (const TableDef& table : DatabaseTables()) {
         exists.reset();
         exists.bind(1, QLatin1String(table.name));
@@ -116,7 +117,8 @@ std::unique_ptr<Database> openOrCreateDatabase(TMainForm& form, int* exitCode)
         }
         QString problem;
         if (!EnsureFolder(folder, &problem)) {
-            fail(QStringLiteral("The database %1 could not be created: %2").arg(QDir::toNativeSeparators(path), problem));
+            fail(QStringLiteral("The database %1 could not be created: %2")
+                     .arg(QDir::toNativeSeparators(path), problem));
             *exitCode = 1;
             return nullptr;
         }
@@ -157,7 +159,9 @@ bool createAdministrator(TMainForm& form)
     form.Lists->SavePersonnel();
     form.Lists->LoadPersonnel();
     const bool stored = std::any_of(form.Lists->Personnel.begin(), form.Lists->Personnel.end(),
-                                    [&](const SPersonnel& p) { return p.PersonnelID == dialog.Administrator.PersonnelID; });
+                                    [&](const SPersonnel& p) {
+                                        return p.PersonnelID == dialog.Administrator.PersonnelID;
+                                    });
     if (!stored)
         return false;
     form.PersonnelID = dialog.Administrator.PersonnelID;
@@ -178,8 +182,8 @@ bool credentialKeyUsable(const TMainForm& form)
 
 void automaticLogin(TMainForm& form)
 {
-    const auto credentials =
-        ReadCredentialFile(CredentialFilePath(form.Settings.Datastore), form.Settings.CredentialKey);
+    const auto credentials = ReadCredentialFile(CredentialFilePath(form.Settings.Datastore),
+                                                form.Settings.CredentialKey);
     if (!credentials)
         return;
     if (const auto match = FindLogin(form.Lists->Personnel, credentials->Username, credentials->Password)) {

@@ -59,8 +59,9 @@ bool FillField(Field& field, const QString& text)
 }  // namespace
 
 CredentialKeyError::CredentialKeyError()
-    : std::runtime_error("The credential key in Settings.ini ([Directories] CredentialKey) must be "
-                         "16 hexadecimal digits.")
+    : std::runtime_error(
+        "The credential key in Settings.ini ([Directories] CredentialKey) must be "
+        "16 hexadecimal digits.")
 {
 }
 
@@ -150,8 +151,7 @@ bool WriteCredentialFile(const QString& path, const QString& keySetting, const C
     }
 
     const QString writeError = QStringLiteral("Unable to write to ") + path;
-    const QString temp =
-        EnsureFolder(QFileInfo(path).absolutePath()) ? CreatePrivateTempFile(path) : QString();
+    const QString temp = EnsureFolder(QFileInfo(path).absolutePath()) ? CreatePrivateTempFile(path) : QString();
     if (temp.isEmpty()) {
         sodium_memzero(password.data(), password.size());
         Tell(problem, writeError);

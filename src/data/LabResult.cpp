@@ -284,8 +284,22 @@ bool LabResultList::LoadAll()
     // Most columns repeat a few values (matrix, units, container, project,
     // parameters): each distinct value is decoded once and shared by every
     // analysis that has it.
-    enum { tLabReferenceID, tLabSampleID, tProjectID, tSampleNumber, tMatrix, tUSID, tParameters, tSequence,
-           tContainer, tContainerVolumeUnits, tPreservative, tArrivalTemperatureUnits, tCOC, tCount };
+    enum {
+        tLabReferenceID,
+        tLabSampleID,
+        tProjectID,
+        tSampleNumber,
+        tMatrix,
+        tUSID,
+        tParameters,
+        tSequence,
+        tContainer,
+        tContainerVolumeUnits,
+        tPreservative,
+        tArrivalTemperatureUnits,
+        tCOC,
+        tCount
+    };
     SharedTexts texts[tCount];
 
     // Read into a side list first: a failure part-way leaves the catalogue as it was.

@@ -154,8 +154,7 @@ const Fields<SCompanies>& companyFields()
 
 const Fields<SCompanies>& shippingCompanyFields()
 {
-    static const Fields<SCompanies> fields(companyFields().begin(),
-                                           companyFields().begin() + kShippingCompanyFields);
+    static const Fields<SCompanies> fields(companyFields().begin(), companyFields().begin() + kShippingCompanyFields);
     return fields;
 }
 
@@ -235,14 +234,10 @@ const Fields<SParameterCriteriaLimits>& criteriaLimitFields()
 const Fields<SParameters>& parameterFields()
 {
     static const Fields<SParameters> fields = {
-        {"ParameterID", &SParameters::ParameterID},
-        {"CASRegistryNumber", &SParameters::CASRegistryNumber},
-        {"Parameter", &SParameters::Parameter},
-        {"AliasName", &SParameters::AliasName},
-        {"AliasCode", &SParameters::AliasCode},
-        {"Group", &SParameters::Group},
-        {"GroupIndex", &SParameters::GroupIndex},
-        {"Dissolved", &SParameters::Dissolved},
+        {"ParameterID", &SParameters::ParameterID}, {"CASRegistryNumber", &SParameters::CASRegistryNumber},
+        {"Parameter", &SParameters::Parameter},     {"AliasName", &SParameters::AliasName},
+        {"AliasCode", &SParameters::AliasCode},     {"Group", &SParameters::Group},
+        {"GroupIndex", &SParameters::GroupIndex},   {"Dissolved", &SParameters::Dissolved},
     };
     return fields;
 }
@@ -269,12 +264,9 @@ const Fields<SMethod>& methodFields()
 const Fields<SContainers>& containerFields()
 {
     static const Fields<SContainers> fields = {
-        {"Parameter", &SContainers::Parameter},
-        {"Volume", &SContainers::Volume},
-        {"VolumeUnits", &SContainers::VolumeUnits},
-        {"Container", &SContainers::Container},
-        {"Preservative", &SContainers::Preservative},
-        {"HoldingTime", &SContainers::HoldingTime},
+        {"Parameter", &SContainers::Parameter},       {"Volume", &SContainers::Volume},
+        {"VolumeUnits", &SContainers::VolumeUnits},   {"Container", &SContainers::Container},
+        {"Preservative", &SContainers::Preservative}, {"HoldingTime", &SContainers::HoldingTime},
     };
     return fields;
 }
@@ -294,7 +286,10 @@ ORVOLists::ORVOLists(DataContext* context)
 
 ORVOLists::~ORVOLists() = default;
 
-bool ORVOLists::LoadClients() { return loadRecords(m_context, Tables::Clients, companyFields(), Clients); }
+bool ORVOLists::LoadClients()
+{
+    return loadRecords(m_context, Tables::Clients, companyFields(), Clients);
+}
 
 bool ORVOLists::SaveClients()
 {
@@ -308,8 +303,8 @@ bool ORVOLists::LoadShippingCompanies()
 
 bool ORVOLists::SaveShippingCompanies()
 {
-    return saveRecords(m_context, failureReport(),
-                       Tables::ShippingCompanies, shippingCompanyFields(), ShippingCompanies);
+    return saveRecords(m_context, failureReport(), Tables::ShippingCompanies, shippingCompanyFields(),
+                       ShippingCompanies);
 }
 
 bool ORVOLists::LoadShippingMethods()
@@ -322,7 +317,10 @@ bool ORVOLists::SaveShippingMethods()
     return saveTexts(m_context, failureReport(), Tables::ShippingMethods, "MethodID", "Method", ShippingMethods);
 }
 
-bool ORVOLists::LoadPersonnel() { return loadRecords(m_context, Tables::Personnel, personnelFields(), Personnel); }
+bool ORVOLists::LoadPersonnel()
+{
+    return loadRecords(m_context, Tables::Personnel, personnelFields(), Personnel);
+}
 
 bool ORVOLists::SavePersonnel()
 {
@@ -334,7 +332,10 @@ bool ORVOLists::LoadCountryCodes()
     return loadRecords(m_context, Tables::CountryCodes, countryCodeFields(), CountryCodes);
 }
 
-bool ORVOLists::LoadRegLimits() { return loadRecords(m_context, Tables::RegLimits, regLimitFields(), RegLimits); }
+bool ORVOLists::LoadRegLimits()
+{
+    return loadRecords(m_context, Tables::RegLimits, regLimitFields(), RegLimits);
+}
 
 bool ORVOLists::LoadRegulations()
 {
@@ -358,8 +359,8 @@ bool ORVOLists::LoadParameterCriteriaLimits()
 
 bool ORVOLists::SaveParameterCriteriaLimits()
 {
-    return saveRecords(m_context, failureReport(),
-                       Tables::ParameterCriteriaLimits, criteriaLimitFields(), ParameterCriteriaLimits, "IDX");
+    return saveRecords(m_context, failureReport(), Tables::ParameterCriteriaLimits, criteriaLimitFields(),
+                       ParameterCriteriaLimits, "IDX");
 }
 
 bool ORVOLists::LoadParameters()
@@ -412,8 +413,8 @@ bool ORVOLists::LoadDisposalMethods()
 
 bool ORVOLists::SaveDisposalMethods()
 {
-    return saveTexts(m_context, failureReport(),
-                     Tables::DisposalMethods, "MethodID", "DisposalMethod", DisposalMethods);
+    return saveTexts(m_context, failureReport(), Tables::DisposalMethods, "MethodID", "DisposalMethod",
+                     DisposalMethods);
 }
 
 bool ORVOLists::LoadAnalysisMethods()
@@ -423,18 +424,24 @@ bool ORVOLists::LoadAnalysisMethods()
 
 bool ORVOLists::SaveAnalysisMethods()
 {
-    return saveRecords(m_context, failureReport(),
-                       Tables::AnalysisMethods, methodFields(), AnalysisMethods, "MethodID");
+    return saveRecords(m_context, failureReport(), Tables::AnalysisMethods, methodFields(), AnalysisMethods,
+                       "MethodID");
 }
 
-bool ORVOLists::LoadPrepMethods() { return loadRecords(m_context, Tables::PrepMethods, methodFields(), PrepMethods); }
+bool ORVOLists::LoadPrepMethods()
+{
+    return loadRecords(m_context, Tables::PrepMethods, methodFields(), PrepMethods);
+}
 
 bool ORVOLists::SavePrepMethods()
 {
     return saveRecords(m_context, failureReport(), Tables::PrepMethods, methodFields(), PrepMethods, "MethodID");
 }
 
-bool ORVOLists::LoadContainers() { return loadRecords(m_context, Tables::Containers, containerFields(), Containers); }
+bool ORVOLists::LoadContainers()
+{
+    return loadRecords(m_context, Tables::Containers, containerFields(), Containers);
+}
 
 bool ORVOLists::SaveContainers()
 {
@@ -476,9 +483,9 @@ bool ORVOLists::LoadLabResultDescriptors()
 bool ORVOLists::SaveLabResultDescriptors()
 {
     return guardedSave(m_context, failureReport(), Tables::LabResultDescriptors, [&](Database& db) {
-        Statement insert = db.prepare(InsertSql(
-            Tables::LabResultDescriptors,
-            {QStringLiteral("ID"), QStringLiteral("Descriptor"), QStringLiteral("Type"), QStringLiteral("LookupValue")}));
+        Statement insert = db.prepare(
+            InsertSql(Tables::LabResultDescriptors, {QStringLiteral("ID"), QStringLiteral("Descriptor"),
+                                                     QStringLiteral("Type"), QStringLiteral("LookupValue")}));
         int id = 1;
         auto row = [&](const SLabResultDescriptors& d, const QString& value) {
             insert.reset();
@@ -514,8 +521,8 @@ void ORVOLists::ClearPredefinedListTables()
     if (!m_context || !m_context->db)
         return;
     static const char* const tables[] = {
-        Tables::Containers,       Tables::ShippingCompanies, Tables::ShippingMethods,  Tables::CountryCodes,
-        Tables::StorageLocations, Tables::StoragePeriods,    Tables::DisposalMethods,  Tables::Parameters,
+        Tables::Containers,       Tables::ShippingCompanies,    Tables::ShippingMethods, Tables::CountryCodes,
+        Tables::StorageLocations, Tables::StoragePeriods,       Tables::DisposalMethods, Tables::Parameters,
         Tables::ParameterGroups,  Tables::LabResultDescriptors, Tables::AnalysisMethods, Tables::PrepMethods,
     };
     Transaction tx(*m_context->db);

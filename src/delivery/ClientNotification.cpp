@@ -7,13 +7,15 @@ namespace orvo {
 
 namespace {
 
-SLabNotification LabNotification(NotifyBy method, const QString& email, const QString& cell,
-                                 const QString& countryCode)
+SLabNotification LabNotification(NotifyBy method, const QString& email, const QString& cell, const QString& countryCode)
 {
     switch (method) {
-    case NotifyBy::None: return {0, QString()};
-    case NotifyBy::Email: return {1, email};
-    case NotifyBy::SMS: return {2, countryCode + cell};
+    case NotifyBy::None:
+        return {0, QString()};
+    case NotifyBy::Email:
+        return {1, email};
+    case NotifyBy::SMS:
+        return {2, countryCode + cell};
     }
     return {0, QString()};
 }
@@ -80,12 +82,11 @@ QString ClientNotificationSubject(const TLabData& LabData)
 QString ClientNotificationBody(const TLabData& LabData, const SSettings& Settings)
 {
     return QStringLiteral("The following lab analysis has been completed and loaded:\n") + AnalysisLines(LabData)
-        + LaboratoryBlock(Settings) + ConfidentialityNotice();
+           + LaboratoryBlock(Settings) + ConfidentialityNotice();
 }
 
 bool SendClientNotification(const SNotificationChoices& Choices, const TLabData& LabData, const SCompanies& Client,
-                            const SSettings& Settings, const MailTransport& Transport,
-                            const HttpGetOptions& SmsOptions)
+                            const SSettings& Settings, const MailTransport& Transport, const HttpGetOptions& SmsOptions)
 {
     switch (Choices.Client) {
     case NotifyBy::None:

@@ -58,13 +58,13 @@ QString DeliverySubject(const TLabData& LabData)
 QString DeliveryEmailBody(const TLabData& LabData, const SSettings& Settings)
 {
     return QStringLiteral("The following lab analysis has been completed and is attached to this email:\n")
-        + AnalysisLines(LabData) + LaboratoryBlock(Settings) + ConfidentialityNotice();
+           + AnalysisLines(LabData) + LaboratoryBlock(Settings) + ConfidentialityNotice();
 }
 
 QString CompletionNoticeBody(const TLabData& LabData, const SSettings& Settings)
 {
     return QStringLiteral("The following lab analysis has been completed:\n") + AnalysisLines(LabData)
-        + LaboratoryBlock(Settings) + ConfidentialityNotice();
+           + LaboratoryBlock(Settings) + ConfidentialityNotice();
 }
 
 QString RemoteResultName(const QString& LabSampleID)
@@ -72,9 +72,8 @@ QString RemoteResultName(const QString& LabSampleID)
     return FittedFileName(SafePathComponent(LabSampleID), QStringLiteral(".xml"));
 }
 
-void UploadToClient(const FtpServer& Server, const FtpOptions& Options, const QString& File,
-                    const QString& Certificate, const QString& ProjectID, const QString& LabSampleID,
-                    const std::function<void()>& Uploaded)
+void UploadToClient(const FtpServer& Server, const FtpOptions& Options, const QString& File, const QString& Certificate,
+                    const QString& ProjectID, const QString& LabSampleID, const std::function<void()>& Uploaded)
 {
     FtpTransfer ftp(Server, Options);
     ftp.Open();
@@ -101,9 +100,8 @@ void TransferDelivery(const SDelivery& Delivery, const SSettings& Settings, cons
                    Delivery.Certificate, data.ProjectID, Delivery.LabSampleID, Uploaded);
 }
 
-QStringList SendDeliveryMessages(const SDelivery& Delivery, const SSettings& Settings,
-                                 const MailTransport& Transport, const HttpGetOptions& SmsOptions,
-                                 const std::function<void()>& Notified)
+QStringList SendDeliveryMessages(const SDelivery& Delivery, const SSettings& Settings, const MailTransport& Transport,
+                                 const HttpGetOptions& SmsOptions, const std::function<void()>& Notified)
 {
     const TLabData& data = Delivery.LabData;
     QStringList unsent;

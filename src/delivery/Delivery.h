@@ -69,18 +69,17 @@ QString RemoteResultName(const QString& LabSampleID);
 // RemoteResultName and, when the certificate file exists, the certificate
 // under CertificateMailName; the folders are never created. Uploaded runs
 // after the uploads, before the connection is closed. Throws FtpError.
-void UploadToClient(const FtpServer& Server, const FtpOptions& Options, const QString& File,
-                    const QString& Certificate, const QString& ProjectID, const QString& LabSampleID,
-                    const std::function<void()>& Uploaded);
+void UploadToClient(const FtpServer& Server, const FtpOptions& Options, const QString& File, const QString& Certificate,
+                    const QString& ProjectID, const QString& LabSampleID, const std::function<void()>& Uploaded);
 
 // What a delivery sends, once the analysis is stored and its file written.
 struct SDelivery {
     DeliveryMethod Method = DeliveryMethod::Email;
-    TLabData LabData;        // as stored, with the date sent
+    TLabData LabData;  // as stored, with the date sent
     QString LabSampleID;
-    SCompanies Client;       // the selected client
-    QString File;            // the analysis's file in the Temp folder
-    QString Certificate;     // the stored certificate; empty or missing for none
+    SCompanies Client;    // the selected client
+    QString File;         // the analysis's file in the Temp folder
+    QString Certificate;  // the stored certificate; empty or missing for none
     SNotificationChoices Choices;
 };
 
@@ -96,8 +95,7 @@ void TransferDelivery(const SDelivery& Delivery, const SSettings& Settings, cons
 // lab-results address. Notified runs between the two. A message that could
 // not be sent does not stop the next: each is named in the result, with its
 // reason; empty when all went (a refused SMS has already been shown).
-QStringList SendDeliveryMessages(const SDelivery& Delivery, const SSettings& Settings,
-                                 const MailTransport& Transport, const HttpGetOptions& SmsOptions,
-                                 const std::function<void()>& Notified);
+QStringList SendDeliveryMessages(const SDelivery& Delivery, const SSettings& Settings, const MailTransport& Transport,
+                                 const HttpGetOptions& SmsOptions, const std::function<void()>& Notified);
 
 }  // namespace orvo

@@ -20,10 +20,9 @@ QString MailDecimalText(double value)
 
 QString SampleLines(const TLabData& LabData)
 {
-    return QStringLiteral("\n   Project ID: ") + LabData.ProjectID
-        + QStringLiteral("\n   Sample Number: ") + LabData.SampleNumber
-        + QStringLiteral("\n   Lab Reference ID: ") + LabData.LabReferenceID
-        + QStringLiteral("\n   Parameters: ") + LabData.Parameters;
+    return QStringLiteral("\n   Project ID: ") + LabData.ProjectID + QStringLiteral("\n   Sample Number: ")
+           + LabData.SampleNumber + QStringLiteral("\n   Lab Reference ID: ") + LabData.LabReferenceID
+           + QStringLiteral("\n   Parameters: ") + LabData.Parameters;
 }
 
 QString AnalysisLines(const TLabData& LabData)

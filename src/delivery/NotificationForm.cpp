@@ -90,7 +90,8 @@ TORVONotificationForm::TORVONotificationForm(QWidget* parent)
     // A fixed frame without title-bar buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    NoneBtn = Radio(this, "NoneBtn", QStringLiteral("None"), QStringLiteral("No notification will be sent to the client."));
+    NoneBtn = Radio(this, "NoneBtn", QStringLiteral("None"),
+                    QStringLiteral("No notification will be sent to the client."));
     EmailBtn = Radio(this, "EmailBtn", QStringLiteral("Email"),
                      QStringLiteral("The client will be notified by email. If this is selected the email address of "
                                     "the client and lab need to be specified. In addition, a read receipt can be "
@@ -103,7 +104,8 @@ TORVONotificationForm::TORVONotificationForm(QWidget* parent)
                         clientEdits);
     EmailEdit = LabelledEdit(ClientGroup, "EmailEdit", QStringLiteral("Email Address:"),
                              QStringLiteral("Client's email address"));
-    SMSEdit = LabelledEdit(ClientGroup, "SMSEdit", QStringLiteral("Cell Number:"), QStringLiteral("Client's cell number"));
+    SMSEdit = LabelledEdit(ClientGroup, "SMSEdit", QStringLiteral("Cell Number:"),
+                           QStringLiteral("Client's cell number"));
     FromEmailEdit = LabelledEdit(ClientGroup, "FromEmailEdit", QStringLiteral("From:"),
                                  QStringLiteral("This is the from email address to use in the message."));
     ReadReceiptCheckBox = new QCheckBox(QStringLiteral("Request read receipt"), ClientGroup);
@@ -163,10 +165,25 @@ TORVONotificationForm::TORVONotificationForm(QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // Tab goes through the groups from the top, then to the bottom row.
-    QWidget* order[] = {NoneBtn,         EmailBtn,        SMSBtn,        EmailEdit,      SMSEdit,
-                        FromEmailEdit,   ReadReceiptCheckBox, SuccessNoneBtn, SuccessEmailBtn, SuccessSMSBtn,
-                        SuccessEmailEdit, SuccessCellEdit, ErrorEmailBtn, ErrorSMSBtn,    ErrorEmailEdit,
-                        ErrorCellEdit,   OkBtn,           CancelBtn,     HelpBtn};
+    QWidget* order[] = {NoneBtn,
+                        EmailBtn,
+                        SMSBtn,
+                        EmailEdit,
+                        SMSEdit,
+                        FromEmailEdit,
+                        ReadReceiptCheckBox,
+                        SuccessNoneBtn,
+                        SuccessEmailBtn,
+                        SuccessSMSBtn,
+                        SuccessEmailEdit,
+                        SuccessCellEdit,
+                        ErrorEmailBtn,
+                        ErrorSMSBtn,
+                        ErrorEmailEdit,
+                        ErrorCellEdit,
+                        OkBtn,
+                        CancelBtn,
+                        HelpBtn};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     NoneBtn->setFocus();
@@ -236,7 +253,7 @@ SNotificationChoices TORVONotificationForm::Choices() const
     c.ReadReceipt = ReadReceiptCheckBox->isChecked();
     c.ClientCell = SMSEdit->text();
     c.Success = SuccessEmailBtn->isChecked() ? NotifyBy::Email
-        : SuccessSMSBtn->isChecked()         ? NotifyBy::SMS
+                : SuccessSMSBtn->isChecked() ? NotifyBy::SMS
                                              : NotifyBy::None;
     c.SuccessEmail = SuccessEmailEdit->text();
     c.SuccessCell = SuccessCellEdit->text();
@@ -249,13 +266,20 @@ SNotificationChoices TORVONotificationForm::Choices() const
 QLineEdit* TORVONotificationForm::editOf(NotificationField field) const
 {
     switch (field) {
-    case NotificationField::ClientEmail: return EmailEdit;
-    case NotificationField::FromEmail: return FromEmailEdit;
-    case NotificationField::ClientCell: return SMSEdit;
-    case NotificationField::SuccessEmail: return SuccessEmailEdit;
-    case NotificationField::SuccessCell: return SuccessCellEdit;
-    case NotificationField::ErrorEmail: return ErrorEmailEdit;
-    case NotificationField::ErrorCell: return ErrorCellEdit;
+    case NotificationField::ClientEmail:
+        return EmailEdit;
+    case NotificationField::FromEmail:
+        return FromEmailEdit;
+    case NotificationField::ClientCell:
+        return SMSEdit;
+    case NotificationField::SuccessEmail:
+        return SuccessEmailEdit;
+    case NotificationField::SuccessCell:
+        return SuccessCellEdit;
+    case NotificationField::ErrorEmail:
+        return ErrorEmailEdit;
+    case NotificationField::ErrorCell:
+        return ErrorCellEdit;
     }
     return nullptr;
 }

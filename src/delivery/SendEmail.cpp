@@ -44,8 +44,7 @@ QString CertificateMailName(const QString& ProjectID, const QString& LabSampleID
 
 void SendEmail(const SSettings& Settings, const MailTransport& Transport, const QString& ProjectID,
                const QString& LabSampleID, const QString& To, const SMailSender& From, bool ReadReceipt,
-               const QString& Subject, const QString& Body, const QString& Attachment,
-               const QString& Certificate)
+               const QString& Subject, const QString& Body, const QString& Attachment, const QString& Certificate)
 {
     MailMessage message;
     message.From = From.Address;

@@ -38,7 +38,6 @@ QString CertificateMailName(const QString& ProjectID, const QString& LabSampleID
 // Throws MailError when the message is refused or cannot be sent.
 void SendEmail(const SSettings& Settings, const MailTransport& Transport, const QString& ProjectID,
                const QString& LabSampleID, const QString& To, const SMailSender& From, bool ReadReceipt,
-               const QString& Subject, const QString& Body, const QString& Attachment,
-               const QString& Certificate);
+               const QString& Subject, const QString& Body, const QString& Attachment, const QString& Certificate);
 
 }  // namespace orvo

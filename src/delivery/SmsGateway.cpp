@@ -26,11 +26,10 @@ QByteArray QueryItem(const char* name, const QString& value)
 
 QString SmsMessageText(const TLabData& LabData, const SSettings& Settings)
 {
-    return QStringLiteral("Lab analysis sent for Project ") + LabData.ProjectID
-        + QStringLiteral("\nSample Number: ") + LabData.SampleNumber
-        + QStringLiteral("\nParameters: ") + LabData.Parameters
-        + QStringLiteral("\nDate Analysed: ") + MailDateText(LabData.DateAnalysed)
-        + QStringLiteral("\nLaboratory: ") + Settings.CompanyName;
+    return QStringLiteral("Lab analysis sent for Project ") + LabData.ProjectID + QStringLiteral("\nSample Number: ")
+           + LabData.SampleNumber + QStringLiteral("\nParameters: ") + LabData.Parameters
+           + QStringLiteral("\nDate Analysed: ") + MailDateText(LabData.DateAnalysed) + QStringLiteral("\nLaboratory: ")
+           + Settings.CompanyName;
 }
 
 QString SmsNumber(int CountryCode, const QString& Typed)
@@ -60,8 +59,8 @@ QByteArray SmsRequestUrl(const SSettings& Settings, const QString& Number, const
     // Each value is encoded whole, so that nothing in a Project ID or a typed
     // number can end its value and start another.
     const QByteArray query = QueryItem("api_key", Settings.SmsKey) + '&' + QueryItem("api_secret", Settings.SmsSecret)
-        + '&' + QueryItem("from", Settings.SmsFrom) + '&' + QueryItem("to", Number) + '&'
-        + QueryItem("text", Text);
+                             + '&' + QueryItem("from", Settings.SmsFrom) + '&' + QueryItem("to", Number) + '&'
+                             + QueryItem("text", Text);
     return base.toEncoded() + '?' + query;
 }
 
@@ -94,8 +93,7 @@ HttpGetOptions SmsGatewayOptions()
     return options;
 }
 
-SmsOutcome SendSms(const SSettings& Settings, const QString& Number, const QString& Text,
-                   const HttpGetOptions& Options)
+SmsOutcome SendSms(const SSettings& Settings, const QString& Number, const QString& Text, const HttpGetOptions& Options)
 {
     if (Settings.SmsHost.trimmed().isEmpty())
         return SmsOutcome::NoGateway;
@@ -112,9 +110,12 @@ SmsOutcome SendSms(const SSettings& Settings, const QString& Number, const QStri
         reply = HttpsGet(QString::fromLatin1(url), Options);
     } catch (const TransferError& e) {
         switch (e.kind()) {
-        case TransferFailure::Connect: return SmsOutcome::ConnectFailed;
-        case TransferFailure::NotFound: return SmsOutcome::NotFound;
-        case TransferFailure::Other: return SmsOutcome::Failed;
+        case TransferFailure::Connect:
+            return SmsOutcome::ConnectFailed;
+        case TransferFailure::NotFound:
+            return SmsOutcome::NotFound;
+        case TransferFailure::Other:
+            return SmsOutcome::Failed;
         }
         return SmsOutcome::Failed;
     }

@@ -14,11 +14,11 @@ QString ContainerSizeText(double volume)
     return volume == 0 ? QString() : MailDecimalText(volume);
 }
 
-void Send(const STrackingEmail& email, const TLabData& LabData, const SCompanies& Client,
-          const SSettings& Settings, const MailTransport& Transport)
+void Send(const STrackingEmail& email, const TLabData& LabData, const SCompanies& Client, const SSettings& Settings,
+          const MailTransport& Transport)
 {
-    SendEmail(Settings, Transport, LabData.ProjectID, LabData.LabSampleID, Client.LabEmail,
-              LabMailboxSender(Settings), false, email.Subject, email.Body, QString(), QString());
+    SendEmail(Settings, Transport, LabData.ProjectID, LabData.LabSampleID, Client.LabEmail, LabMailboxSender(Settings),
+              false, email.Subject, email.Body, QString(), QString());
 }
 
 }  // namespace
@@ -42,8 +42,7 @@ STrackingEmail SampleStoredEmail(const TLabData& LabData, const SSettings& Setti
 {
     const STracking& t = LabData.Tracking;
     return {QStringLiteral("Lab sample stored"),
-            SampleLines(LabData)
-                + QStringLiteral("\n   Date Stored: ") + MailDateText(t.DateSampleStored)
+            SampleLines(LabData) + QStringLiteral("\n   Date Stored: ") + MailDateText(t.DateSampleStored)
                 + QStringLiteral("\n   Storage Location: ") + t.StorageLocation
                 + QStringLiteral("\n   Storage Period: ") + StoragePeriodText(StoragePeriods, t.StoragePeriodID)
                 + QStringLiteral("\n   Laboratory: ") + Settings.CompanyName};
@@ -52,32 +51,28 @@ STrackingEmail SampleStoredEmail(const TLabData& LabData, const SSettings& Setti
 STrackingEmail SampleDisposedEmail(const TLabData& LabData, const SSettings& Settings)
 {
     const STracking& t = LabData.Tracking;
-    return {QStringLiteral("Lab sample disposed"),
-            SampleLines(LabData)
-                + QStringLiteral("\n   Date Disposed: ") + MailDateText(t.DateSampleDisposed)
-                + QStringLiteral("\n   Disposal Method: ") + t.DisposalMethod
-                + QStringLiteral("\n   Laboratory: ") + Settings.CompanyName};
+    return {QStringLiteral("Lab sample disposed"), SampleLines(LabData) + QStringLiteral("\n   Date Disposed: ")
+                                                       + MailDateText(t.DateSampleDisposed)
+                                                       + QStringLiteral("\n   Disposal Method: ") + t.DisposalMethod
+                                                       + QStringLiteral("\n   Laboratory: ") + Settings.CompanyName};
 }
 
 STrackingEmail SampleReceivedEmail(const TLabData& LabData, const SSettings& Settings)
 {
     return {QStringLiteral("Lab sample received"),
-            SampleLines(LabData)
-                + QStringLiteral("\n   Date Received: ") + MailDateText(LabData.Tracking.DateReceivedByLab)
-                + QStringLiteral("\n   Laboratory: ") + Settings.CompanyName
-                + QStringLiteral("\n   COC: ") + LabData.COC
-                + QStringLiteral("\n   Container: ") + ContainerSizeText(LabData.ContainerVolume)
-                + QLatin1Char(' ') + LabData.ContainerVolumeUnits + QLatin1Char(' ') + LabData.Container
-                + QStringLiteral("\n   Preservative: ") + LabData.Preservative
+            SampleLines(LabData) + QStringLiteral("\n   Date Received: ")
+                + MailDateText(LabData.Tracking.DateReceivedByLab) + QStringLiteral("\n   Laboratory: ")
+                + Settings.CompanyName + QStringLiteral("\n   COC: ") + LabData.COC + QStringLiteral("\n   Container: ")
+                + ContainerSizeText(LabData.ContainerVolume) + QLatin1Char(' ') + LabData.ContainerVolumeUnits
+                + QLatin1Char(' ') + LabData.Container + QStringLiteral("\n   Preservative: ") + LabData.Preservative
                 + QStringLiteral("\n   Arrival Temperature: ") + MailDecimalText(LabData.ArrivalTemperature)};
 }
 
 STrackingEmail SampleAnalysedEmail(const TLabData& LabData, const SSettings& Settings)
 {
-    return {QStringLiteral("Lab sample analysed"),
-            SampleLines(LabData)
-                + QStringLiteral("\n   Date Analysed: ") + MailDateText(LabData.DateAnalysed)
-                + QStringLiteral("\n   Laboratory: ") + Settings.CompanyName};
+    return {QStringLiteral("Lab sample analysed"), SampleLines(LabData) + QStringLiteral("\n   Date Analysed: ")
+                                                       + MailDateText(LabData.DateAnalysed)
+                                                       + QStringLiteral("\n   Laboratory: ") + Settings.CompanyName};
 }
 
 void NotifySampleStored(const TLabData& LabData, const SCompanies& Client, const SSettings& Settings,

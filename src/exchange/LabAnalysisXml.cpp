@@ -7,11 +7,10 @@
 
 namespace orvo {
 
-bool WriteLabAnalysisXML(Database& db, const SSettings& Settings, const QString& FileName,
-                         const QString& ProjectID, const QString& LabSampleID, const QString& LabReferenceID,
-                         const QString& ClientName, const QString& ErrorNotifyMethod,
-                         const QString& ErrorNotifyAddress, const QString& SuccessNotifyMethod,
-                         const QString& SuccessNotifyAddress, TLabData LabData)
+bool WriteLabAnalysisXML(Database& db, const SSettings& Settings, const QString& FileName, const QString& ProjectID,
+                         const QString& LabSampleID, const QString& LabReferenceID, const QString& ClientName,
+                         const QString& ErrorNotifyMethod, const QString& ErrorNotifyAddress,
+                         const QString& SuccessNotifyMethod, const QString& SuccessNotifyAddress, TLabData LabData)
 {
     ZEMOXmlParser document;
     ZEMOXmlParserBase::Element* root = document.AddElement("LabResult");

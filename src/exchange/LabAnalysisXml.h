@@ -18,10 +18,9 @@ class Database;
 // the caller has none. False, with no file written (an earlier one is left as
 // it was), when a table cannot be queried or the file cannot be written. A
 // failure while reading rows is not a refused query: it propagates.
-bool WriteLabAnalysisXML(Database& db, const SSettings& Settings, const QString& FileName,
-                         const QString& ProjectID, const QString& LabSampleID, const QString& LabReferenceID,
-                         const QString& ClientName, const QString& ErrorNotifyMethod,
-                         const QString& ErrorNotifyAddress, const QString& SuccessNotifyMethod,
-                         const QString& SuccessNotifyAddress, TLabData LabData);
+bool WriteLabAnalysisXML(Database& db, const SSettings& Settings, const QString& FileName, const QString& ProjectID,
+                         const QString& LabSampleID, const QString& LabReferenceID, const QString& ClientName,
+                         const QString& ErrorNotifyMethod, const QString& ErrorNotifyAddress,
+                         const QString& SuccessNotifyMethod, const QString& SuccessNotifyAddress, TLabData LabData);
 
 }  // namespace orvo

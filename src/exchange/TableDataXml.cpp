@@ -32,9 +32,12 @@ struct OwnerRule {
 std::optional<OwnerRule> OwnerRuleOf(ImportKind kind)
 {
     switch (kind) {
-    case ImportKind::LabAnalysis: return OwnerRule{Tables::Lab, kKeyColumn};
-    case ImportKind::Regulation: return OwnerRule{Tables::Regulations, "RegID"};
-    case ImportKind::PredefinedLists: return std::nullopt;
+    case ImportKind::LabAnalysis:
+        return OwnerRule{Tables::Lab, kKeyColumn};
+    case ImportKind::Regulation:
+        return OwnerRule{Tables::Regulations, "RegID"};
+    case ImportKind::PredefinedLists:
+        return std::nullopt;
     }
     return std::nullopt;
 }
@@ -105,19 +108,23 @@ ColumnKind columnKind(const Statement& st, int column)
 QByteArray columnText(const Statement& st, int column, ColumnKind kind)
 {
     switch (kind) {
-    case ColumnKind::Text: return st.text(column).toUtf8();
-    case ColumnKind::Integer: return QByteArray::number(st.integer(column));
-    case ColumnKind::Boolean: return st.flag(column) ? "1" : "0";
-    case ColumnKind::Double: return FileNumberText(st.real(column)).toUtf8();
-    case ColumnKind::Other: break;
+    case ColumnKind::Text:
+        return st.text(column).toUtf8();
+    case ColumnKind::Integer:
+        return QByteArray::number(st.integer(column));
+    case ColumnKind::Boolean:
+        return st.flag(column) ? "1" : "0";
+    case ColumnKind::Double:
+        return FileNumberText(st.real(column)).toUtf8();
+    case ColumnKind::Other:
+        break;
     }
     return QByteArray();  // a type the exchange files do not carry
 }
 
 }  // namespace
 
-bool ExportTableData(Database& db, const QByteArray& tableName, ZEMOXmlParserBase::Element* parent,
-                     const QString& key)
+bool ExportTableData(Database& db, const QByteArray& tableName, ZEMOXmlParserBase::Element* parent, const QString& key)
 {
     // Only the program's own tables are queried, by their schema names.
     const TableDef* table = FindTable(QString::fromUtf8(tableName));
@@ -127,8 +134,8 @@ bool ExportTableData(Database& db, const QByteArray& tableName, ZEMOXmlParserBas
     std::optional<Statement> st;
     bool hasRow = false;
     try {
-        st.emplace(db.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2=? ORDER BY rowid")
-                                  .arg(Quoted(table->name), Quoted(kKeyColumn))));
+        st.emplace(db.prepare(
+            QStringLiteral("SELECT * FROM %1 WHERE %2=? ORDER BY rowid").arg(Quoted(table->name), Quoted(kKeyColumn))));
         st->bind(1, key);
         hasRow = st->step();
     } catch (const DatabaseError&) {
@@ -164,9 +171,12 @@ bool ExportTableData(Database& db, const QByteArray& tableName, ZEMOXmlParserBas
 QString ExpectedRoot(ImportKind kind)
 {
     switch (kind) {
-    case ImportKind::LabAnalysis: return QStringLiteral("LabResult");
-    case ImportKind::Regulation: return QString();
-    case ImportKind::PredefinedLists: return QStringLiteral("orvo_lists");
+    case ImportKind::LabAnalysis:
+        return QStringLiteral("LabResult");
+    case ImportKind::Regulation:
+        return QString();
+    case ImportKind::PredefinedLists:
+        return QStringLiteral("orvo_lists");
     }
     return QString();
 }
@@ -174,22 +184,30 @@ QString ExpectedRoot(ImportKind kind)
 const std::vector<const char*>& ImportTableNames(ImportKind kind)
 {
     static const std::vector<const char*> labAnalysis = {
-        Tables::Lab, Tables::LabResults, Tables::LabDescriptors, Tables::LabTracking,
+        Tables::Lab,
+        Tables::LabResults,
+        Tables::LabDescriptors,
+        Tables::LabTracking,
     };
     static const std::vector<const char*> regulation = {
-        Tables::Regulations, Tables::RegLimits, Tables::ParameterCriteriaLimits,
+        Tables::Regulations,
+        Tables::RegLimits,
+        Tables::ParameterCriteriaLimits,
     };
     // The lookup tables that the predefined lists replace: all but the clients,
     // the personnel and the regulations with their limits.
     static const std::vector<const char*> predefinedLists = {
-        Tables::Containers,       Tables::ShippingCompanies, Tables::ShippingMethods,  Tables::CountryCodes,
-        Tables::StorageLocations, Tables::StoragePeriods,    Tables::DisposalMethods,  Tables::Parameters,
+        Tables::Containers,       Tables::ShippingCompanies,    Tables::ShippingMethods, Tables::CountryCodes,
+        Tables::StorageLocations, Tables::StoragePeriods,       Tables::DisposalMethods, Tables::Parameters,
         Tables::ParameterGroups,  Tables::LabResultDescriptors, Tables::AnalysisMethods, Tables::PrepMethods,
     };
     switch (kind) {
-    case ImportKind::LabAnalysis: return labAnalysis;
-    case ImportKind::Regulation: return regulation;
-    case ImportKind::PredefinedLists: return predefinedLists;
+    case ImportKind::LabAnalysis:
+        return labAnalysis;
+    case ImportKind::Regulation:
+        return regulation;
+    case ImportKind::PredefinedLists:
+        return predefinedLists;
     }
     return labAnalysis;
 }
@@ -297,12 +315,11 @@ bool TableDataImporter::ImportTable(const ZEMOXmlParserBase::Element& table, int
     return true;
 }
 
-bool TableDataImporter::ImportTableDataEntry(const TableDef& table, const ZEMOXmlParserBase::Element& entry,
-                                             int mode)
+bool TableDataImporter::ImportTableDataEntry(const TableDef& table, const ZEMOXmlParserBase::Element& entry, int mode)
 {
     if (mode != InsertMode) {
-        throw TZEMOExceptionBase("Conflict resolution set to require primary key, but it could not be 'built'",
-                                 243, "TMainForm::ImportTableDataEntry", "ORVOMainFuncions");
+        throw TZEMOExceptionBase("Conflict resolution set to require primary key, but it could not be 'built'", 243,
+                                 "TMainForm::ImportTableDataEntry", "ORVOMainFuncions");
     }
     Row row{&table, {}};
     if (!FillEntryFields(table, entry, row))
@@ -328,10 +345,18 @@ bool TableDataImporter::FillEntryFields(const TableDef& table, const ZEMOXmlPars
         FieldValue value;
         bool ok = true;
         switch (column->type) {
-        case ColumnType::Text: value = text; break;
-        case ColumnType::Double: value = ReadNumber(text, &ok, m_locale); break;
-        case ColumnType::Integer: value = ReadInteger(text, &ok); break;
-        case ColumnType::Boolean: value = ReadInteger(text, &ok) != 0; break;
+        case ColumnType::Text:
+            value = text;
+            break;
+        case ColumnType::Double:
+            value = ReadNumber(text, &ok, m_locale);
+            break;
+        case ColumnType::Integer:
+            value = ReadInteger(text, &ok);
+            break;
+        case ColumnType::Boolean:
+            value = ReadInteger(text, &ok) != 0;
+            break;
         }
         if (!ok)
             return false;
@@ -381,8 +406,8 @@ ImportRefusal TableDataImporter::checkOwners()
     for (const auto& [text, owner] : owners) {
         const FieldValue& key = *FieldOf(*owner, rule->keyColumn);
         for (const char* table : ImportTableNames(m_kind)) {
-            Statement st = m_db.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2=? LIMIT 1")
-                                            .arg(Quoted(table), Quoted(rule->keyColumn)));
+            Statement st = m_db.prepare(
+                QStringLiteral("SELECT 1 FROM %1 WHERE %2=? LIMIT 1").arg(Quoted(table), Quoted(rule->keyColumn)));
             std::visit([&st](const auto& value) { st.bind(1, value); }, key);
             if (st.step()) {
                 m_storedOwner = owner;
@@ -407,9 +432,10 @@ void TableDataImporter::store()
             marks << QStringLiteral("?");
         }
         const QString sql = columns.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Quoted(row.table->name))
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(Quoted(row.table->name), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Quoted(row.table->name))
+                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(Quoted(row.table->name), columns.join(QLatin1Char(',')),
+                                           marks.join(QLatin1Char(',')));
         Statement st = m_db.prepare(sql);
         int index = 1;
         for (const Field& field : row.fields)
@@ -467,7 +493,8 @@ QString StoredLabAnalysisText(const TableDataImporter::Row& owner)
     const QString name = reference ? KeyText(*reference).trimmed() : QString();
     const QString key = KeyText(*FieldOf(owner, "LabSampleID"));
     if (name.isEmpty())
-        return QStringLiteral("The lab analysis with Lab Sample ID %1 is already stored; nothing was imported.").arg(key);
+        return QStringLiteral("The lab analysis with Lab Sample ID %1 is already stored; nothing was imported.")
+            .arg(key);
     return QStringLiteral("The lab analysis %1 (Lab Sample ID %2) is already stored; nothing was imported.")
         .arg(name, key);
 }

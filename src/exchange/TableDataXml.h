@@ -23,8 +23,7 @@ class Database;
 // LabSampleID is the key, in stored order; nothing when there are none. False
 // only when the table cannot be queried (also a name that is not one of the
 // lab-analysis tables); a failure while reading rows propagates.
-bool ExportTableData(Database& db, const QByteArray& tableName, ZEMOXmlParserBase::Element* parent,
-                     const QString& key);
+bool ExportTableData(Database& db, const QByteArray& tableName, ZEMOXmlParserBase::Element* parent, const QString& key);
 
 // The three kinds of XML import and what each may write.
 enum class ImportKind {

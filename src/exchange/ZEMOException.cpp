@@ -6,11 +6,10 @@ namespace orvo {
 
 namespace {
 
-std::string composeMessage(const QByteArray& message, unsigned line, const QByteArray& function,
-                           const QByteArray& file)
+std::string composeMessage(const QByteArray& message, unsigned line, const QByteArray& function, const QByteArray& file)
 {
-    const QByteArray text = message + "\nFile: " + file + "\nFunction: " + function + "\nLine: "
-                            + QByteArray::number(line);
+    const QByteArray text = message + "\nFile: " + file + "\nFunction: " + function
+                            + "\nLine: " + QByteArray::number(line);
     return std::string(text.constData(), size_t(text.size()));
 }
 

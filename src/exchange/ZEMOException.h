@@ -12,8 +12,7 @@ class TZEMOExceptionBase : public std::runtime_error {
 public:
     // The message becomes: message, "\nFile: " file, "\nFunction: " function,
     // "\nLine: " line.
-    TZEMOExceptionBase(const QByteArray& message, unsigned line, const QByteArray& function,
-                       const QByteArray& file);
+    TZEMOExceptionBase(const QByteArray& message, unsigned line, const QByteArray& function, const QByteArray& file);
 };
 
 }  // namespace orvo

@@ -4,8 +4,7 @@
 
 namespace orvo {
 
-LabResult* StoreInCatalogue(LabResultList& catalogue, DataContext* context, LabResult* current,
-                            const TLabData& data)
+LabResult* StoreInCatalogue(LabResultList& catalogue, DataContext* context, LabResult* current, const TLabData& data)
 {
     if (current) {
         const TLabData before = current->GetLabData();

@@ -14,7 +14,6 @@ struct DataContext;
 // stored; an existing one (`current`) takes the new content and gets it
 // back when the store fails. Returns the catalogue entry that holds the
 // analysis, or nullptr when nothing was stored (the data layer has shown why).
-LabResult* StoreInCatalogue(LabResultList& catalogue, DataContext* context, LabResult* current,
-                            const TLabData& data);
+LabResult* StoreInCatalogue(LabResultList& catalogue, DataContext* context, LabResult* current, const TLabData& data);
 
 }  // namespace orvo

@@ -7,8 +7,7 @@
 
 namespace orvo {
 
-QString CertificateFilePath(const QString& datastoreSetting, const QString& labReferenceID,
-                            const QString& labSampleID)
+QString CertificateFilePath(const QString& datastoreSetting, const QString& labReferenceID, const QString& labSampleID)
 {
     return FileInFolder(COAsFolder(datastoreSetting), labReferenceID + QLatin1Char('_') + labSampleID,
                         QStringLiteral(".pdf"));

@@ -8,8 +8,7 @@ namespace orvo {
 
 // <data folder>/COAs/<Lab Reference ID>_<key>.pdf. The name comes from data,
 // so it is reduced to one file name inside the COAs folder.
-QString CertificateFilePath(const QString& datastoreSetting, const QString& labReferenceID,
-                            const QString& labSampleID);
+QString CertificateFilePath(const QString& datastoreSetting, const QString& labReferenceID, const QString& labSampleID);
 
 // Copies a chosen file to the certificate's place, replacing an earlier
 // certificate only once the whole copy is written, and creating the COAs

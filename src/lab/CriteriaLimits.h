@@ -36,7 +36,7 @@ public:
 
 private:
     std::vector<const SParameterCriteriaLimits*> m_criteria;
-    QHash<QString, std::vector<int>> m_byCas;   // positions in m_criteria, ascending
+    QHash<QString, std::vector<int>> m_byCas;  // positions in m_criteria, ascending
     QHash<QString, std::vector<int>> m_byName;
 };
 

@@ -19,10 +19,18 @@ public:
     // Writes an open editor's value into the model and closes the editor.
     void commitOpenEditor();
     // The height the grid asks for (0: the view's own choice).
-    void setPreferredHeight(int height) { m_preferredHeight = height; updateGeometry(); }
+    void setPreferredHeight(int height)
+    {
+        m_preferredHeight = height;
+        updateGeometry();
+    }
     // Caption grids: the width the values ask for beside the captions (0:
     // the view's own choice).
-    void setPreferredValueWidth(int width) { m_preferredValueWidth = width; updateGeometry(); }
+    void setPreferredValueWidth(int width)
+    {
+        m_preferredValueWidth = width;
+        updateGeometry();
+    }
     QSize sizeHint() const override;
 
 signals:

@@ -4,9 +4,10 @@ namespace orvo {
 
 QStringList InfoCaptions()
 {
-    return {QStringLiteral("Project ID:"), QStringLiteral("Sample Number:"), QStringLiteral("Matrix:"),
-            QStringLiteral("Sequence #:"), QStringLiteral("COC #:"),         QStringLiteral("Container:"),
-            QStringLiteral("Container Size:"), QStringLiteral("Preservative:"), QStringLiteral("Arrival Temperature:")};
+    return {
+        QStringLiteral("Project ID:"),     QStringLiteral("Sample Number:"), QStringLiteral("Matrix:"),
+        QStringLiteral("Sequence #:"),     QStringLiteral("COC #:"),         QStringLiteral("Container:"),
+        QStringLiteral("Container Size:"), QStringLiteral("Preservative:"),  QStringLiteral("Arrival Temperature:")};
 }
 
 QStringList MatrixItems()
@@ -26,9 +27,8 @@ std::vector<CellEditor> InfoEditors()
 
 std::vector<QVariant> InfoValues(const TLabData& data)
 {
-    return {data.ProjectID, data.SampleNumber,          data.Matrix,       data.Sequence,
-            data.COC,       data.Container,             data.ContainerVolume, data.Preservative,
-            data.ArrivalTemperature};
+    return {data.ProjectID, data.SampleNumber,    data.Matrix,       data.Sequence,          data.COC,
+            data.Container, data.ContainerVolume, data.Preservative, data.ArrivalTemperature};
 }
 
 void StoreInfoValues(const std::vector<QVariant>& values, TLabData& data)

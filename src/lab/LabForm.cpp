@@ -2,6 +2,7 @@
 #include "lab/LabForm.h"
 
 #include "data/ClientFtpAccount.h"
+#include "delivery/SmsGateway.h"
 #include "lab/AccessPersonnelModel.h"
 #include "lab/CaptionGridModel.h"
 #include "lab/CellEditorDelegate.h"
@@ -10,7 +11,6 @@
 #include "lab/GridComboBox.h"
 #include "lab/InfoRows.h"
 #include "lab/ResultsModel.h"
-#include "delivery/SmsGateway.h"
 #include "lab/TrackingRows.h"
 #include "platform/ui/GuardedConnect.h"
 
@@ -28,8 +28,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QTabBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QUrl>
@@ -87,7 +87,7 @@ EditorGridView* MakeCaptionGrid(const char* name, CaptionGridModel* model, QWidg
 void FitWidth(EditorGridView* grid)
 {
     int width = grid->frameWidth() * 2 + grid->verticalHeader()->sizeHint().width()
-              + grid->horizontalHeader()->minimumSectionSize();
+                + grid->horizontalHeader()->minimumSectionSize();
     for (int column = 1; column < grid->model()->columnCount(); ++column) {
         int beside = 0;
         for (int row = 0; row < grid->model()->rowCount(); ++row) {
@@ -150,11 +150,30 @@ TORVOLabForm::TORVOLabForm(const LabContext& context, QWidget* parent)
 
     // One keyboard order through all four tabs; hidden controls are skipped.
     QWidget* previous = PageControl->tabBar();
-    for (QWidget* next : std::initializer_list<QWidget*>{
-             LabReferenceEdit, InfoGrid, SizeUnitsCombo, LookuoContainerBtn, TempUnitsCombo, ClientCombo, OpenCOABtn,
-             ImportCOABtn, ValidationList, ParametersCombo, ShowAnalysedCheckbox, DisplayLimitCheckbox, RegComboBox,
-             LimitComboBox, LimitGrid, QAQCGrid, TrackingGrid, ShipInfoBtn, RestrictedCheckBox, RestrictTypeCombo,
-             RestrictLevelCombo, RestrictedPersonnelGrid, AddRestrictedPersonnelBtn, RemoveRestrictedPersonnelBtn}) {
+    for (QWidget* next : std::initializer_list<QWidget*>{LabReferenceEdit,
+                                                         InfoGrid,
+                                                         SizeUnitsCombo,
+                                                         LookuoContainerBtn,
+                                                         TempUnitsCombo,
+                                                         ClientCombo,
+                                                         OpenCOABtn,
+                                                         ImportCOABtn,
+                                                         ValidationList,
+                                                         ParametersCombo,
+                                                         ShowAnalysedCheckbox,
+                                                         DisplayLimitCheckbox,
+                                                         RegComboBox,
+                                                         LimitComboBox,
+                                                         LimitGrid,
+                                                         QAQCGrid,
+                                                         TrackingGrid,
+                                                         ShipInfoBtn,
+                                                         RestrictedCheckBox,
+                                                         RestrictTypeCombo,
+                                                         RestrictLevelCombo,
+                                                         RestrictedPersonnelGrid,
+                                                         AddRestrictedPersonnelBtn,
+                                                         RemoveRestrictedPersonnelBtn}) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -198,8 +217,8 @@ void TORVOLabForm::buildToolBar()
 {
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
-    Validate = makeAction("Validate", QStringLiteral("Validate"), QStringLiteral("Validate data before sending to client"),
-                          &TORVOLabForm::ValidateExecute);
+    Validate = makeAction("Validate", QStringLiteral("Validate"),
+                          QStringLiteral("Validate data before sending to client"), &TORVOLabForm::ValidateExecute);
     Email = makeAction("Email", QStringLiteral("By Email"), QStringLiteral("Email data to client"),
                        &TORVOLabForm::EmailExecute);
     FTP = makeAction("FTP", QStringLiteral("By FTP"), QStringLiteral("Put data on Client's FTP server"),
@@ -222,9 +241,12 @@ void TORVOLabForm::buildToolBar()
     HelpAbout1->setIconText(QStringLiteral("Help"));
 
     const std::pair<QAction*, QStyle::StandardPixmap> icons[] = {
-        {Validate, QStyle::SP_DialogApplyButton}, {Email, QStyle::SP_MessageBoxInformation},
-        {FTP, QStyle::SP_DriveNetIcon},           {FileSave1, QStyle::SP_DialogSaveButton},
-        {FileCopy, QStyle::SP_FileDialogDetailedView}, {FileClose, QStyle::SP_DialogCloseButton},
+        {Validate, QStyle::SP_DialogApplyButton},
+        {Email, QStyle::SP_MessageBoxInformation},
+        {FTP, QStyle::SP_DriveNetIcon},
+        {FileSave1, QStyle::SP_DialogSaveButton},
+        {FileCopy, QStyle::SP_FileDialogDetailedView},
+        {FileClose, QStyle::SP_DialogCloseButton},
         {HelpAbout1, QStyle::SP_DialogHelpButton},
     };
     for (const auto& [action, pixmap] : icons)
@@ -386,7 +408,8 @@ QWidget* TORVOLabForm::buildResultsSheet()
     QHeaderView* header = LimitGrid->horizontalHeader();
     for (int column = 0; column < kResultColumnCount; ++column) {
         const QString heading = LimitModel->headerData(column, Qt::Horizontal).toString();
-        const int needed = header->fontMetrics().horizontalAdvance(heading) + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+        const int needed = header->fontMetrics().horizontalAdvance(heading)
+                           + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
         LimitGrid->setColumnWidth(column, qMax(widths[column], needed));
     }
     LimitGrid->setColumnHidden(kParameterIDColumn, true);
@@ -473,9 +496,10 @@ QWidget* TORVOLabForm::buildAccessSheet()
     RestrictedPersonnelGrid->verticalHeader()->hide();
     RestrictedPersonnelGrid->setColumnHidden(AccessPersonnelModel::kPersonnelIDColumn, true);
     RestrictedPersonnelGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    AddRestrictedPersonnelBtn = MakeButton("AddRestrictedPersonnelBtn", QStringLiteral("Add"), QString(), RestrictPanel);
-    RemoveRestrictedPersonnelBtn =
-        MakeButton("RemoveRestrictedPersonnelBtn", QStringLiteral("Remove"), QString(), RestrictPanel);
+    AddRestrictedPersonnelBtn = MakeButton("AddRestrictedPersonnelBtn", QStringLiteral("Add"), QString(),
+                                           RestrictPanel);
+    RemoveRestrictedPersonnelBtn = MakeButton("RemoveRestrictedPersonnelBtn", QStringLiteral("Remove"), QString(),
+                                              RestrictPanel);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(AddRestrictedPersonnelBtn);
     buttons->addWidget(RemoveRestrictedPersonnelBtn);

@@ -46,8 +46,8 @@ void TORVOLabForm::InfoGridValueEdited(int row)
 
 void TORVOLabForm::LookuoContainerBtnClick()
 {
-    const std::optional<ContainerChoice> chosen =
-        PickContainer(nullptr, Context.Lists, ParametersCombo->currentText(), this);
+    const std::optional<ContainerChoice> chosen = PickContainer(nullptr, Context.Lists, ParametersCombo->currentText(),
+                                                                this);
     if (!chosen)
         return;
     auto set = [this](int row, const QVariant& value) { InfoModel->setData(InfoModel->index(row, 0), value); };

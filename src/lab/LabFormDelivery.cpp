@@ -3,11 +3,11 @@
 #include "lab/LabForm.h"
 
 #include "data/SSettings.h"
+#include "delivery/DeliverySequence.h"
+#include "delivery/NotificationForm.h"
 #include "lab/CaptionGridModel.h"
 #include "lab/CatalogueStore.h"
-#include "delivery/DeliverySequence.h"
 #include "lab/InfoRows.h"
-#include "delivery/NotificationForm.h"
 #include "lab/TrackingRows.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/ProgressForm.h"

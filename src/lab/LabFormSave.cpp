@@ -4,13 +4,13 @@
 #include "data/LabResult.h"
 #include "data/ORVOLists.h"
 #include "data/SSettings.h"
+#include "delivery/TrackingEmails.h"
 #include "lab/CaptionGridModel.h"
 #include "lab/CatalogueStore.h"
 #include "lab/EditorGridView.h"
 #include "lab/GridComboBox.h"
 #include "lab/InfoRows.h"
 #include "lab/LabValidation.h"
-#include "delivery/TrackingEmails.h"
 #include "lab/TrackingRows.h"
 #include "platform/Guarded.h"
 #include "platform/Prompt.h"
@@ -114,9 +114,11 @@ bool TORVOLabForm::SaveData()
     const STrackingChanges send{StoredChanged, DisposedChanged, ReceivedChanged, AnalysedChanged};
     if (send.StoredChanged || send.DisposedChanged || send.ReceivedChanged || send.AnalysedChanged) {
         const SCompanies* client = SelectedClient();
-        const std::vector<STrackingEmailFailure> failures =
-            SendTrackingEmails(send, LabData, client ? *client : SCompanies(), *Context.Settings,
-                               Context.Lists->StoragePeriods, Transport);
+        const std::vector<STrackingEmailFailure> failures = SendTrackingEmails(send, LabData,
+                                                                               client ? *client : SCompanies(),
+                                                                               *Context.Settings,
+                                                                               Context.Lists->StoragePeriods,
+                                                                               Transport);
         if (!failures.empty())
             ShowMessage(TrackingEmailsNotSentText(failures), QString::fromLatin1(kTrackingEmailsNotSentCaption),
                         PromptIcon::Warning);
@@ -155,8 +157,7 @@ void TORVOLabForm::reject()
         CommitEditors();
         if (Saved)
             close = true;
-        else if (AskYesNo(QString::fromLatin1(kNotSavedText), QString::fromLatin1(kNotSavedCaption),
-                          PromptIcon::None))
+        else if (AskYesNo(QString::fromLatin1(kNotSavedText), QString::fromLatin1(kNotSavedCaption), PromptIcon::None))
             close = SaveData();
         else
             close = true;

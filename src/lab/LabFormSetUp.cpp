@@ -61,8 +61,7 @@ void TORVOLabForm::InitializeForm()
     LabReferenceEdit->setFocus();
     updateRestrictionControls();
     FillLists();
-    ToolBar->setToolButtonStyle(Context.Settings->ShowBtnText ? Qt::ToolButtonTextBesideIcon
-                                                              : Qt::ToolButtonIconOnly);
+    ToolBar->setToolButtonStyle(Context.Settings->ShowBtnText ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
 
     const std::vector<CellEditor> editors = TrackingEditors(*Context.Lists);
     for (int row = 0; row < kTrackingRowCount; ++row)
@@ -235,8 +234,8 @@ void TORVOLabForm::LabReferenceEditValueValidate()
         return;
     m_confirming = true;
     const auto done = qScopeGuard([this] { m_confirming = false; });
-    const QString kept =
-        ConfirmLabReferenceID(*Context.LabResults, entered, LabData.LabReferenceID, Context.Settings->ForceUnique);
+    const QString kept = ConfirmLabReferenceID(*Context.LabResults, entered, LabData.LabReferenceID,
+                                               Context.Settings->ForceUnique);
     if (kept != entered) {
         const QSignalBlocker blocker(LabReferenceEdit);
         LabReferenceEdit->setText(kept);

@@ -5,8 +5,7 @@
 
 namespace orvo {
 
-int LabReferenceClash(const LabResultList& catalogue, const QString& entered, const QString& loaded,
-                      bool forceUnique)
+int LabReferenceClash(const LabResultList& catalogue, const QString& entered, const QString& loaded, bool forceUnique)
 {
     if (!forceUnique || entered == loaded)
         return -1;

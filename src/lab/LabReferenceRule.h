@@ -16,8 +16,7 @@ inline constexpr const char* kLabReferenceNotUniqueCaption = "Lab Reference ID i
 // analysis had when it was opened or last saved (empty for a new one or a
 // copy), and confirming it again never clashes. Without `forceUnique`
 // anything goes.
-int LabReferenceClash(const LabResultList& catalogue, const QString& entered, const QString& loaded,
-                      bool forceUnique);
+int LabReferenceClash(const LabResultList& catalogue, const QString& entered, const QString& loaded, bool forceUnique);
 
 // The confirmation as the editor runs it: on a clash shows the "not Unique"
 // box and gives back `loaded`, the text to put back into the edit; otherwise

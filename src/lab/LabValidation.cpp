@@ -53,8 +53,8 @@ LabEntries LabEntriesOf(const TLabData& data, const TCompanies& clients, const Q
     return entries;
 }
 
-QStringList ValidateLabData(const TLabData& data, const ORVOLists& lists, const SSettings& settings,
-                            bool sendMode, const QLocale& locale)
+QStringList ValidateLabData(const TLabData& data, const ORVOLists& lists, const SSettings& settings, bool sendMode,
+                            const QLocale& locale)
 {
     return ValidateLabEntries(LabEntriesOf(data, lists.Clients, locale), settings, sendMode);
 }

@@ -12,7 +12,8 @@
 
 namespace orvo {
 
-inline constexpr const char* kInvalidDataText = "The data has not been entered correctly. Check the validation results.";
+inline constexpr const char* kInvalidDataText =
+    "The data has not been entered correctly. Check the validation results.";
 inline constexpr const char* kInvalidDataCaption = "Invalid Data";
 inline constexpr const char* kValidatedText = "No validation errors have been detected in the data.";
 inline constexpr const char* kValidatedCaption = "Data Has Been Validated";
@@ -22,7 +23,7 @@ inline constexpr const char* kNotSavedCaption = "Not Saved";
 // The entries the rules look at, as the editor shows them.
 struct LabEntries {
     QString LabReferenceID;
-    QString Client;        // the client drop-down's text
+    QString Client;  // the client drop-down's text
     QString ProjectID;
     QString SampleNumber;
     QString Matrix;
@@ -49,7 +50,7 @@ bool RestrictedToNobody(const SLabAccessRights& rights);
 // is no date.
 LabEntries LabEntriesOf(const TLabData& data, const TCompanies& clients, const QLocale& locale = QLocale());
 
-QStringList ValidateLabData(const TLabData& data, const ORVOLists& lists, const SSettings& settings,
-                            bool sendMode, const QLocale& locale = QLocale());
+QStringList ValidateLabData(const TLabData& data, const ORVOLists& lists, const SSettings& settings, bool sendMode,
+                            const QLocale& locale = QLocale());
 
 }  // namespace orvo

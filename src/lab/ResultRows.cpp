@@ -84,8 +84,7 @@ int ResultFinder::find(const ResultRow& row) const
     return find(row.ParameterID, row.Parameter);
 }
 
-std::vector<ResultRow> BuildResultRows(const ORVOLists& lists, const TLabData& data,
-                                       const ResultGridOptions& options)
+std::vector<ResultRow> BuildResultRows(const ORVOLists& lists, const TLabData& data, const ResultGridOptions& options)
 {
     std::vector<ResultRow> rows;
     const QString& selection = options.Selection;
@@ -141,7 +140,7 @@ std::vector<ResultRow> BuildResultRows(const ORVOLists& lists, const TLabData& d
         }
         for (size_t k = 0; k < data.Results.size(); ++k) {
             const SParameterResult& result = data.Results[k];
-            const QString casNumber = result.ParameterID != 0 ? casByID.value(result.ParameterID)
+            const QString casNumber = result.ParameterID != 0      ? casByID.value(result.ParameterID)
                                       : result.Parameter.isEmpty() ? QString()
                                                                    : casByName.value(result.Parameter);
             addRow(result.Parameter, casNumber, result.ParameterID, static_cast<int>(k));
@@ -176,8 +175,7 @@ ResultRow PlaceholderRow(const QString& matrix)
     return row;
 }
 
-void StoreResultRows(const std::vector<ResultRow>& rows, bool gridEnabled, const QString& selection,
-                     TLabData& data)
+void StoreResultRows(const std::vector<ResultRow>& rows, bool gridEnabled, const QString& selection, TLabData& data)
 {
     data.Parameters = selection;
     if (!gridEnabled)

@@ -49,7 +49,7 @@ struct PickedParameter {
 };
 
 struct ResultGridOptions {
-    QString Selection;       // the parameter selection's text
+    QString Selection;  // the parameter selection's text
     bool ShowAnalysed = false;
     bool DisplayLimits = true;
     int RegID = 0;
@@ -65,8 +65,7 @@ struct ResultGridOptions {
 // one row per result, in their order, so that none is hidden. Empty when no
 // row was made, also for a cancelled pick: the grid is then disabled and
 // shows PlaceholderRow.
-std::vector<ResultRow> BuildResultRows(const ORVOLists& lists, const TLabData& data,
-                                       const ResultGridOptions& options);
+std::vector<ResultRow> BuildResultRows(const ORVOLists& lists, const TLabData& data, const ResultGridOptions& options);
 
 // The one row of a disabled grid.
 ResultRow PlaceholderRow(const QString& matrix);
@@ -76,7 +75,6 @@ ResultRow PlaceholderRow(const QString& matrix);
 // which takes the row's QA/QC values too); a row without a concentration
 // only gives changed QA/QC values to an existing result. No result is ever
 // removed, and a disabled grid leaves the results as they are.
-void StoreResultRows(const std::vector<ResultRow>& rows, bool gridEnabled, const QString& selection,
-                     TLabData& data);
+void StoreResultRows(const std::vector<ResultRow>& rows, bool gridEnabled, const QString& selection, TLabData& data);
 
 }  // namespace orvo

@@ -127,7 +127,7 @@ Qt::ItemFlags ResultsModel::flags(const QModelIndex& index) const
 QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     static const char* const headers[kResultColumnCount] = {"Parameter", "Concentration", "Limit", "Units",
-                                                           "ParameterID"};
+                                                            "ParameterID"};
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kResultColumnCount)
         return QString::fromLatin1(headers[section]);
     return QAbstractTableModel::headerData(section, orientation, role);

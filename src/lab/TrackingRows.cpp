@@ -94,19 +94,19 @@ std::vector<QVariant> TrackingValues(const TLabData& data, TDateTime dateAnalyse
     values[kDisposalMethodRow] = t.DisposalMethod;
     values[kDisposedRow] = YesNoText(t.Disposed);
     const int company = FindLastCompany(lists.ShippingCompanies, t.ShippingCompanyID);
-    values[kShippingCompanyRow] =
-        company >= 0 ? lists.ShippingCompanies[static_cast<size_t>(company)].CompanyName : QString();
+    values[kShippingCompanyRow] = company >= 0 ? lists.ShippingCompanies[static_cast<size_t>(company)].CompanyName
+                                               : QString();
     values[kStoragePeriodRow] = StoragePeriodText(lists.StoragePeriods, t.StoragePeriodID);
     return values;
 }
 
-void StoreTrackingValues(const std::vector<QVariant>& values, const std::vector<bool>& edited,
-                         const ORVOLists& lists, TLabData& data, STrackingChanges& changes)
+void StoreTrackingValues(const std::vector<QVariant>& values, const std::vector<bool>& edited, const ORVOLists& lists,
+                         TLabData& data, STrackingChanges& changes)
 {
     STracking& t = data.Tracking;
     auto changed = [&](int row) {
         return static_cast<size_t>(row) < values.size() && static_cast<size_t>(row) < edited.size()
-            && edited[static_cast<size_t>(row)];
+               && edited[static_cast<size_t>(row)];
     };
     auto text = [&](int row) { return values[static_cast<size_t>(row)].toString(); };
     auto date = [&](int row, TDateTime& member, bool* flag) {

@@ -5,8 +5,8 @@
 
 #include "data/LabData.h"
 #include "data/ORVOLists.h"
-#include "lab/CellEditor.h"
 #include "delivery/TrackingEmails.h"
+#include "lab/CellEditor.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -51,7 +51,7 @@ std::vector<QVariant> TrackingValues(const TLabData& data, TDateTime dateAnalyse
 // to the time of day, also IDs that no list entry names any more. A changed
 // received, analysed or stored date sets its flag (a set flag stays set). A
 // company or period text that no entry has stores ID 0.
-void StoreTrackingValues(const std::vector<QVariant>& values, const std::vector<bool>& edited,
-                         const ORVOLists& lists, TLabData& data, STrackingChanges& changes);
+void StoreTrackingValues(const std::vector<QVariant>& values, const std::vector<bool>& edited, const ORVOLists& lists,
+                         TLabData& data, STrackingChanges& changes);
 
 }  // namespace orvo

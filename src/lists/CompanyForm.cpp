@@ -54,7 +54,8 @@ TORVOCompanyForm::TORVOCompanyForm(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     m_rows = new QStandardItemModel(0, ComboColumns, this);
-    m_rows->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("City"), QStringLiteral("ID"), QString()});
+    m_rows->setHorizontalHeaderLabels(
+        {QStringLiteral("Name"), QStringLiteral("City"), QStringLiteral("ID"), QString()});
     auto* listView = new QTableView(this);
     CompanyComboBox = new QComboBox(this);
     CompanyComboBox->setObjectName(QStringLiteral("CompanyComboBox"));
@@ -170,10 +171,10 @@ TORVOCompanyForm::TORVOCompanyForm(QWidget* parent)
     // Tab goes through the dialog as it reads: the list and its buttons, the
     // edits (the code's picker right after the code), the FTP account, then
     // the bottom row.
-    QWidget* order[] = {CompanyComboBox, AddBtn,     RemoveBtn,    CompanyEdit,  AccountEdit,   ContactEdit,
-                        Phone1Edit,      Phone2Edit, CountryCodeEdit, SelectCodeBtn, EmailEdit,  Street1Edit,
-                        Street2Edit,     CityEdit,   StateEdit,    CountryEdit,  PostalEdit,    ServerEdit,
-                        PortEdit,        UsernameEdit, PasswordEdit, LabEmailEdit, FTPTestBtn,  OkBtn,
+    QWidget* order[] = {CompanyComboBox, AddBtn,       RemoveBtn,       CompanyEdit,   AccountEdit, ContactEdit,
+                        Phone1Edit,      Phone2Edit,   CountryCodeEdit, SelectCodeBtn, EmailEdit,   Street1Edit,
+                        Street2Edit,     CityEdit,     StateEdit,       CountryEdit,   PostalEdit,  ServerEdit,
+                        PortEdit,        UsernameEdit, PasswordEdit,    LabEmailEdit,  FTPTestBtn,  OkBtn,
                         CancelBtn,       HelpBtn};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -199,8 +200,8 @@ TCompanies* TORVOCompanyForm::shownList() const
 
 QList<QLineEdit*> TORVOCompanyForm::companyEdits() const
 {
-    return {CompanyEdit, AccountEdit, ContactEdit, Phone1Edit, Phone2Edit, EmailEdit,
-            Street1Edit, Street2Edit, CityEdit, StateEdit, CountryEdit, PostalEdit};
+    return {CompanyEdit, AccountEdit, ContactEdit, Phone1Edit, Phone2Edit,  EmailEdit,
+            Street1Edit, Street2Edit, CityEdit,    StateEdit,  CountryEdit, PostalEdit};
 }
 
 void TORVOCompanyForm::fill()
@@ -408,8 +409,8 @@ void TORVOCompanyForm::OkBtnClick()
                 StoreCompany();
             SortCompaniesByName(*list);
             ORVOLists* source = lists();
-            const bool saved =
-                CompanyType == kShippingCompanies ? source->SaveShippingCompanies() : source->SaveClients();
+            const bool saved = CompanyType == kShippingCompanies ? source->SaveShippingCompanies()
+                                                                 : source->SaveClients();
             // The saver has shown why; the edits stay for another try or Cancel.
             if (!saved) {
                 FillCompanyList();

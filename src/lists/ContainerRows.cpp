@@ -6,7 +6,8 @@ namespace orvo {
 
 QStringList ContainerUnits()
 {
-    return {QStringLiteral("mL"), QStringLiteral("L"), QStringLiteral("cc"), QStringLiteral("oz"), QStringLiteral("pint")};
+    return {QStringLiteral("mL"), QStringLiteral("L"), QStringLiteral("cc"), QStringLiteral("oz"),
+            QStringLiteral("pint")};
 }
 
 QStringList EmptyContainerRow()
@@ -19,7 +20,8 @@ std::vector<QStringList> ContainerRows(const TContainers& containers, const QLoc
     std::vector<QStringList> rows;
     rows.reserve(containers.size());
     for (const SContainers& c : containers)
-        rows.push_back({c.Parameter, c.Container, FloatText(c.Volume, locale), c.VolumeUnits, c.Preservative, c.HoldingTime});
+        rows.push_back(
+            {c.Parameter, c.Container, FloatText(c.Volume, locale), c.VolumeUnits, c.Preservative, c.HoldingTime});
     return rows;
 }
 

@@ -74,10 +74,10 @@ TORVOCriteriaLimitsForm::TORVOCriteriaLimitsForm(QWidget* parent)
     setWindowFlags(ResizableDialogFlags());
     setWindowTitle(QStringLiteral("Criteria Limits"));
 
-    RegComboBox = MakeColumnComboBox(
-        this, {QStringLiteral("Organization"), QStringLiteral("Description"), QStringLiteral("Date Issued"),
-               QStringLiteral("RegID")},
-        {kRegIDColumn});
+    RegComboBox = MakeColumnComboBox(this,
+                                     {QStringLiteral("Organization"), QStringLiteral("Description"),
+                                      QStringLiteral("Date Issued"), QStringLiteral("RegID")},
+                                     {kRegIDColumn});
     RegComboBox->setObjectName(QStringLiteral("RegComboBox"));
     RegComboBox->setToolTip(QStringLiteral("Select regulation to display"));
     RegComboBox->setModelColumn(1);
@@ -287,14 +287,14 @@ void TORVOCriteriaLimitsForm::LimitGridComboChange(int column, int row, const QS
         return;
     for (const SParameters& parameter : source->Parameters) {
         const bool match = column == kLimitParameterColumn ? parameter.Parameter == text
-                         : column == kLimitCASColumn       ? parameter.CASRegistryNumber == text
+                           : column == kLimitCASColumn     ? parameter.CASRegistryNumber == text
                                                            : false;
         if (!match)
             continue;
         const QSignalBlocker blocker(LimitGrid);
         const int other = column == kLimitParameterColumn ? kLimitCASColumn : kLimitParameterColumn;
-        LimitGrid->item(row, other)->setText(other == kLimitCASColumn ? parameter.CASRegistryNumber
-                                                                      : parameter.Parameter);
+        LimitGrid->item(row, other)
+            ->setText(other == kLimitCASColumn ? parameter.CASRegistryNumber : parameter.Parameter);
         LimitGrid->item(row, kLimitParameterIDColumn)->setText(IntegerText(parameter.ParameterID));
         break;
     }

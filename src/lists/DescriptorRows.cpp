@@ -35,8 +35,8 @@ int DescriptorTypeCode(const QString& name)
     static const struct {
         const char* name;
         int code;
-    } kCodes[] = {{"Lookup", DescriptorLookup}, {"Yes/No", DescriptorYesNo}, {"Float", DescriptorFloat},
-                  {"Integer", DescriptorInteger}, {"Date", DescriptorDate},   {"Time", DescriptorTime}};
+    } kCodes[] = {{"Lookup", DescriptorLookup},   {"Yes/No", DescriptorYesNo}, {"Float", DescriptorFloat},
+                  {"Integer", DescriptorInteger}, {"Date", DescriptorDate},    {"Time", DescriptorTime}};
     for (const auto& entry : kCodes) {
         if (name == QLatin1String(entry.name))
             return entry.code;
@@ -75,8 +75,8 @@ namespace {
 bool IsUntouchedRow(const std::vector<QStringList>& rows, const std::vector<SValues>& values, std::size_t r)
 {
     return rows[r].value(kDescriptorNameColumn).trimmed().isEmpty()
-        && rows[r].value(kDescriptorTypeColumn) == QLatin1String("Normal")
-        && (r >= values.size() || values[r].Values.isEmpty());
+           && rows[r].value(kDescriptorTypeColumn) == QLatin1String("Normal")
+           && (r >= values.size() || values[r].Values.isEmpty());
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ TORVOMethodsForm::TORVOMethodsForm(QWidget* parent)
                    | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Methods"));
 
-    AddBtn = makeButton("AddBtn", QStringLiteral("Add"), QStringLiteral("Add a new method"), &TORVOMethodsForm::AddBtnClick);
+    AddBtn = makeButton("AddBtn", QStringLiteral("Add"), QStringLiteral("Add a new method"),
+                        &TORVOMethodsForm::AddBtnClick);
     RemoveBtn = makeButton("RemoveBtn", QStringLiteral("Remove"), QStringLiteral("Delete the selected method"),
                            &TORVOMethodsForm::RemoveBtnClick);
 

@@ -140,9 +140,10 @@ TORVOPersonnelForm::TORVOPersonnelForm(QWidget* parent)
     // Tab follows the layout: down the left column, down the right one with
     // Select beside the country code, then the user type and the notes.
     QWidget* previous = RemoveBtn;
-    for (QWidget* next : std::initializer_list<QWidget*>{
-             FirstNameEdit, LastNameEdit, TitleEdit, DepartmentEdit, OfficeEdit, AccreditationEdit, PhoneEdit, CellEdit,
-             CountryCodeEdit, SelectCodeBtn, EmailEdit, UsernameEdit, PasswordEdit, TypeCombo, NotesMemo}) {
+    for (QWidget* next :
+         std::initializer_list<QWidget*>{FirstNameEdit, LastNameEdit, TitleEdit, DepartmentEdit, OfficeEdit,
+                                         AccreditationEdit, PhoneEdit, CellEdit, CountryCodeEdit, SelectCodeBtn,
+                                         EmailEdit, UsernameEdit, PasswordEdit, TypeCombo, NotesMemo}) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -326,8 +327,8 @@ void TORVOPersonnelForm::OkBtnClick()
                 if (problem->index >= 0) {
                     {
                         const QSignalBlocker blocker(PersonnelComboBox);
-                        PersonnelComboBox->setCurrentIndex(
-                            problem->index < PersonnelComboBox->count() ? problem->index : -1);
+                        PersonnelComboBox->setCurrentIndex(problem->index < PersonnelComboBox->count() ? problem->index
+                                                                                                       : -1);
                     }
                     showPerson(problem->index);
                 }

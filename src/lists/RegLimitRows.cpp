@@ -26,8 +26,7 @@ std::vector<QStringList> RegLimitRows(const TRegLimits& limits, int regID)
     return rows;
 }
 
-int NextLimitID(const std::vector<QStringList>& rows, const TParameterCriteriaLimits& criteria, int regID,
-                Database* db)
+int NextLimitID(const std::vector<QStringList>& rows, const TParameterCriteriaLimits& criteria, int regID, Database* db)
 {
     int next = NextIDInColumn(rows, kLimitIDColumn);
     for (const SParameterCriteriaLimits& c : criteria) {

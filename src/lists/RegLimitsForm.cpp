@@ -44,8 +44,8 @@ TORVORegLimitsForm::TORVORegLimitsForm(QWidget* parent)
     RegComboBox->setObjectName(QStringLiteral("RegComboBox"));
     RegComboBox->setToolTip(QStringLiteral("Select the regulation to display its limits"));
     auto* model = new QStandardItemModel(0, 4, RegComboBox);
-    model->setHorizontalHeaderLabels(
-        {QStringLiteral("Organization"), QStringLiteral("Description"), QStringLiteral("Date Issued"), QStringLiteral("RegID")});
+    model->setHorizontalHeaderLabels({QStringLiteral("Organization"), QStringLiteral("Description"),
+                                      QStringLiteral("Date Issued"), QStringLiteral("RegID")});
     RegComboBox->setModel(model);
     auto* view = new QTableView(RegComboBox);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -56,14 +56,16 @@ TORVORegLimitsForm::TORVORegLimitsForm(QWidget* parent)
     RegLabel->setBuddy(RegComboBox);
     ConnectGuarded(RegComboBox, &QComboBox::currentIndexChanged, this, &TORVORegLimitsForm::RegComboBoxChange);
 
-    AddBtn = makeButton("AddBtn", QStringLiteral("Add"), QStringLiteral("Add a new limit"), &TORVORegLimitsForm::AddBtnClick);
+    AddBtn = makeButton("AddBtn", QStringLiteral("Add"), QStringLiteral("Add a new limit"),
+                        &TORVORegLimitsForm::AddBtnClick);
     RemoveBtn = makeButton("RemoveBtn", QStringLiteral("Remove"), QStringLiteral("Remove the selected limit"),
                            &TORVORegLimitsForm::RemoveBtnClick);
 
     LimitGrid = new QTableWidget(1, kLimitColumnCount, this);
     LimitGrid->setObjectName(QStringLiteral("LimitGrid"));
-    LimitGrid->setHorizontalHeaderLabels({QStringLiteral("Description"), QStringLiteral("Matrix"), QStringLiteral("Zoning"),
-                                          QStringLiteral("Soil Texture"), QStringLiteral("Depths"), QStringLiteral("LimitID")});
+    LimitGrid->setHorizontalHeaderLabels({QStringLiteral("Description"), QStringLiteral("Matrix"),
+                                          QStringLiteral("Zoning"), QStringLiteral("Soil Texture"),
+                                          QStringLiteral("Depths"), QStringLiteral("LimitID")});
     LimitGrid->horizontalHeaderItem(kLimitDescriptionColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     LimitGrid->verticalHeader()->hide();
     SetUpGrid(*LimitGrid);

@@ -94,8 +94,8 @@ void TORVORegulationsForm::OkBtnClick()
         target->Regulations = RegulationsFromRows(StoredListGridRows(*RegGrid));
         // The regulations and what Remove took with them go together or not
         // at all; a failure keeps the dialog open with the edits.
-        if (!target->SaveTogether({&ORVOLists::SaveRegulations, &ORVOLists::SaveRegLimits,
-                                   &ORVOLists::SaveParameterCriteriaLimits}))
+        if (!target->SaveTogether(
+                {&ORVOLists::SaveRegulations, &ORVOLists::SaveRegLimits, &ORVOLists::SaveParameterCriteriaLimits}))
             return;
     }
     accept();

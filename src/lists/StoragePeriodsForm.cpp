@@ -31,7 +31,8 @@ TORVOStoragePeriodsForm::TORVOStoragePeriodsForm(QWidget* parent)
 
     StorageGrid = new QTableWidget(1, kStorageColumnCount, this);
     StorageGrid->setObjectName(QStringLiteral("StorageGrid"));
-    StorageGrid->setHorizontalHeaderLabels({QStringLiteral("Storage Period"), QStringLiteral("Units"), QStringLiteral("ID")});
+    StorageGrid->setHorizontalHeaderLabels(
+        {QStringLiteral("Storage Period"), QStringLiteral("Units"), QStringLiteral("ID")});
     StorageGrid->verticalHeader()->hide();
     SetUpGrid(*StorageGrid);
     StorageGrid->setItemDelegateForColumn(kStorageUnitsColumn, new ChoiceDelegate(StoragePeriodUnits(), StorageGrid));

@@ -132,8 +132,9 @@ void TORVOTypesListForm::resort()
     std::vector<QListWidgetItem*> items;
     while (ListBox->count() > 0)
         items.push_back(ListBox->takeItem(0));
-    std::stable_sort(items.begin(), items.end(),
-                     [](const QListWidgetItem* a, const QListWidgetItem* b) { return TypeNameLess(a->text(), b->text()); });
+    std::stable_sort(items.begin(), items.end(), [](const QListWidgetItem* a, const QListWidgetItem* b) {
+        return TypeNameLess(a->text(), b->text());
+    });
     for (QListWidgetItem* item : items)
         ListBox->addItem(item);
     if (current)

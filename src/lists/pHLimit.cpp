@@ -19,7 +19,8 @@ void ReadPHLimit(const QString& text, PHLimit& limit)
         limit.Value2 = text.mid(dash + 1).trimmed();
         return;
     }
-    for (const auto& [sign, type] : {std::pair{QLatin1Char('<'), PHLessThan}, std::pair{QLatin1Char('>'), PHGreaterThan}}) {
+    for (const auto& [sign, type] :
+         {std::pair{QLatin1Char('<'), PHLessThan}, std::pair{QLatin1Char('>'), PHGreaterThan}}) {
         const int at = text.indexOf(sign);
         if (at >= 0) {
             limit.Type = type;

@@ -17,8 +17,8 @@ namespace {
 bool IsHarmlessCommand(ServerReplies::Protocol protocol, const QByteArray& line)
 {
     static const char* const smtp[] = {"EHLO", "HELO", "STARTTLS", "MAIL", "RCPT", "DATA", "RSET", "NOOP", "QUIT"};
-    static const char* const pop3[] = {"CAPA", "STLS", "USER", "LIST", "RETR", "DELE", "STAT",
-                                       "UIDL", "TOP",  "NOOP", "RSET", "QUIT"};
+    static const char* const pop3[] = {"CAPA", "STLS", "USER", "LIST", "RETR", "DELE",
+                                       "STAT", "UIDL", "TOP",  "NOOP", "RSET", "QUIT"};
     static const char* const ftp[] = {"USER", "AUTH TLS", "AUTH SSL", "PBSZ", "PROT", "PWD",  "CWD",  "CDUP",
                                       "MKD",  "TYPE",     "PASV",     "EPSV", "EPRT", "PORT", "STOR", "SIZE",
                                       "MDTM", "REST",     "SYST",     "FEAT", "OPTS", "QUIT", "LIST", "NLST"};
@@ -28,9 +28,12 @@ bool IsHarmlessCommand(ServerReplies::Protocol protocol, const QByteArray& line)
         return upper.startsWith(command) && (upper.size() == length || upper[length] == ' ');
     };
     switch (protocol) {
-    case ServerReplies::Protocol::Smtp: return std::any_of(std::begin(smtp), std::end(smtp), matches);
-    case ServerReplies::Protocol::Pop3: return std::any_of(std::begin(pop3), std::end(pop3), matches);
-    case ServerReplies::Protocol::Ftp: return std::any_of(std::begin(ftp), std::end(ftp), matches);
+    case ServerReplies::Protocol::Smtp:
+        return std::any_of(std::begin(smtp), std::end(smtp), matches);
+    case ServerReplies::Protocol::Pop3:
+        return std::any_of(std::begin(pop3), std::end(pop3), matches);
+    case ServerReplies::Protocol::Ftp:
+        return std::any_of(std::begin(ftp), std::end(ftp), matches);
     }
     return false;
 }
@@ -99,9 +102,9 @@ QByteArray ServerUrl(const char* scheme, const QString& host, int port)
         urlHost = '[' + urlHost + ']';
     char* full = nullptr;
     const bool valid = curl_url_set(url, CURLUPART_SCHEME, scheme, 0) == CURLUE_OK
-        && curl_url_set(url, CURLUPART_HOST, urlHost.constData(), 0) == CURLUE_OK
-        && curl_url_set(url, CURLUPART_PORT, QByteArray::number(port).constData(), 0) == CURLUE_OK
-        && curl_url_get(url, CURLUPART_URL, &full, 0) == CURLUE_OK;
+                       && curl_url_set(url, CURLUPART_HOST, urlHost.constData(), 0) == CURLUE_OK
+                       && curl_url_set(url, CURLUPART_PORT, QByteArray::number(port).constData(), 0) == CURLUE_OK
+                       && curl_url_get(url, CURLUPART_URL, &full, 0) == CURLUE_OK;
     QByteArray result = valid ? QByteArray(full) : QByteArray();
     curl_free(full);
     curl_url_cleanup(url);

@@ -84,8 +84,7 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& pas
     return std::unique_ptr<Database>(new Database(db, path));
 }
 
-std::unique_ptr<Database> Database::create(const QString& path, const QString& password,
-                                           const QStringList& schema)
+std::unique_ptr<Database> Database::create(const QString& path, const QString& password, const QStringList& schema)
 {
     if (QFileInfo::exists(path))
         throw DatabaseError(QStringLiteral("The database file %1 already exists.").arg(path));

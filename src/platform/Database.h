@@ -43,8 +43,7 @@ public:
     static std::unique_ptr<Database> open(const QString& path, const QString& password);
     // Creates a new file (which must not exist yet) and runs the schema's
     // statements in one transaction. Nothing is left behind on failure.
-    static std::unique_ptr<Database> create(const QString& path, const QString& password,
-                                            const QStringList& schema);
+    static std::unique_ptr<Database> create(const QString& path, const QString& password, const QStringList& schema);
 
     QString path() const { return m_path; }
 

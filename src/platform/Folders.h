@@ -85,8 +85,7 @@ enum class ExistingFile { Replace, Keep };
 // the whole new one. With ExistingFile::Keep an existing file at path is never
 // replaced and the call fails. On failure nothing is left behind, an earlier
 // file stays as it was, and the reason goes to *error.
-bool WritePrivateFile(const QString& path, const QByteArray& bytes, ExistingFile existing,
-                      QString* error = nullptr);
+bool WritePrivateFile(const QString& path, const QByteArray& bytes, ExistingFile existing, QString* error = nullptr);
 
 // The two halves of WritePrivateFile for writers that need a file of their
 // own to write into: an empty temporary file beside path, mode 0600 (its
@@ -94,8 +93,7 @@ bool WritePrivateFile(const QString& path, const QByteArray& bytes, ExistingFile
 QString CreatePrivateTempFile(const QString& path, QString* error = nullptr);
 // ... and, once it is written and closed, moving it into place (flushed to
 // disk first). On failure the temporary file is removed.
-bool MoveFileIntoPlace(const QString& tempPath, const QString& path, ExistingFile existing,
-                       QString* error = nullptr);
+bool MoveFileIntoPlace(const QString& tempPath, const QString& path, ExistingFile existing, QString* error = nullptr);
 
 // Creates an empty file at path, readable and writable by its owner alone,
 // for a writer that fills it in place. Fails, with the reason in *error, also

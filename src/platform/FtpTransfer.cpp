@@ -1,8 +1,8 @@
 #include "platform/FtpTransfer.h"
 
 #include "platform/CurlSupport.h"
-#include "platform/TextCodec.h"
 #include "platform/Folders.h"
+#include "platform/TextCodec.h"
 
 #include <QFile>
 #include <QUrl>
@@ -193,7 +193,8 @@ void FtpTransfer::Upload(const QString& localFile, const FtpFolder& folder, cons
     curl_easy_setopt(h, CURLOPT_READFUNCTION, OnRead);
     curl_easy_setopt(h, CURLOPT_READDATA, &file);
     curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size()));
-    const QString target = folder.isEmpty() ? remoteName : folder.join(QLatin1Char('/')) + QLatin1Char('/') + remoteName;
+    const QString target = folder.isEmpty() ? remoteName
+                                            : folder.join(QLatin1Char('/')) + QLatin1Char('/') + remoteName;
     // A failed upload drops the handle and the connection with it.
     perform(path + QUrl::toPercentEncoding(remoteName), true, m_options.CreateMissingFolders,
             QStringLiteral("upload \"%1\" to").arg(Shown(target)));
@@ -235,7 +236,8 @@ void FtpTransfer::perform(const QByteArray& path, bool upload, bool createFolder
         return;
 
     const QString refusal = Shown(QString::fromUtf8(m_handle->replies.refusal()));
-    const QString detail = QString::fromUtf8(m_handle->errorText[0] ? m_handle->errorText : curl_easy_strerror(result)).trimmed();
+    const QString detail =
+        QString::fromUtf8(m_handle->errorText[0] ? m_handle->errorText : curl_easy_strerror(result)).trimmed();
     QString why = QStringLiteral("Could not %1 the FTP server %2: %3 (%4).").arg(what, m_where, Reason(result), detail);
     if (!refusal.isEmpty())
         why += QStringLiteral(" Server reply: %1").arg(refusal);

@@ -50,9 +50,8 @@ QByteArray HttpsGet(const QString& url, const HttpGetOptions& options)
 {
     const QUrl parsed(url, QUrl::StrictMode);
     if (!parsed.isValid() || parsed.scheme() != QLatin1String("https") || parsed.host().isEmpty())
-        throw TransferError(QStringLiteral("Not an https address: %1").arg(parsed.host().isEmpty()
-                                                                             ? QStringLiteral("(no server)")
-                                                                             : parsed.host()));
+        throw TransferError(QStringLiteral("Not an https address: %1")
+                                .arg(parsed.host().isEmpty() ? QStringLiteral("(no server)") : parsed.host()));
 
     InitCurl();
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
@@ -89,7 +88,7 @@ QByteArray HttpsGet(const QString& url, const HttpGetOptions& options)
     if (rc != CURLE_OK) {
         const QString reason = errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(rc));
         const bool noConnection = rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_CONNECT
-            || (rc == CURLE_OPERATION_TIMEDOUT && !Answered(h));
+                                  || (rc == CURLE_OPERATION_TIMEDOUT && !Answered(h));
         throw TransferError(QStringLiteral("%1: %2").arg(parsed.host(), reason),
                             noConnection ? TransferFailure::Connect : TransferFailure::Other);
     }

@@ -35,7 +35,7 @@ struct HttpGetOptions {
     int LowSpeedTime = 30;   // ... for this many seconds fails the transfer
     int TimeoutMs = 120000;  // the whole transfer, however it trickles
     qint64 MaxBytes = 1 << 20;
-    QString CaFile;          // empty: the system's certificate authorities
+    QString CaFile;  // empty: the system's certificate authorities
 };
 
 // The body of a successful (2xx) reply. Only https:// addresses are fetched.

@@ -213,8 +213,8 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
 {
     if (section.isEmpty() || section != section.trimmed() || HasLineBreak(section) || section.contains(u']'))
         throw IniError(QStringLiteral("Invalid section name \"%1\"").arg(section));
-    if (key.isEmpty() || key != key.trimmed() || HasLineBreak(key) || key.contains(u'=')
-        || key.startsWith(u'[') || key.startsWith(u';') || key.startsWith(u'#'))
+    if (key.isEmpty() || key != key.trimmed() || HasLineBreak(key) || key.contains(u'=') || key.startsWith(u'[')
+        || key.startsWith(u';') || key.startsWith(u'#'))
         throw IniError(QStringLiteral("Invalid key name \"%1\"").arg(key));
     if (HasLineBreak(value))
         throw IniError(QStringLiteral("The value of %1 in section %2 must be a single line").arg(key, section));
@@ -267,7 +267,9 @@ bool IniFile::removeSection(const QString& section)
 {
     const auto before = m_blocks.size();
     m_blocks.erase(std::remove_if(m_blocks.begin() + 1, m_blocks.end(),
-                                  [&section](const QStringList& lines) { return Same(ParseLine(lines.front()).name, section); }),
+                                  [&section](const QStringList& lines) {
+                                      return Same(ParseLine(lines.front()).name, section);
+                                  }),
                    m_blocks.end());
     if (m_blocks.size() == before)
         return false;

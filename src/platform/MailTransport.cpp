@@ -136,9 +136,9 @@ QByteArray MailDate(const QDateTime& when)
     const QTime t = when.time();
     const int offset = when.offsetFromUtc() / 60;
     const int absOffset = offset < 0 ? -offset : offset;
-    return QString::asprintf("%s, %02d %s %04d %02d:%02d:%02d %c%02d%02d", kDays[d.dayOfWeek() - 1],
-                             d.day(), kMonths[d.month() - 1], d.year(), t.hour(), t.minute(), t.second(),
-                             offset < 0 ? '-' : '+', absOffset / 60, absOffset % 60)
+    return QString::asprintf("%s, %02d %s %04d %02d:%02d:%02d %c%02d%02d", kDays[d.dayOfWeek() - 1], d.day(),
+                             kMonths[d.month() - 1], d.year(), t.hour(), t.minute(), t.second(), offset < 0 ? '-' : '+',
+                             absOffset / 60, absOffset % 60)
         .toLatin1();
 }
 
@@ -167,8 +167,7 @@ QByteArray DispositionFor(const QString& name)
         quoted.replace("\\", "\\\\").replace("\"", "\\\"");
         return "Content-Disposition: attachment; filename=\"" + quoted + "\"";
     }
-    return "Content-Disposition: attachment; filename*=UTF-8''"
-        + name.toUtf8().toPercentEncoding("!#$&+.^_`|~-");
+    return "Content-Disposition: attachment; filename*=UTF-8''" + name.toUtf8().toPercentEncoding("!#$&+.^_`|~-");
 }
 
 // An attachment read from its file and handed to libcurl as base64 in lines
@@ -286,7 +285,8 @@ void Append(CurlList& list, const QByteArray& line)
 
 QString Explain(CURLcode code, const char* detail, const QByteArray& refusal, const QString& where)
 {
-    return ExplainMailServerFailure(code, detail, refusal.isEmpty() ? QString() : QString::fromUtf8(refusal), where, QStringLiteral("did not accept the message"));
+    return ExplainMailServerFailure(code, detail, refusal.isEmpty() ? QString() : QString::fromUtf8(refusal), where,
+                                    QStringLiteral("did not accept the message"));
 }
 
 }  // namespace
@@ -448,8 +448,7 @@ void MailTransport::Send(const MailServer& server, const MailMessage& message) c
         auto& file = files.emplace_back(std::make_unique<Base64FilePart>(a.path));
         if (!file->open())
             Refuse(QStringLiteral("the attachment \"%1\" cannot be read.").arg(Shown(a.path)));
-        curl_mime_data_cb(part, file->encodedSize(), &Base64FilePart::read, &Base64FilePart::seek, nullptr,
-                          file.get());
+        curl_mime_data_cb(part, file->encodedSize(), &Base64FilePart::read, &Base64FilePart::seek, nullptr, file.get());
         curl_mime_type(part, ContentTypeFor(a.name).constData());
         // The headers libcurl's encoder would give, in its order; the name
         // the recipient sees is given here.

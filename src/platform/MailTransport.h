@@ -36,14 +36,14 @@ struct MailAttachment {
 };
 
 struct MailMessage {
-    QString From;     // one plain address (local@domain)
+    QString From;  // one plain address (local@domain)
     // The setting From was taken from, as the user finds it (page, group,
     // field); a refused sender names it. Empty: From was not a setting.
     QString FromSetting;
-    QStringList To;   // each one plain address
+    QStringList To;            // each one plain address
     bool ReadReceipt = false;  // asks for a read receipt to From
     QString Subject;
-    QString Body;     // plain text; line ends go out as CR LF
+    QString Body;  // plain text; line ends go out as CR LF
     std::vector<MailAttachment> Attachments;
 };
 

@@ -35,7 +35,8 @@ size_t OnData(char* data, size_t size, size_t count, void* user)
 
 QString Explain(CURLcode code, const char* detail, const QByteArray& refusal, const QString& where)
 {
-    return ExplainMailServerFailure(code, detail, refusal.isEmpty() ? QString() : Shown(QString::fromUtf8(refusal)), where, QStringLiteral("refused a request"));
+    return ExplainMailServerFailure(code, detail, refusal.isEmpty() ? QString() : Shown(QString::fromUtf8(refusal)),
+                                    where, QStringLiteral("refused a request"));
 }
 
 }  // namespace

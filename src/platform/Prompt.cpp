@@ -17,10 +17,13 @@ public:
     {
         std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.caption), qUtf8Printable(request.text));
         switch (request.buttons) {
-        case PromptButtons::Ok: return PromptAnswer::Ok;
-        case PromptButtons::YesNo: return PromptAnswer::No;
+        case PromptButtons::Ok:
+            return PromptAnswer::Ok;
+        case PromptButtons::YesNo:
+            return PromptAnswer::No;
         case PromptButtons::YesNoCancel:
-        case PromptButtons::OkCancel: return PromptAnswer::Cancel;
+        case PromptButtons::OkCancel:
+            return PromptAnswer::Cancel;
         }
         return PromptAnswer::Cancel;
     }

@@ -1,10 +1,10 @@
 #include "sheetimport/ExcelScriptsForm.h"
 
-#include "sheetimport/ImportScripts.h"
 #include "platform/Folders.h"
 #include "platform/Prompt.h"
 #include "platform/ui/GuardedConnect.h"
 #include "platform/ui/ListChoice.h"
+#include "sheetimport/ImportScripts.h"
 
 #include <QFormLayout>
 #include <QLineEdit>

@@ -3,16 +3,16 @@
 
 #include "data/ORVOLists.h"
 #include "data/SSettings.h"
-#include "sheetimport/CellRanges.h"
-#include "sheetimport/ImportFields.h"
-#include "sheetimport/RangeGridView.h"
-#include "sheetimport/RangeRowsModel.h"
-#include "sheetimport/SheetGridModel.h"
 #include "platform/Folders.h"
 #include "platform/Guarded.h"
 #include "platform/Prompt.h"
 #include "platform/ui/FileChooser.h"
 #include "platform/ui/GuardedConnect.h"
+#include "sheetimport/CellRanges.h"
+#include "sheetimport/ImportFields.h"
+#include "sheetimport/RangeGridView.h"
+#include "sheetimport/RangeRowsModel.h"
+#include "sheetimport/SheetGridModel.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -201,8 +201,8 @@ void TImportExcelForm::buildLayout()
 void TImportExcelForm::fill()
 {
     HeaderModel->setLabels(ImportHeaderLabels());
-    ResultModel->setLabels(ImportResultLabels(Context.Lists ? Context.Lists->LabResultDescriptors
-                                                            : TLabResultDescriptors()));
+    ResultModel->setLabels(
+        ImportResultLabels(Context.Lists ? Context.Lists->LabResultDescriptors : TLabResultDescriptors()));
     endPick();
     setSheetLoaded(m_sheet.HasWorkbook());
     ScriptSaved = false;
@@ -233,8 +233,8 @@ QString TImportExcelForm::scriptFolder() const
 
 void TImportExcelForm::FileNameBrowseBtnClick()
 {
-    const QString chosen =
-        ChooseFile(FileChoice::Open, this, QStringLiteral("Open Excel or CSV file"), QLatin1String(kFileFilter));
+    const QString chosen = ChooseFile(FileChoice::Open, this, QStringLiteral("Open Excel or CSV file"),
+                                      QLatin1String(kFileFilter));
     if (chosen.isEmpty())
         return;
     FileNameEdit->setText(chosen);
@@ -394,8 +394,8 @@ void TImportExcelForm::RangeSelectBtnClick()
     }
     const SelectedCells cells = selectedCells(*Grid);
     const QString range = QStringLiteral("[%1]").arg(m_sheet.Page())
-                        + FormatCellRange(cells.firstColumn + 1, cells.firstRow + 1, cells.lastColumn + 1,
-                                          cells.lastRow + 1);
+                          + FormatCellRange(cells.firstColumn + 1, cells.firstRow + 1, cells.lastColumn + 1,
+                                            cells.lastRow + 1);
     RangeRowsModel* target = PickForHeader ? HeaderModel : ResultModel;
     const int row = m_pickRow;
     target->setRange(row, range);

@@ -6,10 +6,10 @@
 #pragma once
 
 #include "data/LabData.h"
-#include "sheetimport/ImportScripts.h"
 #include "lab/LabContext.h"
-#include "sheetimport/SheetGrid.h"
 #include "platform/ui/DialogFrame.h"
+#include "sheetimport/ImportScripts.h"
+#include "sheetimport/SheetGrid.h"
 
 class QLabel;
 class QLineEdit;

@@ -4,14 +4,14 @@
 #include "data/LabResult.h"
 #include "data/ORVOLists.h"
 #include "data/SSettings.h"
+#include "lists/CompanyForm.h"
+#include "platform/Prompt.h"
+#include "platform/ui/DialogRunner.h"
 #include "sheetimport/ExcelScriptsForm.h"
 #include "sheetimport/LabImport.h"
 #include "sheetimport/RangeGridView.h"
 #include "sheetimport/RangeRowsModel.h"
 #include "sheetimport/SheetGridModel.h"
-#include "lists/CompanyForm.h"
-#include "platform/Prompt.h"
-#include "platform/ui/DialogRunner.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -12,29 +12,49 @@ namespace orvo {
 QStringList ImportHeaderLabels()
 {
     return {
-        QStringLiteral("Lab Reference ID"),     QStringLiteral("Client"),
-        QStringLiteral("Client ID"),            QStringLiteral("Project ID"),
-        QStringLiteral("Sample Number"),        QStringLiteral("Parameters"),
-        QStringLiteral("Sequence"),             QStringLiteral("Container Type"),
-        QStringLiteral("Container Volume"),     QStringLiteral("Volume Units"),
-        QStringLiteral("Preservative"),         QStringLiteral("Arrival Temperature"),
-        QStringLiteral("Temperature Units"),    QStringLiteral("COC Number"),
-        QStringLiteral("Date Analysed"),        QStringLiteral("Date Collected"),
-        QStringLiteral("Date Shipped to Lab"),  QStringLiteral("Date Received by Lab"),
-        QStringLiteral("Shipping Company"),     QStringLiteral("Shipping Method"),
-        QStringLiteral("Tracking ID"),          QStringLiteral("Extraction Date"),
-        QStringLiteral("Date Analysis Sent"),   QStringLiteral("Date Analysis Received"),
-        QStringLiteral("Received By"),          QStringLiteral("Date Stored"),
-        QStringLiteral("Storage Location"),     QStringLiteral("Storage Period"),
-        QStringLiteral("Storage Period Units"), QStringLiteral("Disposed"),
-        QStringLiteral("Date Disposed"),        QStringLiteral("Disposal Method"),
+        QStringLiteral("Lab Reference ID"),
+        QStringLiteral("Client"),
+        QStringLiteral("Client ID"),
+        QStringLiteral("Project ID"),
+        QStringLiteral("Sample Number"),
+        QStringLiteral("Parameters"),
+        QStringLiteral("Sequence"),
+        QStringLiteral("Container Type"),
+        QStringLiteral("Container Volume"),
+        QStringLiteral("Volume Units"),
+        QStringLiteral("Preservative"),
+        QStringLiteral("Arrival Temperature"),
+        QStringLiteral("Temperature Units"),
+        QStringLiteral("COC Number"),
+        QStringLiteral("Date Analysed"),
+        QStringLiteral("Date Collected"),
+        QStringLiteral("Date Shipped to Lab"),
+        QStringLiteral("Date Received by Lab"),
+        QStringLiteral("Shipping Company"),
+        QStringLiteral("Shipping Method"),
+        QStringLiteral("Tracking ID"),
+        QStringLiteral("Extraction Date"),
+        QStringLiteral("Date Analysis Sent"),
+        QStringLiteral("Date Analysis Received"),
+        QStringLiteral("Received By"),
+        QStringLiteral("Date Stored"),
+        QStringLiteral("Storage Location"),
+        QStringLiteral("Storage Period"),
+        QStringLiteral("Storage Period Units"),
+        QStringLiteral("Disposed"),
+        QStringLiteral("Date Disposed"),
+        QStringLiteral("Disposal Method"),
     };
 }
 
 QStringList ImportResultLabels(const TLabResultDescriptors& descriptors)
 {
-    QStringList labels{QStringLiteral("Parameter"), QStringLiteral("Parameter ID"),      QStringLiteral("Result"),
-                       QStringLiteral("Units"),     QStringLiteral("Detectable"),        QStringLiteral("Analytic Method"),
+    QStringList labels{QStringLiteral("Parameter"),
+                       QStringLiteral("Parameter ID"),
+                       QStringLiteral("Result"),
+                       QStringLiteral("Units"),
+                       QStringLiteral("Detectable"),
+                       QStringLiteral("Analytic Method"),
                        QStringLiteral("Preparation Method")};
     for (const SLabResultDescriptors& definition : descriptors)
         labels << definition.Descriptor;
@@ -110,7 +130,7 @@ std::optional<TDateTime> ImportDate(const QString& text, const QLocale& locale)
 QString ImportTemperatureUnits(const QString& text)
 {
     return text.contains(QLatin1Char('c'), Qt::CaseInsensitive) ? QStringLiteral("Celsius")
-                                                                 : QStringLiteral("Fahrenheit");
+                                                                : QStringLiteral("Fahrenheit");
 }
 
 bool ImportDisposed(const QStringList& values)

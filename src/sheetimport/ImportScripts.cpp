@@ -85,7 +85,8 @@ QString CellRangeOfRow(const std::vector<SScriptRow>& rows, int row)
 QStringList ListScripts(const QString& folder)
 {
     QStringList names;
-    for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("*.ini")}, QDir::Files | QDir::Hidden, QDir::Name))
+    for (const QFileInfo& file :
+         QDir(folder).entryInfoList({QStringLiteral("*.ini")}, QDir::Files | QDir::Hidden, QDir::Name))
         names << file.fileName().chopped(4);
     return names;
 }

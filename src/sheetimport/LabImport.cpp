@@ -6,12 +6,12 @@
 #include "data/SSettings.h"
 #include "data/Schema.h"
 #include "lab/CatalogueStore.h"
-#include "sheetimport/ImportFields.h"
 #include "lab/NewLabKey.h"
-#include "sheetimport/SheetGrid.h"
 #include "lists/CompanyRecords.h"
 #include "platform/NumberText.h"
 #include "platform/Prompt.h"
+#include "sheetimport/ImportFields.h"
+#include "sheetimport/SheetGrid.h"
 
 #include <QHash>
 #include <QScopeGuard>
@@ -250,8 +250,8 @@ void LabImport::fillResults(TLabData& data, const SImportValues& values, const Q
     if (results.size() < size_t(std::max(measured.size(), detectable.size())))
         results.resize(size_t(std::max(measured.size(), detectable.size())), fresh);
     for (size_t i = 0; i < results.size(); ++i) {
-        const SImportedConcentration read =
-            ImportConcentration(measured.value(qsizetype(i)), detectable.value(qsizetype(i)), m_locale);
+        const SImportedConcentration read = ImportConcentration(measured.value(qsizetype(i)),
+                                                                detectable.value(qsizetype(i)), m_locale);
         results[i].Concentration = read.Concentration;
         results[i].Detectable = read.Detectable;
     }

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "data/LabData.h"
-#include "sheetimport/ImportScripts.h"
 #include "lab/LabContext.h"
+#include "sheetimport/ImportScripts.h"
 
 #include <QLocale>
 #include <QStringList>

@@ -56,10 +56,14 @@ QVariant RangeRowsModel::data(const QModelIndex& index, int role) const
     const SScriptRow& row = m_rows[size_t(index.row())];
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
         switch (index.column()) {
-        case kRangeHeaderColumn: return row.Header;
-        case kRangeCellColumn: return row.CellRange;
-        case kRangeSelectColumn: return role == Qt::DisplayRole ? QStringLiteral("...") : QVariant();
-        default: break;
+        case kRangeHeaderColumn:
+            return row.Header;
+        case kRangeCellColumn:
+            return row.CellRange;
+        case kRangeSelectColumn:
+            return role == Qt::DisplayRole ? QStringLiteral("...") : QVariant();
+        default:
+            break;
         }
     }
     if (role == Qt::TextAlignmentRole && index.column() == kRangeSelectColumn)
@@ -97,10 +101,14 @@ QVariant RangeRowsModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
-    case kRangeHeaderColumn: return QStringLiteral("Header");
-    case kRangeCellColumn: return m_cellCaption;
-    case kRangeSelectColumn: return QStringLiteral("Select");
-    default: return {};
+    case kRangeHeaderColumn:
+        return QStringLiteral("Header");
+    case kRangeCellColumn:
+        return m_cellCaption;
+    case kRangeSelectColumn:
+        return QStringLiteral("Select");
+    default:
+        return {};
     }
 }
 

@@ -1,8 +1,8 @@
 #include "sheetimport/SheetGrid.h"
 
-#include "sheetimport/CellRanges.h"
 #include "platform/DateText.h"
 #include "platform/NumberText.h"
+#include "sheetimport/CellRanges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,7 +141,8 @@ QStringList SheetGrid::EvaluateCellRange(const QString& rangeText)
         // cells once, and the rows it lacks are empty.
         values.reserve(range.LastRow - range.FirstRow + 1);
         int row = range.FirstRow;
-        for (const auto& [at, cell] : m_sheet->columnCells(range.FirstColumn - 1, range.FirstRow - 1, range.LastRow - 1)) {
+        for (const auto& [at, cell] :
+             m_sheet->columnCells(range.FirstColumn - 1, range.FirstRow - 1, range.LastRow - 1)) {
             for (; row <= at; ++row)
                 values.append(QString());
             values.append(cellText(cell));

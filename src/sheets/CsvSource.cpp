@@ -60,7 +60,10 @@ public:
 #endif
     }
 
-    bool special(char c) const { return c == m_separator || c == '"' || c == '\n' || c == '\r'; }
+    bool special(char c) const
+    {
+        return c == m_separator || c == '"' || c == '\n' || c == '\r';
+    }
 
     // The first special byte from `at` on, or `end`; *high gets the high
     // bits of the bytes before it (a byte of 0x80 or more: not ASCII).
@@ -69,9 +72,9 @@ public:
 #ifdef __SSE2__
         for (; end - at >= 16; at += 16) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            const unsigned found = unsigned(_mm_movemask_epi8(_mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, m_separators), _mm_cmpeq_epi8(bytes, m_quotes)),
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, m_newlines), _mm_cmpeq_epi8(bytes, m_returns)))));
+            const unsigned found = unsigned(_mm_movemask_epi8(
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, m_separators), _mm_cmpeq_epi8(bytes, m_quotes)),
+                             _mm_or_si128(_mm_cmpeq_epi8(bytes, m_newlines), _mm_cmpeq_epi8(bytes, m_returns)))));
             const unsigned highBits = unsigned(_mm_movemask_epi8(bytes));
             if (found != 0) {
                 const int n = __builtin_ctz(found);
@@ -225,12 +228,13 @@ void ReadCsv(SheetBytes buffer, const QString& path, Sheet* sheet)
     int row = 0;
     int column = 0;
     // The rare cases out of the way of the loop, which runs once a field.
-    const auto tooLarge = [&]() __attribute__((noinline, noreturn)) {
-        FailWorkbook(path, QStringLiteral("it has more than %1 rows or %2 columns.")
-                               .arg(kMaxSheetRows)
-                               .arg(kMaxSheetColumns));
+    const auto tooLarge = [&]() __attribute__((noinline, noreturn))
+    {
+        FailWorkbook(
+            path, QStringLiteral("it has more than %1 rows or %2 columns.").arg(kMaxSheetRows).arg(kMaxSheetColumns));
     };
-    const auto addDecoded = [&](QByteArrayView field) __attribute__((noinline)) {
+    const auto addDecoded = [&](QByteArrayView field) __attribute__((noinline))
+    {
         if (!decoded) {
             decoded = std::make_shared<SheetTexts>(buffer.get_allocator().budget());
             sheet->setSharedTexts(decoded);

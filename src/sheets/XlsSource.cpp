@@ -47,8 +47,7 @@ constexpr char kChildFileName[] = "/dev/fd/3";
 // Runs the child on the opened file and gathers what it writes, within the
 // budget. Anything but a clean end within the limits is an error naming the
 // file.
-SheetBytes runHelper(const SheetFile& source, const std::shared_ptr<MemoryBudget>& budget,
-                     const QStringList& arguments)
+SheetBytes runHelper(const SheetFile& source, const std::shared_ptr<MemoryBudget>& budget, const QStringList& arguments)
 {
     const QString& path = source.path();
     int pipeFds[2];
@@ -83,7 +82,8 @@ SheetBytes runHelper(const SheetFile& source, const std::shared_ptr<MemoryBudget
     bool timedOut = false;
     bool tooLarge = false;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline
+                                                                                - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             timedOut = true;
             break;
@@ -240,7 +240,10 @@ void ReadXlsStream(QByteArrayView bytes, const QString& path, QStringList* names
             FailWorkbook(path, QStringLiteral("it has a cell outside the sheet's limits."));
         const bool formula = cellKind >= 'A' && cellKind <= 'Z';
         switch (cellKind) {
-        case 'f': case 'd': case 'F': case 'D': {
+        case 'f':
+        case 'd':
+        case 'F':
+        case 'D': {
             const double n = in.number();
             if (!std::isfinite(n))
                 FailWorkbook(path, QStringLiteral("it has a number that cannot be read."));
@@ -248,14 +251,18 @@ void ReadXlsStream(QByteArrayView bytes, const QString& path, QStringList* names
                              cellKind == 'd' || cellKind == 'D');
             break;
         }
-        case 'b': case 'B':
-            sheet->addBoolean(column, int(row), formula ? CellType::BooleanFormula : CellType::Boolean, in.take(1) != 0);
+        case 'b':
+        case 'B':
+            sheet->addBoolean(column, int(row), formula ? CellType::BooleanFormula : CellType::Boolean,
+                              in.take(1) != 0);
             break;
-        case 'e': case 'X':
+        case 'e':
+        case 'X':
             in.take(1);
             sheet->addEmpty(column, int(row), formula ? CellType::ErrorFormula : CellType::Error);
             break;
-        case 's': case 'S':
+        case 's':
+        case 'S':
             sheet->addText(column, int(row), formula ? CellType::StringFormula : CellType::String, in.text());
             break;
         default:

@@ -72,7 +72,8 @@ public:
             , m_file(zip_fopen(package.m_zip, part.c_str(), ZIP_FL_NOCASE), zip_fclose)
         {
             if (!m_file)
-                package.fail(part, package.has(part) ? QStringLiteral("cannot be opened.") : QStringLiteral("is missing."));
+                package.fail(part,
+                             package.has(part) ? QStringLiteral("cannot be opened.") : QStringLiteral("is missing."));
         }
         std::size_t operator()(std::string& buffer, std::size_t size)
         {
@@ -87,8 +88,8 @@ public:
             buffer.append(m_chunk.get(), std::size_t(got));
             m_package.m_left -= got;
             if (m_package.m_left < 0)
-                FailWorkbook(m_package.m_path, QStringLiteral("it unpacks to more than %1 MB.")
-                                                   .arg(kMaxWorkbookBytes / (1024 * 1024)));
+                FailWorkbook(m_package.m_path,
+                             QStringLiteral("it unpacks to more than %1 MB.").arg(kMaxWorkbookBytes / (1024 * 1024)));
             return std::size_t(got);
         }
 
@@ -326,25 +327,29 @@ private:
             bool sorted = false;
             m_package.records(m_stylesPart, {{"numFmts", "numFmt"}, {"cellXfs", "xf"}},
                               [&](const pugi::xml_document& batch, std::size_t container) {
-                for (pugi::xml_node node : batch.children()) {
-                    if (container == 0 && is(node, "numFmt")) {
-                        custom.emplace_back(node.attribute("numFmtId").as_int(-1),
-                                            IsDateFormatCode(node.attribute("formatCode").value()));
-                    } else if (container == 1 && is(node, "xf")) {
-                        if (!sorted) {
-                            // Of two formats with one id, the later one counts.
-                            std::stable_sort(custom.begin(), custom.end(),
-                                             [](const Format& a, const Format& b) { return a.first < b.first; });
-                            sorted = true;
-                        }
-                        const int id = node.attribute("numFmtId").as_int(0);
-                        const auto after = std::upper_bound(custom.begin(), custom.end(), id,
-                                                             [](int i, const Format& f) { return i < f.first; });
-                        const bool known = after != custom.begin() && (after - 1)->first == id;
-                        m_dateStyles.push_back(known ? (after - 1)->second : IsBuiltInDateFormat(id));
-                    }
-                }
-            });
+                                  for (pugi::xml_node node : batch.children()) {
+                                      if (container == 0 && is(node, "numFmt")) {
+                                          custom.emplace_back(node.attribute("numFmtId").as_int(-1),
+                                                              IsDateFormatCode(node.attribute("formatCode").value()));
+                                      } else if (container == 1 && is(node, "xf")) {
+                                          if (!sorted) {
+                                              // Of two formats with one id, the later one counts.
+                                              std::stable_sort(custom.begin(), custom.end(),
+                                                               [](const Format& a, const Format& b) {
+                                                                   return a.first < b.first;
+                                                               });
+                                              sorted = true;
+                                          }
+                                          const int id = node.attribute("numFmtId").as_int(0);
+                                          const auto after = std::upper_bound(custom.begin(), custom.end(), id,
+                                                                              [](int i, const Format& f) {
+                                                                                  return i < f.first;
+                                                                              });
+                                          const bool known = after != custom.begin() && (after - 1)->first == id;
+                                          m_dateStyles.push_back(known ? (after - 1)->second : IsBuiltInDateFormat(id));
+                                      }
+                                  }
+                              });
         }
         auto strings = std::make_shared<SheetTexts>(m_package.budget());
         if (!m_stringsPart.empty()) {
@@ -393,7 +398,8 @@ private:
         });
     }
 
-    void readCell(const pugi::xml_node& c, int column, int row, const std::string& part, Sheet& sheet, std::string& text)
+    void readCell(const pugi::xml_node& c, int column, int row, const std::string& part, Sheet& sheet,
+                  std::string& text)
     {
         const std::string_view t = c.attribute("t").value();
         const std::size_t style = c.attribute("s").as_uint(0);

@@ -285,7 +285,7 @@ XmlBatches::Token XmlBatches::token(std::size_t at, std::size_t* end)
                     m_next = k + 1;
                     // Its records are taken to be written with its prefix.
                     m_recordTag = std::string(name.substr(0, name.size() - m_containers[k].container.size()))
-                                + m_containers[k].record;
+                                  + m_containers[k].record;
                     m_longNames = m_containers[k].record.size() > 1 && m_containers[k].container.size() > 1;
                     return empty ? Token::ContainerStartEmpty : Token::ContainerStart;
                 }
@@ -388,8 +388,9 @@ bool XmlBatches::next(pugi::xml_document& document)
         if (cut == 0)
             continue;
         chargeBatch(DocumentBytes(cut, tags));
-        const pugi::xml_parse_result result = document.load_buffer_inplace(
-            m_buffer.data(), cut, kWorkbookParseFlags | pugi::parse_fragment, pugi::encoding_utf8);
+        const pugi::xml_parse_result result = document.load_buffer_inplace(m_buffer.data(), cut,
+                                                                           kWorkbookParseFlags | pugi::parse_fragment,
+                                                                           pugi::encoding_utf8);
         if (!result)
             throw XmlBatchError{result.description()};
         return true;

@@ -38,8 +38,7 @@ public:
     // The records of the first element named `container`. With a budget, the
     // bytes held and the most that pugixml can make of them are counted
     // against it: a record too large for it throws MemoryBudgetExceeded.
-    XmlBatches(PartReader reader, std::string_view container, std::string_view record,
-               MemoryBudget* budget = nullptr);
+    XmlBatches(PartReader reader, std::string_view container, std::string_view record, MemoryBudget* budget = nullptr);
     // The records of several containers in one pass over the part, in the
     // order given: finding a later one gives up on those before it.
     XmlBatches(PartReader reader, std::vector<XmlRecords> containers, MemoryBudget* budget = nullptr);
@@ -88,7 +87,7 @@ std::string_view LocalName(const char* name);
 
 // pugixml's flags for workbook parts: entities and references expanded, line
 // ends normalised, character data kept in its element.
-constexpr unsigned kWorkbookParseFlags =
-    pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_embed_pcdata | pugi::parse_ws_pcdata_single;
+constexpr unsigned kWorkbookParseFlags = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol
+                                         | pugi::parse_embed_pcdata | pugi::parse_ws_pcdata_single;
 
 }  // namespace orvo

@@ -10,7 +10,8 @@ constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
 }  // namespace
 
 XmlInternPool::XmlInternPool(XmlArena& arena)
-    : m_arena(arena), m_slots(FirstSlots)
+    : m_arena(arena)
+    , m_slots(FirstSlots)
 {
 }
 

@@ -12,7 +12,10 @@ namespace orvo {
 class XmlParseError : public std::runtime_error {
 public:
     explicit XmlParseError(const QByteArray& message)
-        : std::runtime_error(std::string(message.constData(), size_t(message.size()))), m_bytes(message) {}
+        : std::runtime_error(std::string(message.constData(), size_t(message.size())))
+        , m_bytes(message)
+    {
+    }
     // The message as written, bytes of the file included.
     QByteArray bytes() const { return m_bytes; }
     QString message() const { return QString::fromUtf8(m_bytes); }

@@ -20,7 +20,8 @@ ZEMOXmlParserBase::Element* ZEMOXmlParser::Element::AddElement(QByteArray name)
 ZEMOXmlParserBase::Element::Attribute* ZEMOXmlParser::Element::AddAttribute(QByteArray name, QByteArray value)
 {
     XmlArena& arena = m_document.m_arena;
-    Attribute* attribute = arena.Make<Attribute>(m_document, XmlText::Copy(arena, name.constData(), std::size_t(name.size())),
+    Attribute* attribute = arena.Make<Attribute>(m_document,
+                                                 XmlText::Copy(arena, name.constData(), std::size_t(name.size())),
                                                  XmlText::Copy(arena, value.constData(), std::size_t(value.size())));
     m_attributes.Append(arena, attribute);
     return attribute;

@@ -12,7 +12,9 @@ public:
     class Attribute : public ZEMOXmlParserBase::Element::Attribute {
     public:
         Attribute(ZEMOXmlParser& document, XmlText name, XmlText value)
-            : m_document(document), m_name(name), m_value(value)
+            : m_document(document)
+            , m_name(name)
+            , m_value(value)
         {
         }
         QByteArray GetName() const override { return m_name.Bytes(); }
@@ -29,7 +31,11 @@ public:
         XmlText m_value;
     };
 
-    Element(ZEMOXmlParser& document, XmlText name) : m_document(document), m_name(name) {}
+    Element(ZEMOXmlParser& document, XmlText name)
+        : m_document(document)
+        , m_name(name)
+    {
+    }
     Element(const Element&) = delete;
     Element& operator=(const Element&) = delete;
 

@@ -17,11 +17,11 @@ namespace orvo {
 namespace {
 
 enum ByteClass : unsigned char {
-    Letter = 1,      // ASCII letters only; bytes from 0x80 are never letters
-    Blank = 2,       // a line feed is not a blank: it is counted where the grammar says so
-    TextStop = 4,    // bytes that end a run of element text
-    ValueStop = 8,   // bytes that end a run of an attribute value
-    NameByte = 16,   // letters and "_", of element names and end tags
+    Letter = 1,     // ASCII letters only; bytes from 0x80 are never letters
+    Blank = 2,      // a line feed is not a blank: it is counted where the grammar says so
+    TextStop = 4,   // bytes that end a run of element text
+    ValueStop = 8,  // bytes that end a run of an attribute value
+    NameByte = 16,  // letters and "_", of element names and end tags
 };
 
 constexpr std::array<unsigned char, 256> MakeClasses()
@@ -69,8 +69,8 @@ inline const char* FindFirst(const char* p, const char* end, [[maybe_unused]] By
     const __m128i c = _mm_set1_epi8(C);
     for (; p < end; p += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hits =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, a), _mm_cmpeq_epi8(block, b)), _mm_cmpeq_epi8(block, c));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, a), _mm_cmpeq_epi8(block, b)),
+                                          _mm_cmpeq_epi8(block, c));
         if (const int mask = _mm_movemask_epi8(hits)) {
             const char* hit = p + __builtin_ctz(unsigned(mask));
             return hit < end ? hit : end;
@@ -104,8 +104,9 @@ inline const char* SkipSpace(const char* p, const char* end, int& lines)
     for (; end - p >= 16; p += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const auto feeds = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
-        const auto blanks = unsigned(_mm_movemask_epi8(_mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(block, space), _mm_cmpeq_epi8(block, cr)), _mm_cmpeq_epi8(block, tab))));
+        const auto blanks = unsigned(
+            _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, space), _mm_cmpeq_epi8(block, cr)),
+                                           _mm_cmpeq_epi8(block, tab))));
         const unsigned other = ~(feeds | blanks) & 0xFFFFu;
         if (other != 0) {
             const unsigned offset = unsigned(__builtin_ctz(other));
@@ -278,8 +279,8 @@ XmlReader::After XmlReader::StartTag(int first)
     const char* start = m_pos - 1;
     const char* p = nullptr;
     XmlText name = m_elementNames.Expected();
-    if (name.size != 0 && std::size_t(m_end - start) > name.size
-        && XmlInternPool::Same(name.data, start, name.size) && !Is(start[name.size], NameByte)) {
+    if (name.size != 0 && std::size_t(m_end - start) > name.size && XmlInternPool::Same(name.data, start, name.size)
+        && !Is(start[name.size], NameByte)) {
         p = start + name.size;
     } else {
         name = XmlText();
@@ -423,7 +424,8 @@ XmlReader::After XmlReader::Attributes()
             if (c == '\\') {
                 state = State::Escaped;
             } else if (c == '"') {
-                m_attributes.push_back(m_arena.Make<Attribute>(m_document, m_attributeNames.Get(m_name, size_t(m_nameLength)),
+                m_attributes.push_back(m_arena.Make<Attribute>(m_document,
+                                                               m_attributeNames.Get(m_name, size_t(m_nameLength)),
                                                                m_values.Get(m_value, size_t(m_valueLength))));
                 m_nameLength = 0;
                 m_valueLength = 0;
@@ -680,8 +682,8 @@ void XmlReader::NotWellFormed()
 
 void XmlReader::Unexpected(int byte)
 {
-    throw XmlParseError("[Parser Error]" + m_fileName + '(' + QByteArray::number(m_document.m_line)
-                        + "): Unexpected '" + char(byte) + "' encountered.");
+    throw XmlParseError("[Parser Error]" + m_fileName + '(' + QByteArray::number(m_document.m_line) + "): Unexpected '"
+                        + char(byte) + "' encountered.");
 }
 
 void XmlReader::Mismatch(const XmlText& open, const QByteArray& read)

@@ -38,7 +38,9 @@ bool ZEMOXmlParser::SaveToFileWithProgress(QString fileName, XmlProgressCallback
 }
 
 XmlWriter::XmlWriter(const ZEMOXmlParser& document, QIODevice& file, const XmlProgressCallback& progress)
-    : m_document(document), m_file(file), m_progress(progress)
+    : m_document(document)
+    , m_file(file)
+    , m_progress(progress)
 {
 }
 

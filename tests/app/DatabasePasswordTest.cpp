@@ -1,8 +1,8 @@
 #include "app/DatabasePassword.h"
 #include "app/Settings.h"
-#include "platform/Folders.h"
 #include "data/Schema.h"
 #include "platform/Database.h"
+#include "platform/Folders.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

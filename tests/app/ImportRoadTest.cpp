@@ -5,18 +5,18 @@
 #include "LabRoadFixture.h"
 
 #include "app/OpenLabForm.h"
-#include "sheetimport/ExcelScriptsForm.h"
-#include "sheetimport/ImportExcelForm.h"
 #include "lab/InfoRows.h"
-#include "sheetimport/LabImportFixture.h"
 #include "lab/LabForm.h"
 #include "lab/QAQCRows.h"
-#include "sheetimport/RangeRowsModel.h"
 #include "lab/ResultsModel.h"
 #include "lab/TrackingRows.h"
 #include "lists/CompanyForm.h"
 #include "platform/DateText.h"
 #include "platform/ui/FileChooser.h"
+#include "sheetimport/ExcelScriptsForm.h"
+#include "sheetimport/ImportExcelForm.h"
+#include "sheetimport/LabImportFixture.h"
+#include "sheetimport/RangeRowsModel.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,9 +26,9 @@
 #include <QToolButton>
 
 using namespace orvo;
+using orvo::test::LabRoadFixture;
 using orvo::test::LabScript;
 using orvo::test::SheetFixture;
-using orvo::test::LabRoadFixture;
 
 namespace {
 
@@ -63,7 +63,6 @@ protected:
             return picker.result();
         });
     }
-
 };
 
 // An import ends in the editor: the new analysis opens there as Open opens
@@ -193,8 +192,8 @@ TEST_F(ImportRoad, ASheetAndItsCsvImportThroughASavedScriptAndOpenInTheEditor)
             EXPECT_EQ(editor.LabReferenceEdit->text(), QStringLiteral("LR-2024-017"));
             EXPECT_EQ(editor.ClientCombo->currentText(), QStringLiteral("Elbe Water"));
             const std::pair<int, const char*> info[] = {
-                {kProjectIDRow, "PRJ-88"},   {kSampleNumberRow, "S-0042"}, {kSequenceRow, "3"},
-                {kCOCRow, "COC-991"},        {kContainerRow, "HDPE bottle"}, {kContainerSizeRow, "500"},
+                {kProjectIDRow, "PRJ-88"},  {kSampleNumberRow, "S-0042"},    {kSequenceRow, "3"},
+                {kCOCRow, "COC-991"},       {kContainerRow, "HDPE bottle"},  {kContainerSizeRow, "500"},
                 {kPreservativeRow, "HNO3"}, {kArrivalTemperatureRow, "4.5"},
             };
             for (const auto& [infoRow, text] : info)

@@ -6,10 +6,10 @@
 #include "app/OpenLabForm.h"
 #include "lab/EditorGridView.h"
 #include "lab/InfoRows.h"
+#include "lab/LabEditorFixture.h"
 #include "lab/LabForm.h"
 #include "lab/ResultsModel.h"
 #include "lab/TrackingRows.h"
-#include "lab/LabEditorFixture.h"
 #include "platform/DateText.h"
 #include "support/AnalysisBuilder.h"
 #include "support/SmtpPeer.h"
@@ -62,7 +62,7 @@ protected:
             const QDateTimeEdit::Section section = dateEdit->sectionAt(i);
             dateEdit->setSelectedSection(section);
             const int value = section == QDateTimeEdit::MonthSection ? date.month()
-                            : section == QDateTimeEdit::DaySection   ? date.day()
+                              : section == QDateTimeEdit::DaySection ? date.day()
                                                                      : date.year();
             test::TypeText(QString::number(value));
         }
@@ -75,7 +75,8 @@ protected:
     {
         QTest::mouseClick(&box, Qt::LeftButton);
         QAbstractItemView* list = box.view();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(row, 0)).center());
         test::Settle();
     }
 
@@ -194,8 +195,7 @@ TEST_F(LabEditorRoad, NewEnterSaveReopen)
     });
     form->action(QStringLiteral("FileOpen1"))->trigger();
     EXPECT_TRUE(checked);
-    EXPECT_EQ(dialogsRun, (std::vector<QString>{"orvo::TORVOLabForm", "orvo::TORVOOpenLabForm",
-                                                "orvo::TORVOLabForm"}));
+    EXPECT_EQ(dialogsRun, (std::vector<QString>{"orvo::TORVOLabForm", "orvo::TORVOOpenLabForm", "orvo::TORVOLabForm"}));
 }
 
 TEST_F(LabEditorRoad, CopyMakesANewAnalysisWithANewKey)

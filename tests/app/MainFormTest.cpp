@@ -4,11 +4,11 @@
 #include "app/OpenLabForm.h"
 #include "app/PreferencesForm.h"
 #include "app/StartUp.h"
-#include "sheetimport/ExcelScriptsForm.h"
-#include "sheetimport/ImportScripts.h"
 #include "lists/CompanyForm.h"
 #include "lists/TypesListForm.h"
 #include "platform/ui/FileChooser.h"
+#include "sheetimport/ExcelScriptsForm.h"
+#include "sheetimport/ImportScripts.h"
 #include "support/AnalysisBuilder.h"
 
 #include <QAction>
@@ -262,11 +262,13 @@ TEST_F(MainWindow, ImportsSaySuccessOnlyAfterTheListsAreReloaded)
     const QString folder = RegulationsFolder(form->Settings.Datastore);
     ASSERT_TRUE(EnsureFolder(folder));
     const QString regulation = QDir(folder).filePath(QStringLiteral("EX_A_B_Rule.xml"));
-    test::WriteFileBytes(regulation, "<r><tables><table name=\"LKP_Regulations\"><entry><column name=\"RegID\">4"
-                                     "</column></entry></table></tables></r>");
+    test::WriteFileBytes(regulation,
+                         "<r><tables><table name=\"LKP_Regulations\"><entry><column name=\"RegID\">4"
+                         "</column></entry></table></tables></r>");
     const QString lists = home.file(QStringLiteral("lists.xml"));
-    test::WriteFileBytes(lists, "<orvo_lists><tables><table name=\"LKP_StorageLocations\"><entry><column "
-                                "name=\"Location\">Fridge</column></entry></table></tables></orvo_lists>");
+    test::WriteFileBytes(lists,
+                         "<orvo_lists><tables><table name=\"LKP_StorageLocations\"><entry><column "
+                         "name=\"Location\">Fridge</column></entry></table></tables></orvo_lists>");
     ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&, const QString&) { return lists; });
     auto importRegulation = [&] {
         expectDialog([](QDialog& dialog) {
@@ -360,7 +362,7 @@ TEST_F(MainWindow, FileDialogsStartWhereTheirFilesAre)
     form->action(QStringLiteral("FileExport"))->trigger();
     EXPECT_TRUE(QFile::exists(answer));
     answer = QDir(shipped.path()).filePath(QStringLiteral("none.xml"));
-    importLists();     // a choice in the shipped folder is not remembered
+    importLists();  // a choice in the shipped folder is not remembered
     answer.clear();
     importAnalysis();
     EXPECT_EQ(starts, QStringList({shipped.path(), QDir::homePath(),
@@ -437,7 +439,9 @@ TEST_F(MainWindow, EditCommandsOpenTheirListEditors)
     const struct {
         const char* action;
         int listType;
-    } plainLists[] = {{"EditDisposalMethods", 5}, {"EditShippingMethods", 13}, {"EditStorageLocations", 14},
+    } plainLists[] = {{"EditDisposalMethods", 5},
+                      {"EditShippingMethods", 13},
+                      {"EditStorageLocations", 14},
                       {"EditParameterGroups", 17}};
     for (const auto& c : plainLists) {
         SCOPED_TRACE(c.action);

@@ -154,11 +154,12 @@ TEST_F(OpenLabFormTest, GridLayout)
     QTableView& grid = *form->ResultGrid;
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Open Lab Analysis"));
     ASSERT_EQ(grid.model()->columnCount(), 7);
-    const std::pair<const char*, int> columns[] = {{"Lab Sample ID", 0},  {"Lab Reference ID", 160}, {"Client", 180},
-                                                   {"Project", 166},      {"Sample Number", 140},    {"Parameters", 160},
+    const std::pair<const char*, int> columns[] = {{"Lab Sample ID", 0}, {"Lab Reference ID", 160}, {"Client", 180},
+                                                   {"Project", 166},     {"Sample Number", 140},    {"Parameters", 160},
                                                    {"Date Analysed", 90}};
     for (int column = 0; column < 7; ++column) {
-        EXPECT_EQ(grid.model()->headerData(column, Qt::Horizontal).toString(), QString::fromLatin1(columns[column].first));
+        EXPECT_EQ(grid.model()->headerData(column, Qt::Horizontal).toString(),
+                  QString::fromLatin1(columns[column].first));
         // A heading wider than its column widens the column (see HeadingsFitTheirColumns).
         if (column > 0) {
             EXPECT_EQ(grid.columnWidth(column),
@@ -244,7 +245,8 @@ TEST_F(OpenLabFormTest, HeadingsFitTheirColumns)
         for (int column = 1; column < 7; ++column) {
             const QString heading = header.model()->headerData(column, Qt::Horizontal).toString();
             const int width = form->ResultGrid->columnWidth(column);
-            EXPECT_GE(width, metrics.horizontalAdvance(heading) + 2 * margin) << heading.toStdString() << " at " << scale;
+            EXPECT_GE(width, metrics.horizontalAdvance(heading) + 2 * margin)
+                << heading.toStdString() << " at " << scale;
             EXPECT_GE(width, layoutWidths[column]) << column;
         }
         EXPECT_TRUE(form->ResultGrid->isColumnHidden(0));

@@ -47,7 +47,6 @@ struct Direction {
     const char* newPassword;
 };
 
-
 bool IsUnencryptedDatabase(const QString& path)
 {
     QFile file(path);

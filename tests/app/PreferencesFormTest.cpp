@@ -172,9 +172,7 @@ TEST_F(Preferences, EachEditLandsInItsOwnSetting)
     auto text = [](QLineEdit* TPreferencesForm::*edit, const char* value) {
         return [edit, value](TPreferencesForm& f) { (f.*edit)->setText(QString::fromUtf8(value)); };
     };
-    auto toggle = [](QCheckBox* TPreferencesForm::*box) {
-        return [box](TPreferencesForm& f) { (f.*box)->toggle(); };
-    };
+    auto toggle = [](QCheckBox* TPreferencesForm::*box) { return [box](TPreferencesForm& f) { (f.*box)->toggle(); }; };
     using F = TPreferencesForm;
     const std::vector<Case> cases = {
         {"Database", text(&F::DatabaseDirectoryEdit, "/d"), [](SSettings& s) { s.Database = "/d"; }},
@@ -268,8 +266,8 @@ TEST_F(Preferences, EachEditLandsInItsOwnSetting)
 // The regulation and limit-set lists open as wide as their columns.
 TEST_F(Preferences, DropDownListsAreAsWideAsTheirColumns)
 {
-    lists.Regulations[1].Description =
-        QStringLiteral("Soil, Ground Water and Sediment Standards for Use under Part XV.1 of the Act");
+    lists.Regulations[1].Description = QStringLiteral(
+        "Soil, Ground Water and Sediment Standards for Use under Part XV.1 of the Act");
     lists.RegLimits[1].Description = QStringLiteral("Residential/Parkland/Institutional Property Use, Potable");
     auto form = open(DistinctSettings(datastore()));
     form->show();
@@ -434,7 +432,8 @@ using PreferencesMailTest = PreferencesFixture;
 
 TEST_F(PreferencesMailTest, OutgoingTestSendsFromTheEditsOverTls)
 {
-    SmtpPeer peer({.tls = SmtpPeer::Tls::StartTls, .user = QStringLiteral("lab@orvo.test"),
+    SmtpPeer peer({.tls = SmtpPeer::Tls::StartTls,
+                   .user = QStringLiteral("lab@orvo.test"),
                    .password = QStringLiteral("smtp pw")});
     SSettings settings = DistinctSettings(datastore());
     settings.UseTLS = false;  // the test reads the edits, not the settings

@@ -25,9 +25,10 @@ QByteArray Receipt(const QByteArray& from, const QString& reference, const QStri
                    const QString& sample, BodyEncoding encoding = BodyEncoding::Plain,
                    const QByteArray& subject = "Lab Analysis Received by Client")
 {
-    const QString text = QStringLiteral("The lab analysis below was received.\r\n\r\n"
-                                        "Lab Reference ID: %1\r\n\r\n Project ID: %2\r\n\r\n"
-                                        " Date Received: %3\r\n\r\n Sample Number: %4\r\n")
+    const QString text = QStringLiteral(
+                             "The lab analysis below was received.\r\n\r\n"
+                             "Lab Reference ID: %1\r\n\r\n Project ID: %2\r\n\r\n"
+                             " Date Received: %3\r\n\r\n Sample Number: %4\r\n")
                              .arg(reference, project, date, sample);
     QByteArray body = text.toUtf8();
     QByteArray transfer = "8bit";
@@ -39,13 +40,13 @@ QByteArray Receipt(const QByteArray& from, const QString& reference, const QStri
         QByteArray qp;
         for (char c : body)
             qp += (c == '=' || c == ':' || static_cast<unsigned char>(c) >= 0x80)
-                ? "=" + QByteArray::number(static_cast<unsigned char>(c), 16).toUpper()
-                : QByteArray(1, c);
+                      ? "=" + QByteArray::number(static_cast<unsigned char>(c), 16).toUpper()
+                      : QByteArray(1, c);
         body = qp;
     }
     return "From: " + from + "\r\nTo: lab@orvo.test\r\nSubject: " + subject
-        + "\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: "
-        + transfer + "\r\n\r\n" + body;
+           + "\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: "
+           + transfer + "\r\n\r\n" + body;
 }
 
 class ReceiptCheckTest : public ::testing::Test {
@@ -207,8 +208,9 @@ TEST_F(ReceiptCheckTest, FailedSaveKeepsTheReceiptAndTheStoredAnalysis)
 {
     LabResult* failing = store(QStringLiteral("7_1"), QStringLiteral("REF-A"), 1);
     store(QStringLiteral("7_2"), QStringLiteral("REF-B"), 1);
-    db->exec(QStringLiteral("CREATE TRIGGER \"fail_tracking\" BEFORE INSERT ON \"LX_LabTracking\" "
-                            "WHEN NEW.\"LabSampleID\" = '7_1' BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+    db->exec(
+        QStringLiteral("CREATE TRIGGER \"fail_tracking\" BEFORE INSERT ON \"LX_LabTracking\" "
+                       "WHEN NEW.\"LabSampleID\" = '7_1' BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
     const QByteArray first = Receipt("results@client.test", QStringLiteral("REF-A"), QStringLiteral("P-9"),
                                      QStringLiteral("45999"), QStringLiteral("S-1"));
     peer.addMessage(first);
@@ -216,8 +218,7 @@ TEST_F(ReceiptCheckTest, FailedSaveKeepsTheReceiptAndTheStoredAnalysis)
                             QStringLiteral("45998"), QStringLiteral("S-1")));
 
     const ReceiptCheckSummary summary = check();
-    EXPECT_EQ(summary.Outcomes,
-              (std::vector<ReceiptOutcome>{ReceiptOutcome::NotStored, ReceiptOutcome::Applied}));
+    EXPECT_EQ(summary.Outcomes, (std::vector<ReceiptOutcome>{ReceiptOutcome::NotStored, ReceiptOutcome::Applied}));
     // The store reported its failure itself; memory matches the database.
     EXPECT_EQ(prompts.requests().size(), 1u);
     EXPECT_EQ(failing->GetLabData().Tracking.DateAnalysisReceived, 0);
@@ -319,16 +320,20 @@ TEST(ReceiptValues, CutAtFixedDistancesFromTheLabels)
         ReceiptValues expected;
     };
     const Case cases[] = {
-        {"as written", QStringLiteral("Lab Reference ID: R1\r\n\r\n Project ID: P 2\r\n\r\n Date Received: "
-                                      "42394.5\r\n\r\n Sample Number: S/3\r\n"),
+        {"as written",
+         QStringLiteral("Lab Reference ID: R1\r\n\r\n Project ID: P 2\r\n\r\n Date Received: "
+                        "42394.5\r\n\r\n Sample Number: S/3\r\n"),
          {QStringLiteral("R1"), QStringLiteral("P 2"), QStringLiteral("42394.5"), QStringLiteral("S/3")}},
         // Without "Project ID" the first cut is empty and the second one wrong,
         // so nothing can match.
-        {"a label missing", QStringLiteral("Lab Reference ID: R1\r\n\r\n Date Received: 42394.5\r\n\r\n Sample "
-                                           "Number: S/3\r\n"),
+        {"a label missing",
+         QStringLiteral("Lab Reference ID: R1\r\n\r\n Date Received: 42394.5\r\n\r\n Sample "
+                        "Number: S/3\r\n"),
          {QString(), QStringLiteral("ce ID: R1"), QStringLiteral("42394.5"), QStringLiteral("S/3")}},
         {"empty", QString(), {}},
-        {"the last value cut at the end", QStringLiteral("Sample Number: S"), {QString(), QString(), QString(), QString()}},
+        {"the last value cut at the end",
+         QStringLiteral("Sample Number: S"),
+         {QString(), QString(), QString(), QString()}},
     };
     for (const Case& c : cases) {
         const ReceiptValues v = CutReceiptValues(c.body);
@@ -350,18 +355,12 @@ TEST(ReceiptValues, DayNumbersWithEitherDecimalSeparator)
         double value;
     };
     const Case cases[] = {
-        {QStringLiteral("42394.5"), &english, true, 42394.5},
-        {QStringLiteral(" 42394.5 "), &english, true, 42394.5},
-        {QStringLiteral("42394.5"), &german, true, 42394.5},
-        {QStringLiteral("42394,5"), &german, true, 42394.5},
-        {QStringLiteral("42394"), &german, true, 42394},
-        {QStringLiteral("42394,5"), &english, false, 0},
-        {QStringLiteral("42,394.5"), &english, false, 0},
-        {QStringLiteral("42.394,5"), &german, false, 0},
-        {QStringLiteral("1e400"), &english, false, 0},
-        {QStringLiteral("nan"), &english, false, 0},
-        {QStringLiteral("42394.5 days"), &english, false, 0},
-        {QString(), &english, false, 0},
+        {QStringLiteral("42394.5"), &english, true, 42394.5}, {QStringLiteral(" 42394.5 "), &english, true, 42394.5},
+        {QStringLiteral("42394.5"), &german, true, 42394.5},  {QStringLiteral("42394,5"), &german, true, 42394.5},
+        {QStringLiteral("42394"), &german, true, 42394},      {QStringLiteral("42394,5"), &english, false, 0},
+        {QStringLiteral("42,394.5"), &english, false, 0},     {QStringLiteral("42.394,5"), &german, false, 0},
+        {QStringLiteral("1e400"), &english, false, 0},        {QStringLiteral("nan"), &english, false, 0},
+        {QStringLiteral("42394.5 days"), &english, false, 0}, {QString(), &english, false, 0},
     };
     for (const Case& c : cases) {
         double value = -1;

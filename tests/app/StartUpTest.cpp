@@ -42,9 +42,8 @@ TEST_F(StartUp, NoDatabaseAndNoMeansTheProgramEnds)
     TMainForm form;
     EXPECT_EQ(RunStartUp(form), 0);
     ASSERT_EQ(prompts.requests().size(), 1u);
-    EXPECT_EQ(prompts.requests()[0].text,
-              QStringLiteral("No database was found in %1. Create a new database there?")
-                  .arg(QFileInfo(DatabaseFilePath(QString())).absolutePath()));
+    EXPECT_EQ(prompts.requests()[0].text, QStringLiteral("No database was found in %1. Create a new database there?")
+                                              .arg(QFileInfo(DatabaseFilePath(QString())).absolutePath()));
     EXPECT_FALSE(QFile::exists(DatabaseFilePath(QString())));
     EXPECT_FALSE(form.isVisible());
 }
@@ -75,7 +74,8 @@ TEST_F(StartUp, ANewDatabaseStartsWithItsFirstAdministrator)
     ASSERT_EQ(form.Lists->Personnel.size(), 1u);
     EXPECT_NE(form.Lists->Personnel[0].Password, QStringLiteral("s3cret"));
     EXPECT_TRUE(FindLogin(form.Lists->Personnel, QStringLiteral("ada"), QStringLiteral("s3cret")).has_value());
-    Statement tables = form.database()->prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"));
+    Statement tables = form.database()->prepare(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"));
     tables.step();
     EXPECT_EQ(tables.integer(0), 23);
     // Readable by its owner alone, whatever the umask.
@@ -89,8 +89,7 @@ TEST_F(StartUp, ASecondCopyOnTheSameDatabaseIsRefused)
 {
     makeDatabase({person(1, "ada", "pw", 0)});
     const QString folder = QFileInfo(DatabaseFilePath(QString())).absolutePath();
-    const QString refusal =
-        QStringLiteral("Another copy of ORVO Lab is already using the database in %1.").arg(folder);
+    const QString refusal = QStringLiteral("Another copy of ORVO Lab is already using the database in %1.").arg(folder);
     {
         InstanceLock running(folder);
         ASSERT_TRUE(running.held());

@@ -14,11 +14,15 @@ TEST(UpdateCheck, SaysWhichVersionIsNewer)
         const char* file;
         bool newer;
     };
-    for (const Case& c : {Case{"1.01\n", true}, Case{"2\n", true}, Case{"\xEF\xBB\xBF" "1.0.1\r\n", true},
+    for (const Case& c : {Case{"1.01\n", true}, Case{"2\n", true},
+                          Case{"\xEF\xBB\xBF"
+                               "1.0.1\r\n",
+                               true},
                           Case{"1.00\n", false}, Case{"1.0", false}, Case{"0.9.9", false}}) {
         SCOPED_TRACE(c.file);
         const QString message = UpdateMessage(QByteArray(c.file), QStringLiteral("1.00"));
-        EXPECT_EQ(message.startsWith(QStringLiteral("A newer version of ORVO Lab is available")), c.newer) << message.toStdString();
+        EXPECT_EQ(message.startsWith(QStringLiteral("A newer version of ORVO Lab is available")), c.newer)
+            << message.toStdString();
     }
 }
 

@@ -93,8 +93,8 @@ TEST(BlockCipher, SubstitutionTablesAreTheAesOnes)
                 inverse = std::uint8_t(b);
         }
         const auto rot = [](std::uint8_t v, int s) { return std::uint8_t((v << s) | (v >> (8 - s))); };
-        const std::uint8_t expected =
-            inverse ^ rot(inverse, 1) ^ rot(inverse, 2) ^ rot(inverse, 3) ^ rot(inverse, 4) ^ 0x63;
+        const std::uint8_t expected = inverse ^ rot(inverse, 1) ^ rot(inverse, 2) ^ rot(inverse, 3) ^ rot(inverse, 4)
+                                      ^ 0x63;
         ASSERT_EQ(SBox()[a], expected) << a;
         ASSERT_EQ(InverseSBox()[SBox()[a]], a);
     }
@@ -281,9 +281,10 @@ TEST_F(CredentialFileTest, AnExistingFileIsNeverReplaced)
 
 TEST_F(CredentialFileTest, TextsThatDoNotFitAreNotRemembered)
 {
-    for (const Credentials& c : {Credentials{QString(260, u'u'), QString()},
-                                 Credentials{QStringLiteral("a"), QString(130, u'é')},  // 260 bytes of UTF-8
-                                 Credentials{QStringLiteral("a"), QStringLiteral("x") + QChar(0) + QStringLiteral("y")}}) {
+    for (const Credentials& c :
+         {Credentials{QString(260, u'u'), QString()},
+          Credentials{QStringLiteral("a"), QString(130, u'é')},  // 260 bytes of UTF-8
+          Credentials{QStringLiteral("a"), QStringLiteral("x") + QChar(0) + QStringLiteral("y")}}) {
         QString problem;
         EXPECT_FALSE(WriteCredentialFile(path(), kDefaultCredentialKey, c, &problem));
         EXPECT_FALSE(problem.isEmpty());

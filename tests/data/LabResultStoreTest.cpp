@@ -49,7 +49,7 @@ protected:
     // Row counts of the six tables, in a fixed order.
     std::vector<int> tableCounts()
     {
-        return {rows(Tables::Lab), rows(Tables::LabResults), rows(Tables::LabDescriptors),
+        return {rows(Tables::Lab),         rows(Tables::LabResults),      rows(Tables::LabDescriptors),
                 rows(Tables::LabTracking), rows(Tables::LabAccessRights), rows(Tables::LabAccessPersonnel)};
     }
 };
@@ -91,12 +91,26 @@ TEST_F(Storing, EveryFieldGoesToItsColumnWithItsType)
     ASSERT_TRUE(list.Add(SampleAnalysis(QStringLiteral("7_1")))->SaveLab());
     const QString key = QStringLiteral("7_1");
 
-    EXPECT_EQ(storedRows(Tables::Lab, key),
-              (Rows{{"ProjectID='P-7_1'", "ClientID=4", "LabID=7", "LabSampleID='7_1'", "SampleNumber='S-1'",
-                     "Matrix='Water'", "USID='U1'", "DateAnalysed=46000.5", "LabReferenceID='REF-7_1'",
-                     "Parameters='Lead;Zinc'", "RegID=2", "LimitID=3", "Sequence='9'", "Container='Glass'",
-                     "ContainerVolume=250.0", "ContainerVolumeUnits='mL'", "ArrivalTemperature=4.5",
-                     "ArrivalTemperatureUnits='Celsius'", "Preservative='HNO3'", "COC='C-77'"}}));
+    EXPECT_EQ(storedRows(Tables::Lab, key), (Rows{{"ProjectID='P-7_1'",
+                                                   "ClientID=4",
+                                                   "LabID=7",
+                                                   "LabSampleID='7_1'",
+                                                   "SampleNumber='S-1'",
+                                                   "Matrix='Water'",
+                                                   "USID='U1'",
+                                                   "DateAnalysed=46000.5",
+                                                   "LabReferenceID='REF-7_1'",
+                                                   "Parameters='Lead;Zinc'",
+                                                   "RegID=2",
+                                                   "LimitID=3",
+                                                   "Sequence='9'",
+                                                   "Container='Glass'",
+                                                   "ContainerVolume=250.0",
+                                                   "ContainerVolumeUnits='mL'",
+                                                   "ArrivalTemperature=4.5",
+                                                   "ArrivalTemperatureUnits='Celsius'",
+                                                   "Preservative='HNO3'",
+                                                   "COC='C-77'"}}));
     EXPECT_EQ(storedRows(Tables::LabResults, key),
               (Rows{{"ProjectID='P-7_1'", "ClientID=4", "LabSampleID='7_1'", "ResultID=1", "ParameterID=10",
                      "Parameter='Lead'", "Concentration=0.125", "Limit=5.0", "Units='mg/L'", "Detectable=1",
@@ -120,8 +134,8 @@ TEST_F(Storing, EveryFieldGoesToItsColumnWithItsType)
                      "DateShippedToLab=45991.0", "DateReceivedByLab=45992.25", "ShippingCompanyID=3",
                      "ShippingTrackingID='TRK1'", "DateAnalysisSent=45995.0", "DateAnalysisReceived=45996.0",
                      "MethodSent='Overnight'", "DateSampleStored=45993.0", "StorageLocation='Fridge 2'",
-                     "StoragePeriodID=1", "Disposed=1", "DateSampleDisposed=46010.0",
-                     "DisposalMethod='Incineration'", "ExtractionDate=45994.0"}}));
+                     "StoragePeriodID=1", "Disposed=1", "DateSampleDisposed=46010.0", "DisposalMethod='Incineration'",
+                     "ExtractionDate=45994.0"}}));
     EXPECT_EQ(storedRows(Tables::LabAccessRights, key),
               (Rows{{"ProjectID='P-7_1'", "ClientID=4", "LabSampleID='7_1'", "Restricted=1",
                      "RestrictionType='Personnel'", "RestrictionLevel='Power User'"}}));
@@ -152,12 +166,26 @@ TEST_F(Storing, SavingAgainRewritesEveryHeaderColumnInPlace)
     context.LabID = 8;
     ASSERT_TRUE(entry->SaveLab());
 
-    EXPECT_EQ(storedRows(Tables::Lab, QStringLiteral("7_1")),
-              (Rows{{"ProjectID='P-2'", "ClientID=5", "LabID=8", "LabSampleID='7_1'", "SampleNumber='S-2'",
-                     "Matrix='Soil'", "USID='U2'", "DateAnalysed=46001.75", "LabReferenceID='REF-2'",
-                     "Parameters='Zinc'", "RegID=6", "LimitID=9", "Sequence='10'", "Container='Plastic'",
-                     "ContainerVolume=500.5", "ContainerVolumeUnits='L'", "ArrivalTemperature=39.5",
-                     "ArrivalTemperatureUnits='Fahrenheit'", "Preservative='None'", "COC='C-78'"}}));
+    EXPECT_EQ(storedRows(Tables::Lab, QStringLiteral("7_1")), (Rows{{"ProjectID='P-2'",
+                                                                     "ClientID=5",
+                                                                     "LabID=8",
+                                                                     "LabSampleID='7_1'",
+                                                                     "SampleNumber='S-2'",
+                                                                     "Matrix='Soil'",
+                                                                     "USID='U2'",
+                                                                     "DateAnalysed=46001.75",
+                                                                     "LabReferenceID='REF-2'",
+                                                                     "Parameters='Zinc'",
+                                                                     "RegID=6",
+                                                                     "LimitID=9",
+                                                                     "Sequence='10'",
+                                                                     "Container='Plastic'",
+                                                                     "ContainerVolume=500.5",
+                                                                     "ContainerVolumeUnits='L'",
+                                                                     "ArrivalTemperature=39.5",
+                                                                     "ArrivalTemperatureUnits='Fahrenheit'",
+                                                                     "Preservative='None'",
+                                                                     "COC='C-78'"}}));
     EXPECT_EQ(count(QStringLiteral("SELECT rowid FROM \"LX_Lab\"")), rowid);
 }
 
@@ -221,15 +249,14 @@ TEST_P(SaveFailures, LeaveEveryOldRowAndShowOneBox)
     EXPECT_EQ(prompts.requests()[0].icon, PromptIcon::None);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachTable, SaveFailures,
-    ::testing::Values(SaveFailure{"LX_Lab", "UPDATE", "SaveLab()"},
-                      SaveFailure{"LX_LabResults", "INSERT", "SaveLabResults()"},
-                      SaveFailure{"LX_LabDescriptors", "INSERT", "SaveLabDescriptor()"},
-                      SaveFailure{"LX_LabTracking", "INSERT", "SaveLabTracking()"},
-                      SaveFailure{"LX_LabAccessRights", "INSERT", "SaveLabAccessRights()"},
-                      SaveFailure{"LX_LabAccessPersonnel", "INSERT", "SaveLabAccessPersonnel()"}),
-    [](const auto& info) { return std::string(info.param.table); });
+INSTANTIATE_TEST_SUITE_P(EachTable, SaveFailures,
+                         ::testing::Values(SaveFailure{"LX_Lab", "UPDATE", "SaveLab()"},
+                                           SaveFailure{"LX_LabResults", "INSERT", "SaveLabResults()"},
+                                           SaveFailure{"LX_LabDescriptors", "INSERT", "SaveLabDescriptor()"},
+                                           SaveFailure{"LX_LabTracking", "INSERT", "SaveLabTracking()"},
+                                           SaveFailure{"LX_LabAccessRights", "INSERT", "SaveLabAccessRights()"},
+                                           SaveFailure{"LX_LabAccessPersonnel", "INSERT", "SaveLabAccessPersonnel()"}),
+                         [](const auto& info) { return std::string(info.param.table); });
 
 TEST_F(Storing, AFailedDeleteKeepsTheWholeAnalysis)
 {
@@ -242,7 +269,8 @@ TEST_F(Storing, AFailedDeleteKeepsTheWholeAnalysis)
     EXPECT_EQ(tableCounts(), before);
     EXPECT_EQ(list.Count(), 1);
     ASSERT_EQ(prompts.requests().size(), 1u);
-    EXPECT_EQ(prompts.requests()[0].text, QStringLiteral("Error deleting LX_LabAccessRights WHERE LabSampleID  = '7_1'"));
+    EXPECT_EQ(prompts.requests()[0].text,
+              QStringLiteral("Error deleting LX_LabAccessRights WHERE LabSampleID  = '7_1'"));
     EXPECT_EQ(prompts.requests()[0].icon, PromptIcon::Error);
 }
 
@@ -274,7 +302,8 @@ TEST_F(Storing, PartialSavesWriteOnlyTheirTables)
     entry->Tracking.StorageLocation = QStringLiteral("Shelf 9");
     entry->Results.clear();
     ASSERT_TRUE(entry->SaveLabTracking());
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM \"LX_LabTracking\" WHERE \"StorageLocation\" = 'Shelf 9'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM \"LX_LabTracking\" WHERE \"StorageLocation\" = 'Shelf 9'")),
+              1);
     EXPECT_EQ(rows(Tables::LabResults), 2);
 
     ASSERT_TRUE(entry->DeleteFromTable(Tables::LabTracking));

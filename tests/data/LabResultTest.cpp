@@ -194,8 +194,9 @@ TEST_F(Catalogue, MissingTrackingRowKeepsTrackingAndLastAccessRowWins)
     LabResultList writer(&context);
     ASSERT_TRUE(writer.Add(SampleAnalysis(QStringLiteral("7_1")))->SaveLab());
     db->exec(QStringLiteral("DELETE FROM \"LX_LabTracking\";"));
-    db->exec(QStringLiteral("INSERT INTO \"LX_LabAccessRights\" (\"LabSampleID\", \"Restricted\", "
-                            "\"RestrictionType\", \"RestrictionLevel\") VALUES ('7_1', 0, 'Level', 'Guest User');"));
+    db->exec(
+        QStringLiteral("INSERT INTO \"LX_LabAccessRights\" (\"LabSampleID\", \"Restricted\", "
+                       "\"RestrictionType\", \"RestrictionLevel\") VALUES ('7_1', 0, 'Level', 'Guest User');"));
 
     LabResultList list(&context);
     list.LoadAll();
@@ -219,7 +220,8 @@ TEST_F(Catalogue, FailedLoadsLeaveMemoryAsItWas)
     const TLabData before = entry.GetLabData();
 
     // Results and tracking would now read differently, but the access rights cannot be read.
-    db->exec(QStringLiteral("DELETE FROM \"LX_LabResults\"; UPDATE \"LX_LabTracking\" SET \"StorageLocation\" = 'moved';"));
+    db->exec(
+        QStringLiteral("DELETE FROM \"LX_LabResults\"; UPDATE \"LX_LabTracking\" SET \"StorageLocation\" = 'moved';"));
     db->exec(QStringLiteral("ALTER TABLE \"LX_LabAccessPersonnel\" RENAME TO \"Gone\";"));
     EXPECT_THROW(entry.LoadDetails(), DatabaseError);
     EXPECT_EQ(entry.GetLabData(), before);

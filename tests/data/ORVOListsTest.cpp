@@ -11,8 +11,7 @@ class Lists : public DataFixture {
 protected:
     QStringList column(const char* table, const char* name)
     {
-        Statement st = db->prepare(
-            QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(Quoted(name), Quoted(table)));
+        Statement st = db->prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(Quoted(name), Quoted(table)));
         QStringList out;
         while (st.step())
             out << st.text(0);
@@ -36,8 +35,25 @@ void Fill(ORVOLists& l)
         l.Clients.push_back({i, "Client " + n, "555-" + n, "556-" + n, "c" + n + "@example.org", "Contact " + n,
                              "ACC" + n, "1 Main St", "Suite " + n, "Springfield", "IL", "USA", 1, "6270" + n,
                              "ftp" + n + ".example.org", 21, "user" + n, "pw" + n, "lab" + n + "@example.org"});
-        l.ShippingCompanies.push_back({i, "Courier " + n, "1", "2", "s@example.org", "C", "A", "S1", "S2", "C",
-                                       "S", "Canada", 1, "K1A", {}, 0, {}, {}, {}});
+        l.ShippingCompanies.push_back({i,
+                                       "Courier " + n,
+                                       "1",
+                                       "2",
+                                       "s@example.org",
+                                       "C",
+                                       "A",
+                                       "S1",
+                                       "S2",
+                                       "C",
+                                       "S",
+                                       "Canada",
+                                       1,
+                                       "K1A",
+                                       {},
+                                       0,
+                                       {},
+                                       {},
+                                       {}});
         l.ShippingMethods.push_back("Method " + n);
         SPersonnel p;
         p.PersonnelID = i;
@@ -56,7 +72,8 @@ void Fill(ORVOLists& l)
         l.StorageLocations.push_back("Shelf " + n);
         l.StoragePeriods.push_back({i, 30.5 * i, "days"});
         l.DisposalMethods.push_back("Disposal " + n);
-        l.LabResultDescriptors.push_back({i == 1 ? 1 : 3, "Desc " + n, i == 1 ? QStringList{"Red", "Blue"} : QStringList{}});
+        l.LabResultDescriptors.push_back(
+            {i == 1 ? 1 : 3, "Desc " + n, i == 1 ? QStringList{"Red", "Blue"} : QStringList{}});
         l.AnalysisMethods.push_back({"AM" + n, "Analysis " + n});
         l.PrepMethods.push_back({"PM" + n, "Prep " + n});
         l.Containers.push_back({"Param " + n, 250.0 * i, "mL", "Glass", "HNO3", "6 months"});
@@ -114,8 +131,25 @@ TEST_F(Lists, EverySavedListLoadsBackAsItWas)
 TEST_F(Lists, ShippingCompaniesCarryNoClientOnlyFields)
 {
     ORVOLists lists(&context);
-    lists.ShippingCompanies.push_back(SCompanies{1, "Courier", {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, 0, {},
-                                                 "ftp.example.org", 21, "u", "p", "lab@example.org"});
+    lists.ShippingCompanies.push_back(SCompanies{1,
+                                                 "Courier",
+                                                 {},
+                                                 {},
+                                                 {},
+                                                 {},
+                                                 {},
+                                                 {},
+                                                 {},
+                                                 {},
+                                                 {},
+                                                 {},
+                                                 0,
+                                                 {},
+                                                 "ftp.example.org",
+                                                 21,
+                                                 "u",
+                                                 "p",
+                                                 "lab@example.org"});
     lists.SaveShippingCompanies();
     lists.LoadShippingCompanies();
     ASSERT_EQ(lists.ShippingCompanies.size(), 1u);
@@ -294,13 +328,13 @@ TEST_F(Lists, ClearingPredefinedTablesKeepsPeopleClientsAndRegulations)
     EXPECT_EQ(lists.CountryCodes[0].Code, 1);
 
     lists.ClearPredefinedListTables();
-    for (const char* table : {Tables::Containers, Tables::ShippingCompanies, Tables::ShippingMethods,
-                              Tables::CountryCodes, Tables::StorageLocations, Tables::StoragePeriods,
-                              Tables::DisposalMethods, Tables::Parameters, Tables::ParameterGroups,
-                              Tables::LabResultDescriptors, Tables::AnalysisMethods, Tables::PrepMethods})
+    for (const char* table :
+         {Tables::Containers, Tables::ShippingCompanies, Tables::ShippingMethods, Tables::CountryCodes,
+          Tables::StorageLocations, Tables::StoragePeriods, Tables::DisposalMethods, Tables::Parameters,
+          Tables::ParameterGroups, Tables::LabResultDescriptors, Tables::AnalysisMethods, Tables::PrepMethods})
         EXPECT_EQ(rows(table), 0) << table;
-    for (const char* table : {Tables::Personnel, Tables::Clients, Tables::Regulations, Tables::RegLimits,
-                              Tables::ParameterCriteriaLimits})
+    for (const char* table :
+         {Tables::Personnel, Tables::Clients, Tables::Regulations, Tables::RegLimits, Tables::ParameterCriteriaLimits})
         EXPECT_EQ(rows(table), 2) << table;
     EXPECT_EQ(lists.Containers.size(), 2u);  // memory untouched
 }

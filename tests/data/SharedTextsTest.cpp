@@ -9,7 +9,8 @@ namespace {
 TEST(SharedTexts, TheSameBytesGiveOneSharedCopy)
 {
     SharedTexts texts;
-    const QByteArray cases[] = {"Water", "mL", "Lead;Zinc;Copper", "\xC3\xA9t\xC3\xA9 \xF0\x9F\xA7\xAA", "a somewhat longer value than eight bytes"};
+    const QByteArray cases[] = {"Water", "mL", "Lead;Zinc;Copper", "\xC3\xA9t\xC3\xA9 \xF0\x9F\xA7\xAA",
+                                "a somewhat longer value than eight bytes"};
     for (const QByteArray& bytes : cases) {
         const QString first = texts.Get(bytes);
         EXPECT_EQ(first, QString::fromUtf8(bytes)) << bytes.constData();

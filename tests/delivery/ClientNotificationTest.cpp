@@ -129,8 +129,8 @@ TEST_F(ClientNotificationTest, SmsFailuresAreReportedWithoutTheSecret)
         {"404", Peer::NotFound, QString(), "Can not find URL for SMS notification.", "SMS Notification Error", false},
         {"host name not the certificate's", Peer::OtherName, QString(), "Can not send SMS notification.",
          "SMS Notification Error", false},
-        {"unknown certificate", Peer::Untrusted, QString(), "Can not send SMS notification.",
-         "SMS Notification Error", false},
+        {"unknown certificate", Peer::Untrusted, QString(), "Can not send SMS notification.", "SMS Notification Error",
+         false},
         {"closed port", Peer::None, closedHost, "Unable to connect to send SMS notification.", "SMS Connect Error",
          false},
         {"silent server", Peer::None, QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()),
@@ -147,8 +147,12 @@ TEST_F(ClientNotificationTest, SmsFailuresAreReportedWithoutTheSecret)
         HttpGetOptions used = options;
         used.ConnectTimeoutMs = 1500;
         switch (c.peer) {
-        case Peer::Reject: peer = std::make_unique<SmsPeer>(SmsPeer::Reply::Reject); break;
-        case Peer::NotFound: peer = std::make_unique<SmsPeer>(SmsPeer::Reply::Accept, 404); break;
+        case Peer::Reject:
+            peer = std::make_unique<SmsPeer>(SmsPeer::Reply::Reject);
+            break;
+        case Peer::NotFound:
+            peer = std::make_unique<SmsPeer>(SmsPeer::Reply::Accept, 404);
+            break;
         case Peer::OtherName:
             peer = std::make_unique<SmsPeer>(SmsPeer::Reply::Accept, 200, QStringLiteral("otherhost"));
             used.CaFile = test::FixturePath(QStringLiteral("mail/otherhost.pem"));
@@ -157,7 +161,8 @@ TEST_F(ClientNotificationTest, SmsFailuresAreReportedWithoutTheSecret)
             peer = std::make_unique<SmsPeer>();
             used.CaFile.clear();
             break;
-        case Peer::None: break;
+        case Peer::None:
+            break;
         }
         settings.SmsHost = peer ? peer->host() : c.host;
         QDir().mkpath(QFileInfo(resultFile()).absolutePath());
@@ -165,8 +170,8 @@ TEST_F(ClientNotificationTest, SmsFailuresAreReportedWithoutTheSecret)
 
         QElapsedTimer clock;
         clock.start();
-        EXPECT_FALSE(SendClientNotification(Sms(QStringLiteral("555 1234")), analysis, client, settings, Transport(),
-                                            used));
+        EXPECT_FALSE(
+            SendClientNotification(Sms(QStringLiteral("555 1234")), analysis, client, settings, Transport(), used));
         EXPECT_LT(clock.elapsed(), 10000);
         ASSERT_EQ(prompts.requests().size(), 1u);
         const PromptRequest& box = prompts.requests()[0];

@@ -1,9 +1,9 @@
 // The delivery's names and refusals: the file in the Temp folder and the
 // names on the client's server stay single names whatever the key holds.
 #include "data/Schema.h"
-#include "exchange/LabAnalysisXml.h"
 #include "delivery/Delivery.h"
 #include "delivery/SendEmail.h"
+#include "exchange/LabAnalysisXml.h"
 #include "platform/Database.h"
 #include "platform/Folders.h"
 #include "support/TestSupport.h"
@@ -33,7 +33,8 @@ TEST(Delivery, FileAndRemoteNamesStayInsideTheirFolders)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key.toStdString());
-        EXPECT_EQ(DeliveryFilePath(datastore, c.key, DeliveryMethod::Email).toStdString(), (temp + c.emailFile).toStdString());
+        EXPECT_EQ(DeliveryFilePath(datastore, c.key, DeliveryMethod::Email).toStdString(),
+                  (temp + c.emailFile).toStdString());
         EXPECT_EQ(DeliveryFilePath(datastore, c.key, DeliveryMethod::FTP).toStdString(),
                   (temp + c.ftpFile).toStdString());
         EXPECT_EQ(RemoteResultName(c.key).toStdString(), c.remote.toStdString());
@@ -64,8 +65,8 @@ TEST(Delivery, TheFileIsTheUsersAloneFromTheStart)
     test::TempFolder dir;
     const QString temp = TempFolder(dir.path());
     QDir().mkpath(temp);
-    QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-                                    | QFile::ExeOther);
+    QFile::setPermissions(temp,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     const QString file = DeliveryFilePath(dir.path(), QStringLiteral("7_1"), DeliveryMethod::Email);
     test::WriteFileBytes(file, "an earlier delivery");
     ASSERT_TRUE(PrepareDeliveryFile(dir.path(), file));

@@ -33,8 +33,8 @@ inline TLabData SampleAnalysis()
                      .Container(500, QStringLiteral("mL"), QStringLiteral("Amber glass"), QStringLiteral("HNO3"))
                      .Arrival(3.5, QStringLiteral("Celsius"));
     d.COC = QStringLiteral("COC-88");
-    d.Tracking.DateReceivedByLab = 45835;   // 27 June 2025
-    d.Tracking.DateSampleStored = 45840;    // 2 July 2025
+    d.Tracking.DateReceivedByLab = 45835;  // 27 June 2025
+    d.Tracking.DateSampleStored = 45840;   // 2 July 2025
     d.Tracking.StorageLocation = QStringLiteral("Cold room B");
     d.Tracking.StoragePeriodID = 2;
     d.Tracking.Disposed = true;

@@ -43,8 +43,9 @@ TEST(MailTexts, AnalysisLinesAndNotice)
     TLabData d = test::AnalysisBuilder(QString(), QStringLiteral("R-3"))
                      .Sample(QStringLiteral("P-1"), QStringLiteral("S 2"))
                      .Analysed(QStringLiteral("Metals"));
-    EXPECT_EQ(AnalysisLines(d), "\n   Project ID: P-1\n   Sample Number: S 2\n   Lab Reference ID: R-3"
-                                "\n   Parameters: Metals\n   Date Analysed: ");
+    EXPECT_EQ(AnalysisLines(d),
+              "\n   Project ID: P-1\n   Sample Number: S 2\n   Lab Reference ID: R-3"
+              "\n   Parameters: Metals\n   Date Analysed: ");
     d.DateAnalysed = 45658.999;
     EXPECT_EQ(AnalysisLines(d).section('\n', -1), "   Date Analysed: 1/1/2025");
     EXPECT_EQ(SampleLines(d) + "\n   Date Analysed: 1/1/2025", AnalysisLines(d));

@@ -177,32 +177,63 @@ TEST_F(NotificationFormTest, OkRefusesWhatAChosenMethodLacksAndStaysOpen)
         QLineEdit* TORVONotificationForm::*field;
         std::function<void(TORVONotificationForm&)> fix;
     } cases[] = {
-        {"client email empty", [](auto& f) { f.EmailBtn->click(); f.EmailEdit->setText(QStringLiteral("  ")); },
+        {"client email empty",
+         [](auto& f) {
+             f.EmailBtn->click();
+             f.EmailEdit->setText(QStringLiteral("  "));
+         },
          "Enter the client's email address.", &TORVONotificationForm::EmailEdit,
          [](auto& f) { f.EmailEdit->setText(QStringLiteral("a@b.test")); }},
         {"client email not one address",
-         [](auto& f) { f.EmailBtn->click(); f.EmailEdit->setText(QStringLiteral("a@b.test, c@d.test")); },
+         [](auto& f) {
+             f.EmailBtn->click();
+             f.EmailEdit->setText(QStringLiteral("a@b.test, c@d.test"));
+         },
          "The client's email address is not valid.", &TORVONotificationForm::EmailEdit,
          [](auto& f) { f.EmailEdit->setText(QStringLiteral("a@b.test")); }},
-        {"from empty", [](auto& f) { f.EmailBtn->click(); f.FromEmailEdit->clear(); },
+        {"from empty",
+         [](auto& f) {
+             f.EmailBtn->click();
+             f.FromEmailEdit->clear();
+         },
          "Enter the from email address.", &TORVONotificationForm::FromEmailEdit,
          [](auto& f) { f.FromEmailEdit->setText(QStringLiteral("lab@zemo.test")); }},
-        {"client cell empty", [](auto& f) { f.SMSBtn->click(); f.SMSEdit->clear(); },
+        {"client cell empty",
+         [](auto& f) {
+             f.SMSBtn->click();
+             f.SMSEdit->clear();
+         },
          "Enter the client's cell number.", &TORVONotificationForm::SMSEdit,
          [](auto& f) { f.SMSEdit->setText(QStringLiteral("555")); }},
-        {"no gateway", [](auto& f) { f.SMSBtn->click(); f.SmsGatewaySet = false; },
+        {"no gateway",
+         [](auto& f) {
+             f.SMSBtn->click();
+             f.SmsGatewaySet = false;
+         },
          "SMS notifications can not be sent: no SMS gateway has been set up.", &TORVONotificationForm::SMSEdit,
          [](auto& f) { f.NoneBtn->click(); }},
-        {"success email empty", [](auto& f) { f.SuccessEmailBtn->click(); f.SuccessEmailEdit->clear(); },
+        {"success email empty",
+         [](auto& f) {
+             f.SuccessEmailBtn->click();
+             f.SuccessEmailEdit->clear();
+         },
          "Enter the email address to notify when the data is loaded.", &TORVONotificationForm::SuccessEmailEdit,
          [](auto& f) { f.SuccessEmailEdit->setText(QStringLiteral("lab@zemo.test")); }},
-        {"success cell empty", [](auto& f) { f.SuccessSMSBtn->click(); f.SuccessCellEdit->clear(); },
+        {"success cell empty",
+         [](auto& f) {
+             f.SuccessSMSBtn->click();
+             f.SuccessCellEdit->clear();
+         },
          "Enter the cell number to notify when the data is loaded.", &TORVONotificationForm::SuccessCellEdit,
          [](auto& f) { f.SuccessCellEdit->setText(QStringLiteral("555")); }},
         {"error email empty", [](auto& f) { f.ErrorEmailEdit->clear(); },
          "Enter the email address to notify of a data load error.", &TORVONotificationForm::ErrorEmailEdit,
          [](auto& f) { f.ErrorEmailEdit->setText(QStringLiteral("lab@zemo.test")); }},
-        {"error cell empty", [](auto& f) { f.ErrorSMSBtn->click(); f.ErrorCellEdit->setText(QStringLiteral(" ")); },
+        {"error cell empty",
+         [](auto& f) {
+             f.ErrorSMSBtn->click();
+             f.ErrorCellEdit->setText(QStringLiteral(" "));
+         },
          "Enter the cell number to notify of a data load error.", &TORVONotificationForm::ErrorCellEdit,
          [](auto& f) { f.ErrorCellEdit->setText(QStringLiteral("555")); }},
     };

@@ -60,13 +60,12 @@ TEST_F(SendEmailTest, DeliveryCarriesTheSharedTextsTheFileAndTheCertificateUnder
     const auto& mail = mails[0];
     EXPECT_EQ(mail.rcptTos, QStringList{"office@client.test"});
     EXPECT_EQ(mail.header("Disposition-Notification-To"), "lab@zemo.test");
-    EXPECT_EQ(test::ReadBody(mail),
-              QStringLiteral("Attached are the results of:\n") + test::kSampleAnalysisLines
-                  + QStringLiteral("\n\nProvided by:\n"
-                                   "\n  Laboratory: ZEMO Labor GmbH"
-                                   "\n  Contact Name: Dr. Jana Weiß, Hafen 3"
-                                   "\n  City: Kiel")
-                  + test::kConfidentialityNoticeText);
+    EXPECT_EQ(test::ReadBody(mail), QStringLiteral("Attached are the results of:\n") + test::kSampleAnalysisLines
+                                        + QStringLiteral("\n\nProvided by:\n"
+                                                         "\n  Laboratory: ZEMO Labor GmbH"
+                                                         "\n  Contact Name: Dr. Jana Weiß, Hafen 3"
+                                                         "\n  City: Kiel")
+                                        + test::kConfidentialityNoticeText);
     ASSERT_EQ(mail.attachments.size(), 2u);
     EXPECT_EQ(mail.attachments[0].fileName, "7_31.xml");
     EXPECT_EQ(mail.attachments[0].data, "<LabResult/>");
@@ -158,8 +157,8 @@ TEST_F(SendEmailTest, RefusedInputSendsNothing)
 // missing or no address names that setting, so the user knows what to fill in.
 TEST_F(SendEmailTest, ARefusedSenderNamesTheSettingItComesFrom)
 {
-    const QString incoming =
-        QStringLiteral("Username under Incoming Email Settings on the Internet tab of the Preferences");
+    const QString incoming = QStringLiteral(
+        "Username under Incoming Email Settings on the Internet tab of the Preferences");
     const QString company = QStringLiteral("Email on the Company Info tab of the Preferences");
     settings.Email = QStringLiteral("office@zemo.test");
     SDelivery delivery;
@@ -207,8 +206,10 @@ TEST_F(SendEmailTest, ARefusedSenderNamesTheSettingItComesFrom)
             QString expected;
         } senders[] = {
             {QString(), "The e-mail could not be sent: the sender address is empty. Fill in " + c.setting + "."},
-            {QStringLiteral("lab"), "The e-mail could not be sent: the sender address \"lab\" is not a valid e-mail "
-                                    "address. Correct " + c.setting + "."},
+            {QStringLiteral("lab"),
+             "The e-mail could not be sent: the sender address \"lab\" is not a valid e-mail "
+             "address. Correct "
+                 + c.setting + "."},
         };
         for (const auto& sender : senders) {
             try {

@@ -30,15 +30,17 @@ TEST_F(TrackingEmailsTest, EachMessageArrivesAsWritten)
     };
     const std::vector<Case> cases = {
         {"Lab sample stored",
-         kSample + "\n   Date Stored: 7/2/2025\n   Storage Location: Cold room B\n   Storage Period: 6 months"
-                   "\n   Laboratory: ZEMO Labor GmbH",
+         kSample
+             + "\n   Date Stored: 7/2/2025\n   Storage Location: Cold room B\n   Storage Period: 6 months"
+               "\n   Laboratory: ZEMO Labor GmbH",
          [&] { NotifySampleStored(analysis, client, settings, periods, transport); }},
         {"Lab sample disposed",
          kSample + "\n   Date Disposed: 8/31/2025\n   Disposal Method: Incineration\n   Laboratory: ZEMO Labor GmbH",
          [&] { NotifySampleDisposed(analysis, client, settings, transport); }},
         {"Lab sample received",
-         kSample + "\n   Date Received: 6/27/2025\n   Laboratory: ZEMO Labor GmbH\n   COC: COC-88"
-                   "\n   Container: 500 mL Amber glass\n   Preservative: HNO3\n   Arrival Temperature: 3.5",
+         kSample
+             + "\n   Date Received: 6/27/2025\n   Laboratory: ZEMO Labor GmbH\n   COC: COC-88"
+               "\n   Container: 500 mL Amber glass\n   Preservative: HNO3\n   Arrival Temperature: 3.5",
          [&] { NotifySampleReceived(analysis, client, settings, transport); }},
         {"Lab sample analysed", kSample + "\n   Date Analysed: 7/1/2025\n   Laboratory: ZEMO Labor GmbH",
          [&] { NotifySampleAnalysed(analysis, client, settings, transport); }},
@@ -65,9 +67,9 @@ TEST_F(TrackingEmailsTest, EachMessageArrivesAsWritten)
 
 TEST_F(TrackingEmailsTest, ASaveSendsTheFlaggedMessagesInTheFixedOrder)
 {
-    SendTrackingEmails({.StoredChanged = false, .DisposedChanged = false, .ReceivedChanged = true,
-                        .AnalysedChanged = true},
-                       analysis, client, settings, periods, Transport());
+    SendTrackingEmails(
+        {.StoredChanged = false, .DisposedChanged = false, .ReceivedChanged = true, .AnalysedChanged = true}, analysis,
+        client, settings, periods, Transport());
     SendTrackingEmails({true, true, true, true}, analysis, client, settings, periods, Transport());
 
     QStringList subjects;
@@ -94,18 +96,19 @@ TEST_F(TrackingEmailsTest, AFailedMessageDoesNotKeepTheOthersBack)
     SSettings noServer = settings;
     noServer.Host.clear();
     // Every flagged message is tried, and each failure is named in order.
-    const auto failures =
-        SendTrackingEmails({true, true, true, true}, analysis, client, noServer, periods, Transport());
+    const auto failures = SendTrackingEmails({true, true, true, true}, analysis, client, noServer, periods,
+                                             Transport());
     QStringList subjects;
     for (const auto& failure : failures) {
         subjects << failure.Subject;
         EXPECT_THAT(failure.Reason.toStdString(), HasSubstr("no outgoing mail server is set"));
     }
-    EXPECT_EQ(subjects, QStringList({"Lab sample stored", "Lab sample disposed", "Lab sample received",
-                                     "Lab sample analysed"}));
+    EXPECT_EQ(subjects,
+              QStringList({"Lab sample stored", "Lab sample disposed", "Lab sample received", "Lab sample analysed"}));
     EXPECT_EQ(TrackingEmailsNotSentText({failures[2]}),
               "The lab analysis has been saved, but these tracking e-mails could not be sent:\n"
-              "Lab sample received: " + failures[2].Reason);
+              "Lab sample received: "
+                  + failures[2].Reason);
 
     // A single message still reaches its caller as a failure.
     SCompanies noAddress = client;

@@ -1,7 +1,7 @@
 #include "data/DataFixture.h"
-#include "data/ZemoMessage.h"
 #include "data/LabResult.h"
 #include "data/ORVOLists.h"
+#include "data/ZemoMessage.h"
 #include "exchange/LabAnalysisXml.h"
 #include "exchange/TableDataXml.h"
 #include "exchange/ZEMOException.h"
@@ -119,12 +119,11 @@ TEST_F(TableDataXmlTest, AnalysisTravelsThroughAFileIntoAnotherDatabase)
 
 TEST_F(TableDataXmlTest, OnlyTheKindsOwnTablesAreWritten)
 {
-    const QByteArray xml = labFile(
-        labRow("7_1")
-        + table("LX_LabAccessRights", entry({{"LabSampleID", "7_1"}, {"Restricted", "1"}}))
-        + table("LKP_Parameters", entry({{"ParameterID", "1"}, {"Parameter", "Lead"}}))
-        + table("NoSuchTable", entry({{"A", "1"}}))
-        + table("LX_LabResults; DROP TABLE LX_Lab", entry({{"LabSampleID", "7_1"}})));
+    const QByteArray xml = labFile(labRow("7_1")
+                                   + table("LX_LabAccessRights", entry({{"LabSampleID", "7_1"}, {"Restricted", "1"}}))
+                                   + table("LKP_Parameters", entry({{"ParameterID", "1"}, {"Parameter", "Lead"}}))
+                                   + table("NoSuchTable", entry({{"A", "1"}}))
+                                   + table("LX_LabResults; DROP TABLE LX_Lab", entry({{"LabSampleID", "7_1"}})));
     ASSERT_TRUE(import(xml));
     EXPECT_EQ(rows(Tables::Lab), 1);
     EXPECT_EQ(rows(Tables::LabAccessRights), 0);
@@ -132,13 +131,12 @@ TEST_F(TableDataXmlTest, OnlyTheKindsOwnTablesAreWritten)
     EXPECT_EQ(rows(Tables::LabResults), 0);
 
     // A regulation file fills its three tables and nothing else.
-    const QByteArray regulation =
-        "<rules><tables>" + labRow("7_2")
-        + table("LKP_Regulations", entry({{"RegID", "1"}, {"Organization", "EPA"}}))
-        + table("LKP_RegLimits", entry({{"RegID", "1"}, {"LimitID", "2"}}))
-        + table("LKP_ParameterCriteriaLimits", entry({{"IDX", "1"}, {"RegID", "1"}, {"CriteriaLimit", "0.015"}}))
-        + table("LKP_Parameters", entry({{"ParameterID", "1"}}))
-        + "</tables></rules>";
+    const QByteArray regulation = "<rules><tables>" + labRow("7_2")
+                                  + table("LKP_Regulations", entry({{"RegID", "1"}, {"Organization", "EPA"}}))
+                                  + table("LKP_RegLimits", entry({{"RegID", "1"}, {"LimitID", "2"}}))
+                                  + table("LKP_ParameterCriteriaLimits",
+                                          entry({{"IDX", "1"}, {"RegID", "1"}, {"CriteriaLimit", "0.015"}}))
+                                  + table("LKP_Parameters", entry({{"ParameterID", "1"}})) + "</tables></rules>";
     ASSERT_TRUE(import(regulation, ImportKind::Regulation));
     EXPECT_EQ(rows(Tables::Regulations), 1);
     EXPECT_EQ(rows(Tables::RegLimits), 1);
@@ -196,9 +194,10 @@ TEST_F(TableDataXmlTest, AnyFaultStoresNothingAndSaysSo)
         {"rows of another key", labFile(good + table("LX_LabResults", entry({{"LabSampleID", "7_21"}})))},
         {"rows without their LX_Lab row", labFile(table("LX_LabResults", entry({{"LabSampleID", "7_20"}})))},
         {"entry without columns", labFile(good + table("LX_LabResults", "<entry/>"))},
-        {"name attribute in another case",
-         labFile(good + table("LX_LabResults", "<entry><column name=\"LabSampleID\">7_20</column>"
-                                               "<column Name=\"Parameter\">Lead</column></entry>"))},
+        {"name attribute in another case", labFile(good
+                                                   + table("LX_LabResults",
+                                                           "<entry><column name=\"LabSampleID\">7_20</column>"
+                                                           "<column Name=\"Parameter\">Lead</column></entry>"))},
         {"broken XML", labFile(good).left(90)},
         {"unclosed element", labFile(good).replace("</LabResult>", "")},
         {"wrong root case", labFile(good).replace("LabResult>", "labresult>")},
@@ -248,17 +247,16 @@ TEST_F(TableDataXmlTest, ReadsDocumentShapesItAccepts)
 {
     // A bare tables root, table elements in any letter case, other elements
     // passed over, and a second root with its own table data.
-    const QByteArray xml =
-        "<TABLES>"
-        + table("LKP_Regulations", entry({{"RegID", "1"}}))
-        + "<Table name=\"LKP_Regulations\">" + entry({{"RegID", "2"}}) + "</Table>"
-        + "<TABLE name=\"LKP_Regulations\">" + entry({{"RegID", "3"}}) + "<row><column name=\"RegID\">9</column></row></TABLE>"
-        + "<tbl name=\"LKP_Regulations\">" + entry({{"RegID", "8"}}) + "</tbl>"
-        + "</TABLES><more><tables>" + table("LKP_RegLimits", entry({{"RegID", "3"}})) + "</tables></more>";
+    const QByteArray xml = "<TABLES>" + table("LKP_Regulations", entry({{"RegID", "1"}}))
+                           + "<Table name=\"LKP_Regulations\">" + entry({{"RegID", "2"}}) + "</Table>"
+                           + "<TABLE name=\"LKP_Regulations\">" + entry({{"RegID", "3"}})
+                           + "<row><column name=\"RegID\">9</column></row></TABLE>" + "<tbl name=\"LKP_Regulations\">"
+                           + entry({{"RegID", "8"}}) + "</tbl>" + "</TABLES><more><tables>"
+                           + table("LKP_RegLimits", entry({{"RegID", "3"}})) + "</tables></more>";
     ASSERT_TRUE(import(xml, ImportKind::Regulation));
-    EXPECT_EQ(dump(Tables::Regulations),
-              (QStringList{QStringLiteral("1|NULL|NULL|NULL|NULL|NULL|NULL"), QStringLiteral("2|NULL|NULL|NULL|NULL|NULL|NULL"),
-                           QStringLiteral("3|NULL|NULL|NULL|NULL|NULL|NULL")}));
+    EXPECT_EQ(dump(Tables::Regulations), (QStringList{QStringLiteral("1|NULL|NULL|NULL|NULL|NULL|NULL"),
+                                                      QStringLiteral("2|NULL|NULL|NULL|NULL|NULL|NULL"),
+                                                      QStringLiteral("3|NULL|NULL|NULL|NULL|NULL|NULL")}));
     EXPECT_EQ(rows(Tables::RegLimits), 1);
 }
 
@@ -267,11 +265,11 @@ TEST_F(TableDataXmlTest, ValuesLandInTheirColumnsByName)
     const QByteArray xml = labFile(
         labRow("7_3")
         + table("LX_LabResults",
-              "<entry><value name=\"Detectable\">1</value><column name=\"units\">mg/L</column>"
-              "<column>no name, passed over</column><column name=\"LabSampleID\">7_3</column>"
-              "<column name=\"Parameter\">Caf\xc3\xa9</column><column name=\"Concentration\"> 2.5 </column></entry>"
-              "<entry><column name=\"LabSampleID\">7_3</column><column name=\"Detectable\">0</column>"
-              "<column name=\"Parameter\">Caf\xe9</column></entry>"));
+                "<entry><value name=\"Detectable\">1</value><column name=\"units\">mg/L</column>"
+                "<column>no name, passed over</column><column name=\"LabSampleID\">7_3</column>"
+                "<column name=\"Parameter\">Caf\xc3\xa9</column><column name=\"Concentration\"> 2.5 </column></entry>"
+                "<entry><column name=\"LabSampleID\">7_3</column><column name=\"Detectable\">0</column>"
+                "<column name=\"Parameter\">Caf\xe9</column></entry>"));
     ASSERT_TRUE(import(xml));
     EXPECT_EQ(dump(Tables::LabResults),
               (QStringList{QStringLiteral("NULL|NULL|7_3|NULL|NULL|Café|2.5|NULL|mg/L|1|NULL|NULL|NULL|NULL"),
@@ -280,7 +278,8 @@ TEST_F(TableDataXmlTest, ValuesLandInTheirColumnsByName)
 
 TEST_F(TableDataXmlTest, DecimalPointAndLocaleDecimalComma)
 {
-    const QByteArray comma = labFile(labRow("7_4") + table("LX_LabResults", entry({{"LabSampleID", "7_4"}, {"Concentration", "0,25"}})));
+    const QByteArray comma = labFile(
+        labRow("7_4") + table("LX_LabResults", entry({{"LabSampleID", "7_4"}, {"Concentration", "0,25"}})));
     EXPECT_FALSE(import(comma, ImportKind::LabAnalysis, English));
     EXPECT_EQ(rows(Tables::Lab), 0);
     ASSERT_TRUE(import(comma, ImportKind::LabAnalysis, German));
@@ -297,7 +296,8 @@ TEST_F(TableDataXmlTest, PredefinedListsReplaceTheirTablesOnlyWhenTheFileIsGood)
                              + table("LKP_Clients", entry({{"CompanyID", "9"}, {"CompanyName", "From file"}}));
 
     const QByteArray bad[] = {
-        "<orvo_lists><tables>" + lists + table("LKP_Containers", entry({{"Volume", "lots"}})) + "</tables></orvo_lists>",
+        "<orvo_lists><tables>" + lists + table("LKP_Containers", entry({{"Volume", "lots"}}))
+            + "</tables></orvo_lists>",
         "<orvo_lists><tables>" + table("LKP_Clients", entry({{"CompanyID", "9"}})) + "</tables></orvo_lists>",
         "<lists><tables>" + lists + "</tables></lists>",
         // Entries that would be stored as rows of nothing, emptying the lists.
@@ -305,12 +305,14 @@ TEST_F(TableDataXmlTest, PredefinedListsReplaceTheirTablesOnlyWhenTheFileIsGood)
         "<orvo_lists><tables>" + table("LKP_Parameters", "<entry><column>Lead</column></entry>")
             + "</tables></orvo_lists>",
         "<orvo_lists><tables>"
-            + table("LKP_Parameters", "<entry><column Name=\"ParameterID\">3</column>"
-                                      "<column Name=\"Parameter\">Lead</column></entry>")
+            + table("LKP_Parameters",
+                    "<entry><column Name=\"ParameterID\">3</column>"
+                    "<column Name=\"Parameter\">Lead</column></entry>")
             + "</tables></orvo_lists>",
         "<orvo_lists><tables>"
-            + table("LKP_Parameters", "<entry><column name=\"ParameterID\">3</column>"
-                                      "<column NAME=\"Parameter\">Lead</column></entry>")
+            + table("LKP_Parameters",
+                    "<entry><column name=\"ParameterID\">3</column>"
+                    "<column NAME=\"Parameter\">Lead</column></entry>")
             + "</tables></orvo_lists>",
     };
     for (const QByteArray& xml : bad) {
@@ -327,7 +329,8 @@ TEST_F(TableDataXmlTest, PredefinedListsReplaceTheirTablesOnlyWhenTheFileIsGood)
     expectMessage(QStringLiteral("ORVO List Data has been imported."), QStringLiteral("Success"));
     EXPECT_EQ(dump(Tables::Parameters), QStringList{QStringLiteral("2|NULL|New|NULL|NULL|NULL|NULL|NULL")});
     EXPECT_EQ(rows(Tables::ShippingMethods), 0);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(\"CompanyName\") FROM \"LKP_Clients\"")), QStringLiteral("Kept"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(\"CompanyName\") FROM \"LKP_Clients\"")),
+              QStringLiteral("Kept"));
     EXPECT_EQ(rows(Tables::Regulations), 1);
 }
 
@@ -357,7 +360,8 @@ TEST_F(TableDataXmlTest, RegulationMessages)
     EXPECT_TRUE(ImportXMLDataWithMessage(*db, file(good), ImportKind::Regulation));
     expectMessage(QStringLiteral("Environmental regulation has been imported."), QStringLiteral("Success"));
     prompts.clear();
-    EXPECT_FALSE(ImportXMLDataWithMessage(*db, file(QByteArray(good).replace("RegID\">1", "RegID\">one")), ImportKind::Regulation));
+    EXPECT_FALSE(ImportXMLDataWithMessage(*db, file(QByteArray(good).replace("RegID\">1", "RegID\">one")),
+                                          ImportKind::Regulation));
     expectMessage(QStringLiteral("File does not contain a valid environmental regulation."),
                   QStringLiteral("Invalid File"));
     EXPECT_EQ(rows(Tables::Regulations), 1);
@@ -369,12 +373,13 @@ TEST_F(TableDataXmlTest, ARegulationIsNeverMergedIntoAStoredOne)
 {
     db->exec(QStringLiteral("INSERT INTO \"LKP_Regulations\" (\"RegID\", \"Description\") VALUES (1, 'Stored');"));
     db->exec(QStringLiteral("INSERT INTO \"LKP_RegLimits\" (\"RegID\", \"LimitID\") VALUES (1, 1);"));
-    db->exec(QStringLiteral("INSERT INTO \"LKP_ParameterCriteriaLimits\" (\"IDX\", \"RegID\", \"LimitID\", "
-                            "\"ParameterID\", \"CriteriaLimit\") VALUES (1, 1, 1, 7, 0.01);"));
+    db->exec(
+        QStringLiteral("INSERT INTO \"LKP_ParameterCriteriaLimits\" (\"IDX\", \"RegID\", \"LimitID\", "
+                       "\"ParameterID\", \"CriteriaLimit\") VALUES (1, 1, 1, 7, 0.01);"));
     db->exec(QStringLiteral("INSERT INTO \"LKP_RegLimits\" (\"RegID\", \"LimitID\") VALUES (6, 1);"));  // orphan
-    const QByteArray limits = table("LKP_ParameterCriteriaLimits",
-                                    entry({{"IDX", "1"}, {"RegID", "1"}, {"LimitID", "1"}, {"ParameterID", "7"},
-                                           {"CriteriaLimit", "99"}}));
+    const QByteArray limits =
+        table("LKP_ParameterCriteriaLimits",
+              entry({{"IDX", "1"}, {"RegID", "1"}, {"LimitID", "1"}, {"ParameterID", "7"}, {"CriteriaLimit", "99"}}));
     const struct {
         const char* what;
         QByteArray tables;
@@ -404,8 +409,8 @@ TEST_F(TableDataXmlTest, ARegulationIsNeverMergedIntoAStoredOne)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         prompts.clear();
-        EXPECT_FALSE(ImportXMLDataWithMessage(*db, file("<r><tables>" + c.tables + "</tables></r>"),
-                                              ImportKind::Regulation));
+        EXPECT_FALSE(
+            ImportXMLDataWithMessage(*db, file("<r><tables>" + c.tables + "</tables></r>"), ImportKind::Regulation));
         expectMessage(c.text, c.caption);
         EXPECT_EQ(rows(Tables::Regulations), 1);
         EXPECT_EQ(rows(Tables::RegLimits), 2);
@@ -415,12 +420,13 @@ TEST_F(TableDataXmlTest, ARegulationIsNeverMergedIntoAStoredOne)
     // A new RegID with its own limits goes in, and the stored limits keep their values.
     prompts.clear();
     const QByteArray fresh = QByteArray(limits).replace("RegID\">1", "RegID\">2");
-    EXPECT_TRUE(ImportXMLDataWithMessage(
-        *db, file("<r><tables>" + table("LKP_Regulations", entry({{"RegID", "2"}})) + fresh + "</tables></r>"),
-        ImportKind::Regulation));
+    EXPECT_TRUE(ImportXMLDataWithMessage(*db,
+                                         file("<r><tables>" + table("LKP_Regulations", entry({{"RegID", "2"}})) + fresh
+                                              + "</tables></r>"),
+                                         ImportKind::Regulation));
     EXPECT_EQ(rows(Tables::Regulations), 2);
-    EXPECT_EQ(scalar(QStringLiteral(
-                  "SELECT \"CriteriaLimit\" FROM \"LKP_ParameterCriteriaLimits\" WHERE \"RegID\" = 1")),
+    EXPECT_EQ(scalar(
+                  QStringLiteral("SELECT \"CriteriaLimit\" FROM \"LKP_ParameterCriteriaLimits\" WHERE \"RegID\" = 1")),
               QStringLiteral("0.01"));
 }
 

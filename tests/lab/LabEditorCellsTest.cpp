@@ -64,8 +64,8 @@ TEST_F(LabEditorCells, AnUnknownClientIsNoClient)
 TEST_F(LabEditorCells, DropDownListsAreAsWideAsTheirColumns)
 {
     lists.Clients[1].CompanyName = QStringLiteral("Nordsee Consult Umweltanalytik und Probenahme GmbH & Co. KG");
-    lists.Regulations[0].Description =
-        QStringLiteral("Soil, Ground Water and Sediment Standards for Use under Part XV.1 of the Act");
+    lists.Regulations[0].Description = QStringLiteral(
+        "Soil, Ground Water and Sediment Standards for Use under Part XV.1 of the Act");
     lists.RegLimits[1].Description = QStringLiteral("Residential/Parkland/Institutional Property Use, Potable");
     auto editor = openSample(QStringLiteral("7_1"));
     test::ShowActive(*editor);
@@ -345,7 +345,7 @@ TEST_F(LabEditorCells, TrackingRowsAndTheShippingCompany)
         EXPECT_FALSE(view.ShowList);
         EXPECT_EQ(view.CompanyType, kShippingCompanies);
         shown << view.windowTitle() + QStringLiteral(": ") + view.CompanyEdit->text() + QStringLiteral(", ")
-                + view.Phone1Edit->text();
+                     + view.Phone1Edit->text();
         return int(QDialog::Accepted);
     };
     expectDialog(showCompany);

@@ -6,9 +6,9 @@
 
 #include "delivery/ClientNotification.h"
 #include "delivery/Delivery.h"
-#include "lab/InfoRows.h"
 #include "delivery/MailTexts.h"
 #include "delivery/NotificationForm.h"
+#include "lab/InfoRows.h"
 #include "lab/TrackingRows.h"
 #include "platform/DateText.h"
 #include "platform/ui/ProgressForm.h"
@@ -19,8 +19,8 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -43,8 +43,10 @@ const QByteArray kPdf("%PDF-1.4\n\xe2\x82\xac certificate\n%%EOF");
 // The envelope and the headers a reader sees, one line each.
 QStringList Envelope(const ReceivedMail& mail)
 {
-    return {QStringLiteral("MAIL FROM ") + mail.mailFrom, QStringLiteral("RCPT TO ") + mail.rcptTos.join(','),
-            QStringLiteral("From: ") + mail.header("From"), QStringLiteral("To: ") + mail.header("To"),
+    return {QStringLiteral("MAIL FROM ") + mail.mailFrom,
+            QStringLiteral("RCPT TO ") + mail.rcptTos.join(','),
+            QStringLiteral("From: ") + mail.header("From"),
+            QStringLiteral("To: ") + mail.header("To"),
             QStringLiteral("Subject: ") + mail.header("Subject"),
             QStringLiteral("Read receipt to: ") + mail.header("Disposition-Notification-To")};
 }
@@ -72,7 +74,8 @@ public:
         progress.installEventFilter(this);
         connect(progress.ProgressBar, &QProgressBar::valueChanged, this, [this](int value) {
             if (value > 0)
-                events << (m_progress.isVisible() ? QString::number(value) : QStringLiteral("hidden ") + QString::number(value));
+                events << (m_progress.isVisible() ? QString::number(value)
+                                                  : QStringLiteral("hidden ") + QString::number(value));
         });
     }
     ~Timeline() override { m_progress.removeEventFilter(this); }
@@ -212,12 +215,13 @@ TEST_F(LabEditorDelivery, EmailDeliversTheFileAndTheCertificateThenNotifiesTheCl
 
     const auto mails = smtp.messages();
     ASSERT_EQ(mails.size(), 2u);
-    EXPECT_EQ(Envelope(mails[0]), (QStringList{"MAIL FROM lab@zemo.test", "RCPT TO results@acme.test",
-                                               "From: lab@zemo.test", "To: results@acme.test",
-                                               "Subject: Lab analysis attached for Project P-1",
-                                               "Read receipt to: lab@zemo.test"}));
-    const QString lines = QStringLiteral("\n   Project ID: P-1\n   Sample Number: S-1\n   Lab Reference ID: REF-7_1"
-                                         "\n   Parameters: Metals\n   Date Analysed: 12/10/2025");
+    EXPECT_EQ(Envelope(mails[0]),
+              (QStringList{"MAIL FROM lab@zemo.test", "RCPT TO results@acme.test", "From: lab@zemo.test",
+                           "To: results@acme.test", "Subject: Lab analysis attached for Project P-1",
+                           "Read receipt to: lab@zemo.test"}));
+    const QString lines = QStringLiteral(
+        "\n   Project ID: P-1\n   Sample Number: S-1\n   Lab Reference ID: REF-7_1"
+        "\n   Parameters: Metals\n   Date Analysed: 12/10/2025");
     const QString laboratory = QStringLiteral("\n\nProvided by:\n\n  Laboratory: ZEMO Labor\n  Phone: 555 0100");
     EXPECT_EQ(test::ReadBody(mails[0]).toStdString(),
               (QStringLiteral("The following lab analysis has been completed and is attached to this email:\n") + lines
@@ -234,10 +238,10 @@ TEST_F(LabEditorDelivery, EmailDeliversTheFileAndTheCertificateThenNotifiesTheCl
           "<LabReturnEmail>lab@zemo.test</LabReturnEmail>"})
         EXPECT_TRUE(xml.contains(element)) << element;
 
-    EXPECT_EQ(Envelope(mails[1]), (QStringList{"MAIL FROM info@zemo.test", "RCPT TO office@acme.test",
-                                               "From: info@zemo.test", "To: office@acme.test",
-                                               "Subject: Lab analysis sent for Project P-1",
-                                               "Read receipt to: info@zemo.test"}));
+    EXPECT_EQ(Envelope(mails[1]),
+              (QStringList{"MAIL FROM info@zemo.test", "RCPT TO office@acme.test", "From: info@zemo.test",
+                           "To: office@acme.test", "Subject: Lab analysis sent for Project P-1",
+                           "Read receipt to: info@zemo.test"}));
     EXPECT_EQ(test::ReadBody(mails[1]).toStdString(),
               (QStringLiteral("The following lab analysis has been completed and loaded:\n") + lines + laboratory
                + test::kConfidentialityNoticeText)
@@ -294,8 +298,7 @@ TEST_F(LabEditorDelivery, FtpUploadsBesideTheLoginFolderThenSendsTheCompletionNo
         editor->FTP->trigger();
         ++delivered;
 
-        EXPECT_EQ(timeline->events,
-                  (QStringList{"10", "40", "60", "70", "80", "100", "box: Success", "closed"}));
+        EXPECT_EQ(timeline->events, (QStringList{"10", "40", "60", "70", "80", "100", "box: Success", "closed"}));
         EXPECT_EQ(prompts.requests().back().text, QStringLiteral("Lab Analysis has been sent."));
         const QByteArray xml = test::ReadFileBytes(ftp.top() + "/ORVO/LabResults/7_1.xml");
         EXPECT_TRUE(xml.contains("<ErrorNotifyMethod>1</ErrorNotifyMethod>"));
@@ -318,14 +321,13 @@ TEST_F(LabEditorDelivery, FtpUploadsBesideTheLoginFolderThenSendsTheCompletionNo
         const auto mails = smtp.messages();
         ASSERT_EQ(mails.size(), static_cast<size_t>(delivered));
         const ReceivedMail& notice = mails.back();
-        EXPECT_EQ(Envelope(notice), (QStringList{"MAIL FROM lab@zemo.test", "RCPT TO results@acme.test",
-                                                 "From: lab@zemo.test", "To: results@acme.test",
-                                                 "Subject: Lab analysis attached for Project P-1",
-                                                 c.receiptThenNone ? "Read receipt to: lab@zemo.test"
-                                                                   : "Read receipt to: "}));
-        EXPECT_EQ(test::ReadBody(notice),
-                  QStringLiteral("The following lab analysis has been completed:\n") + AnalysisLines(editor->LabData)
-                      + LaboratoryBlock(settings) + ConfidentialityNotice());
+        EXPECT_EQ(Envelope(notice),
+                  (QStringList{"MAIL FROM lab@zemo.test", "RCPT TO results@acme.test", "From: lab@zemo.test",
+                               "To: results@acme.test", "Subject: Lab analysis attached for Project P-1",
+                               c.receiptThenNone ? "Read receipt to: lab@zemo.test" : "Read receipt to: "}));
+        EXPECT_EQ(test::ReadBody(notice), QStringLiteral("The following lab analysis has been completed:\n")
+                                              + AnalysisLines(editor->LabData) + LaboratoryBlock(settings)
+                                              + ConfidentialityNotice());
         EXPECT_TRUE(notice.attachments.empty());
         EXPECT_EQ(stored(QStringLiteral("7_1")).Tracking.DateAnalysisSent, Today());
         EXPECT_FALSE(editor->SendMode);
@@ -345,17 +347,31 @@ TEST_F(LabEditorDelivery, RefusalsChangeAndSendNothing)
         QStringList boxes;
         const char* text;
     } cases[] = {
-        {"no laboratory e-mail", DeliveryMethod::Email, [this] { settings.Email.clear(); }, false,
+        {"no laboratory e-mail",
+         DeliveryMethod::Email,
+         [this] { settings.Email.clear(); },
+         false,
          {"box: Data Can Not Be Validated"},
          "Validation errors have been detected in the data. These errors must be corrected before the analysis can "
          "be sent."},
-        {"FTP, no laboratory e-mail", DeliveryMethod::FTP, [this] { settings.Email.clear(); }, false,
-         {"box: Data Can Not Be Validated"}, nullptr},
-        {"no lab-results address", DeliveryMethod::Email,
-         [this] { lists.Clients[0].LabEmail = QStringLiteral("  "); }, false, {"box: By Email"},
+        {"FTP, no laboratory e-mail",
+         DeliveryMethod::FTP,
+         [this] { settings.Email.clear(); },
+         false,
+         {"box: Data Can Not Be Validated"},
+         nullptr},
+        {"no lab-results address",
+         DeliveryMethod::Email,
+         [this] { lists.Clients[0].LabEmail = QStringLiteral("  "); },
+         false,
+         {"box: By Email"},
          "The client has no email address for lab results."},
-        {"no FTP server", DeliveryMethod::FTP, [this] { lists.Clients[0].Server.clear(); }, false,
-         {"box: By FTP"}, "The client has no FTP server."},
+        {"no FTP server",
+         DeliveryMethod::FTP,
+         [this] { lists.Clients[0].Server.clear(); },
+         false,
+         {"box: By FTP"},
+         "The client has no FTP server."},
         {"dialog cancelled", DeliveryMethod::Email, nullptr, true, {}, nullptr},
         {"FTP dialog cancelled", DeliveryMethod::FTP, nullptr, true, {}, nullptr},
     };
@@ -419,32 +435,67 @@ TEST_F(LabEditorDelivery, AFailureAfterTheDateWasWrittenPutsTheEarlierDateBack)
         QStringList timeline;
         const char* text;  // the box's text holds it
     } cases[] = {
-        {"a failed save", DeliveryMethod::Email, 45995, Peer::None, false,
+        {"a failed save",
+         DeliveryMethod::Email,
+         45995,
+         Peer::None,
+         false,
          [this](TORVOLabForm&) { failOn("LX_LabTracking"); },
          {"20", "box: ZovuvOvodora Class Error", "closed", "box: Can not send Lab Analysis"},
          "Unable to send lab analysis."},
-        {"FTP, a failed save", DeliveryMethod::FTP, 0, Peer::None, false,
+        {"FTP, a failed save",
+         DeliveryMethod::FTP,
+         0,
+         Peer::None,
+         false,
          [this](TORVOLabForm&) { failOn("LX_LabTracking"); },
          {"10", "box: ZovuvOvodora Class Error", "closed", "box: Can not send Labe Analysis"},
          "Unable to send lab analysis."},
-        {"the Temp folder is a file", DeliveryMethod::Email, 45995, Peer::None, false,
+        {"the Temp folder is a file",
+         DeliveryMethod::Email,
+         45995,
+         Peer::None,
+         false,
          [this](TORVOLabForm&) {
              QDir().mkpath(settings.Datastore);
              test::WriteFileBytes(temp(QString()).chopped(1), "x");
          },
-         {"20", "50", "closed", "box: Can not send Lab Analysis"}, "Unable to send lab analysis."},
-        {"no mail server listening", DeliveryMethod::Email, 45995, Peer::None, false,
+         {"20", "50", "closed", "box: Can not send Lab Analysis"},
+         "Unable to send lab analysis."},
+        {"no mail server listening",
+         DeliveryMethod::Email,
+         45995,
+         Peer::None,
+         false,
          [this](TORVOLabForm&) { settings.Port = 1; },
-         {"20", "50", "closed", "box: By Email"}, "The e-mail could not be sent"},
-        {"a line break in the Project ID", DeliveryMethod::Email, 0, Peer::None, false,
+         {"20", "50", "closed", "box: By Email"},
+         "The e-mail could not be sent"},
+        {"a line break in the Project ID",
+         DeliveryMethod::Email,
+         0,
+         Peer::None,
+         false,
          [](TORVOLabForm& e) {
              e.InfoModel->setData(e.InfoModel->index(kProjectIDRow, 0), QStringLiteral("P-1\r\nBcc: x@evil.test"));
          },
-         {"20", "50", "closed", "box: By Email"}, "the subject contains a line break"},
-        {"no ORVO/LabResults beside the login folder", DeliveryMethod::FTP, 45995, Peer::Missing, false, nullptr,
-         {"10", "40", "closed", "box: By FTP"}, "refused"},
-        {"TLS required, the server offers none", DeliveryMethod::FTP, 45995, Peer::Plain, true, nullptr,
-         {"10", "40", "closed", "box: By FTP"}, "does not offer TLS"},
+         {"20", "50", "closed", "box: By Email"},
+         "the subject contains a line break"},
+        {"no ORVO/LabResults beside the login folder",
+         DeliveryMethod::FTP,
+         45995,
+         Peer::Missing,
+         false,
+         nullptr,
+         {"10", "40", "closed", "box: By FTP"},
+         "refused"},
+        {"TLS required, the server offers none",
+         DeliveryMethod::FTP,
+         45995,
+         Peer::Plain,
+         true,
+         nullptr,
+         {"10", "40", "closed", "box: By FTP"},
+         "does not offer TLS"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -474,7 +525,8 @@ TEST_F(LabEditorDelivery, AFailureAfterTheDateWasWrittenPutsTheEarlierDateBack)
         EXPECT_EQ(timeline->events, c.timeline);
         EXPECT_THAT(prompts.requests().back().text.toStdString(), HasSubstr(c.text));
         EXPECT_EQ(prompts.requests().back().icon, PromptIcon::Error);
-        EXPECT_THAT(prompts.requests().back().text.toStdString(), ::testing::Not(HasSubstr(kFtpPassword.toStdString())));
+        EXPECT_THAT(prompts.requests().back().text.toStdString(),
+                    ::testing::Not(HasSubstr(kFtpPassword.toStdString())));
         EXPECT_EQ(editor->TrackingModel->value(kDateSentRow), cellBefore);
         EXPECT_EQ(stored(QStringLiteral("7_1")).Tracking.DateAnalysisSent, before.Tracking.DateAnalysisSent);
         EXPECT_EQ(catalogue.Find(QStringLiteral("7_1"))->GetLabData().Tracking.DateAnalysisSent,
@@ -514,10 +566,18 @@ TEST_F(LabEditorDelivery, ProjectIdsFromDataUploadAndMailNothingOutsideTheirPlac
         const char* box;
     } cases[] = {
         {"e-mail, ../../x", DeliveryMethod::Email, "../../x", {"7_1.xml", ".._.._x_7_1.pdf"}, {}, "Success"},
-        {"FTP, ../../x", DeliveryMethod::FTP, "../../x", {}, {"ORVO/LabResults/.._.._x_7_1.pdf", "ORVO/LabResults/7_1.xml"},
+        {"FTP, ../../x",
+         DeliveryMethod::FTP,
+         "../../x",
+         {},
+         {"ORVO/LabResults/.._.._x_7_1.pdf", "ORVO/LabResults/7_1.xml"},
          "Success"},
-        {"FTP, a line break", DeliveryMethod::FTP, "x\n/../../y", {},
-         {"ORVO/LabResults/7_1.xml", "ORVO/LabResults/x__.._.._y_7_1.pdf"}, "By FTP"},
+        {"FTP, a line break",
+         DeliveryMethod::FTP,
+         "x\n/../../y",
+         {},
+         {"ORVO/LabResults/7_1.xml", "ORVO/LabResults/x__.._.._y_7_1.pdf"},
+         "By FTP"},
     };
     // The database's own files come and go beside the data folder.
     auto outsideData = [this] {

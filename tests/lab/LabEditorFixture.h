@@ -10,9 +10,9 @@
 #include "data/ORVOLists.h"
 #include "data/SSettings.h"
 #include "data/Schema.h"
-#include "lab/LabContext.h"
 #include "lab/CaptionGridModel.h"
 #include "lab/GridComboBox.h"
+#include "lab/LabContext.h"
 #include "lab/LabForm.h"
 #include "platform/Database.h"
 #include "platform/Prompt.h"
@@ -31,8 +31,8 @@
 #include <QTest>
 
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 // Test failures show texts as texts.
@@ -94,7 +94,9 @@ inline void FillEditorLists(ORVOLists& lists)
     lists.DisposalMethods = {QStringLiteral("Incineration")};
     lists.LabResultDescriptors = {{DescriptorNormal, QStringLiteral("Analyst"), {}},
                                   {DescriptorYesNo, QStringLiteral("Diluted"), {}},
-                                  {DescriptorLookup, QStringLiteral("Qualifier"), {QStringLiteral("J"), QStringLiteral("U")}}};
+                                  {DescriptorLookup,
+                                   QStringLiteral("Qualifier"),
+                                   {QStringLiteral("J"), QStringLiteral("U")}}};
     // Ada Byron (1) and Marie Curie (2), the people of the data layer's sample.
     lists.Personnel = SampleAnalysis(QString()).AccessRights.Personnel;
     lists.AnalysisMethods = {{QStringLiteral("200.8"), QStringLiteral("ICP-MS metals")}};

@@ -65,8 +65,11 @@ TEST_F(LabEditorResults, TypedConcentrations)
         const char* typed;
         const char* shown;
     };
-    const Case cases[] = {{"Arsenic", "<0.002", "ND"}, {"Lead", "<", ""}, {"Zinc", "abc", ""},
-                          {"Zinc", "<abc", ""},       {"Lead", "ND", "ND"}};
+    const Case cases[] = {{"Arsenic", "<0.002", "ND"},
+                          {"Lead", "<", ""},
+                          {"Zinc", "abc", ""},
+                          {"Zinc", "<abc", ""},
+                          {"Lead", "ND", "ND"}};
     for (const Case& c : cases) {
         typeConcentration(*editor, c.parameter, QString::fromLatin1(c.typed));
         EXPECT_EQ(editor->LimitModel->index(rowOf(*editor, c.parameter), kConcentrationColumn).data().toString(),
@@ -179,7 +182,7 @@ TEST_F(LabEditorResults, AnEmptyOrCancelledChoiceGivesThePlaceholder)
     test::ShowActive(*editor);
     auto placeholder = [&] {
         return !editor->LimitGrid->isEnabled() && editor->LimitModel->rowCount() == 1
-            && editor->LimitModel->row(0).Parameter.isEmpty() && !editor->QAQCGrid->isEnabled();
+               && editor->LimitModel->row(0).Parameter.isEmpty() && !editor->QAQCGrid->isEnabled();
     };
     EXPECT_TRUE(placeholder()) << "an empty choice";
 

@@ -13,17 +13,17 @@
 
 #include <gmock/gmock.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QListWidget>
-#include <QAction>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QToolBar>
 
 using namespace orvo;
-using ::testing::HasSubstr;
 using orvo::test::SmtpPeer;
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -96,8 +96,9 @@ TEST_F(LabEditorSave, ChangedReceivedAndAnalysedDatesSendBothEmails)
 
     const auto mails = peer.messages();
     ASSERT_EQ(mails.size(), 2u);
-    const QString lines = QStringLiteral("\n   Project ID: P-1\n   Sample Number: S-1\n   Lab Reference ID: REF-7_1"
-                                         "\n   Parameters: Metals");
+    const QString lines = QStringLiteral(
+        "\n   Project ID: P-1\n   Sample Number: S-1\n   Lab Reference ID: REF-7_1"
+        "\n   Parameters: Metals");
     EXPECT_EQ(mails[0].subject, QStringLiteral("Lab sample received"));
     EXPECT_EQ(mails[0].rcptTos, QStringList{"results@acme.test"});
     EXPECT_EQ(mails[0].mailFrom, QStringLiteral("lab@zemo.test"));
@@ -278,8 +279,8 @@ TEST_F(LabEditorSave, SavingANewAnalysisTwiceAddsOneEntry)
     editor->LabReferenceEdit->setText(QStringLiteral("R-1"));
     ASSERT_TRUE(editor->ClientCombo->rows() > 0);
     editor->ClientCombo->selectRow(0);
-    for (const auto& [row, text] : std::vector<std::pair<int, QString>>{
-             {kProjectIDRow, "P-1"}, {kSampleNumberRow, "S-1"}, {kMatrixRow, "Water"}})
+    for (const auto& [row, text] :
+         std::vector<std::pair<int, QString>>{{kProjectIDRow, "P-1"}, {kSampleNumberRow, "S-1"}, {kMatrixRow, "Water"}})
         editor->InfoModel->setData(editor->InfoModel->index(row, 0), text);
     editor->ParametersCombo->setCurrentText(QStringLiteral("Metals"));
 

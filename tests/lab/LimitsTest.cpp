@@ -63,10 +63,10 @@ protected:
             {5, QStringLiteral("7440-66-6"), QStringLiteral("Zinc"), {}, {}, QStringLiteral("Metals"), 0, 0},
         };
         lists.ParameterCriteriaLimits = {
-            limit(10, "7440-38-2", "Arsenic (total)", 5, kMicroL),     // by CAS number
+            limit(10, "7440-38-2", "Arsenic (total)", 5, kMicroL),           // by CAS number
             limit(11, "7440-38-2", "Arsenic", 100, QStringLiteral("mg/L")),  // another limit set
-            limit(10, "", "Lead", 3, kMicroL),                          // by name
-            limit(10, "", "Turbidity", 1, QStringLiteral("NTU")),       // no CAS number either
+            limit(10, "", "Lead", 3, kMicroL),                               // by name
+            limit(10, "", "Turbidity", 1, QStringLiteral("NTU")),            // no CAS number either
             limit(10, "", "pH", 0, QStringLiteral("6.5 - 8.5")),
             limit(10, "7440-66-6", "Zinc", 2, QStringLiteral("mg/kg")),  // no conversion from mg/L
         };
@@ -356,11 +356,10 @@ TEST(LimitLookup, LimitsOfTheCasNumberAndTheNameInListOrder)
         bool hasLimit;
         double limit;
     } cases[] = {
-        {"X", "Lead", true, 9},     // 5, 7, 9, then 0 is no limit
-        {"X", "Nickel", true, 9},   // by CAS number alone: 5, then 9
-        {"", "Other", true, 5},     // by name alone
-        {"Z", "Nickel", false, 0},
-        {"", "", true, 17},         // an empty name is a name too
+        {"X", "Lead", true, 9},                         // 5, 7, 9, then 0 is no limit
+        {"X", "Nickel", true, 9},                       // by CAS number alone: 5, then 9
+        {"", "Other", true, 5},                         // by name alone
+        {"Z", "Nickel", false, 0}, {"", "", true, 17},  // an empty name is a name too
     };
     for (const auto& c : cases) {
         ResultRow row;
@@ -378,7 +377,7 @@ TEST_F(LimitsTest, StoringNeverRemovesAResult)
     data.Results = {ParameterResult("Arsenic", 1, 0.5, "mg/L"), ParameterResult("Lead", 2, 0.7, "mg/L")};
     options.DisplayLimits = false;
     std::vector<ResultRow> rows = build("All Parameters");
-    ASSERT_EQ(rows.size(), 5u);  // Arsenic, Conductivity, Lead, pH, Zinc
+    ASSERT_EQ(rows.size(), 5u);                   // Arsenic, Conductivity, Lead, pH, Zinc
     rows[0].Kind = ConcentrationKind::Empty;      // emptied: keeps its stored value
     rows[2].Kind = ConcentrationKind::NonDetect;  // not detected, keeps 0.7 as its detection limit
     rows[4].Kind = ConcentrationKind::NonDetect;  // "<0.5": a new, non-detected result
@@ -452,8 +451,8 @@ TEST_F(LimitsTest, QAQCValuesGoWithTheirRow)
     EXPECT_EQ(data.Results[0].Concentration, -1.0);
     EXPECT_EQ(data.Results[1].Parameter, QStringLiteral("Arsenic"));
     EXPECT_EQ(data.Results[1].AnalyticMethod, QStringLiteral("200.8 \"ICP-MS\""));
-    EXPECT_EQ(data.Results[1].Descriptors,
-              (TDescriptors{{QStringLiteral("Lab"), QString(), 0}, {QStringLiteral("Diluted"), QStringLiteral("Yes"), 1}}));
+    EXPECT_EQ(data.Results[1].Descriptors, (TDescriptors{{QStringLiteral("Lab"), QString(), 0},
+                                                         {QStringLiteral("Diluted"), QStringLiteral("Yes"), 1}}));
 
     // Unchanged QA/QC values of a stored result are left alone: a result
     // without descriptors does not get the empty ones.
@@ -473,13 +472,13 @@ TEST(LimitText, FormsOfTheLimit)
         bool fails;
     };
     const Case cases[] = {
-        {"5-10", 4, true},     {"5-10", 11, true},     {"5-10", 5, false},     {"5-10", 7.5, false},
+        {"5-10", 4, true},     {"5-10", 11, true},     {"5-10", 5, false},      {"5-10", 7.5, false},
         {"5-10", 10, false},   {"6.5 - 8.5", 9, true}, {"6.5 - 8.5", 7, false}, {"> 6.5", 6, true},
-        {"> 6.5", 6.5, false}, {">6.5", 6, true},      {"< 8.5", 9, true},     {"< 8.5", 8.5, false},
-        {"2.5", 2.6, true},    {"2.5", 2.5, false},    {"1E-5", 2E-5, true},   {"1E-5", 1E-6, false},
-        {"-1", 0, true},       {"-2 - 3", -1, false},  {"-2 - 3", -3, true},   {"1E-5 - 1E-3", 1E-2, true},
-        {"> -1", -2, true},    {"abc", 100, false},    {"-", 1, false},        {"< ", 1, false},
-        {"1,000", 5, false},   // a group separator is no number
+        {"> 6.5", 6.5, false}, {">6.5", 6, true},      {"< 8.5", 9, true},      {"< 8.5", 8.5, false},
+        {"2.5", 2.6, true},    {"2.5", 2.5, false},    {"1E-5", 2E-5, true},    {"1E-5", 1E-6, false},
+        {"-1", 0, true},       {"-2 - 3", -1, false},  {"-2 - 3", -3, true},    {"1E-5 - 1E-3", 1E-2, true},
+        {"> -1", -2, true},    {"abc", 100, false},    {"-", 1, false},         {"< ", 1, false},
+        {"1,000", 5, false},  // a group separator is no number
     };
     for (const Case& c : cases)
         EXPECT_EQ(LimitFails(c.value, QString::fromLatin1(c.limit), kC), c.fails) << c.limit << " with " << c.value;
@@ -543,7 +542,7 @@ TEST(ResultText, TypedConcentrations)
         double value;  // -1: no value of its own
     };
     const Case cases[] = {
-        {"ND", true, K::NonDetect, -1}, {"", true, K::Empty, -1},       {"<0,5", true, K::NonDetect, 0.5},
+        {"ND", true, K::NonDetect, -1}, {"", true, K::Empty, -1},        {"<0,5", true, K::NonDetect, 0.5},
         {"< 2", true, K::NonDetect, 2}, {"0,5", true, K::Detected, 0.5}, {"<", false, K::Empty, -1},
         {"< ", false, K::Empty, -1},    {"<abc", false, K::Empty, -1},   {"five", false, K::Empty, -1},
         {"1<2", false, K::Empty, -1},

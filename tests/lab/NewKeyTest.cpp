@@ -31,22 +31,16 @@ TEST_P(NewKeyTest, FollowsTheLastKeyAndStepsOverTakenOnes)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, NewKeyTest,
-    ::testing::Values(
-        KeyCase{"EmptyCatalogue", {}, 7, "7_1"},
-        KeyCase{"NextNumber", {"7_12"}, 7, "7_13"},
-        KeyCase{"LastNotLargest", {"7_99", "7_41"}, 7, "7_42"},
-        KeyCase{"NoUnderscore", {"LAB5"}, 7, "7_1"},
-        KeyCase{"SecondUnderscore", {"7_3_2"}, 7, "7_4"},
-        KeyCase{"TailNotANumber", {"7_abc"}, 7, "7_1"},
-        KeyCase{"EmptyTail", {"7_"}, 7, "7_1"},
-        KeyCase{"DigitsThenText", {"7_12b"}, 7, "7_13"},
-        KeyCase{"LeadingZeros", {"7_007"}, 7, "7_8"},
-        KeyCase{"SignIsNotADigit", {"7_-4"}, 7, "7_1"},
-        KeyCase{"OtherLaboratory", {"3_12"}, 7, "7_13"},
-        KeyCase{"ExistingKeySteppedOver", {"7_13", "3_12"}, 7, "7_14"},
-        KeyCase{"SeveralSteps", {"7_6", "7_7", "7_8", "7_5"}, 7, "7_9"},
-        KeyCase{"NoUnderscoreButFirstTaken", {"7_1", "LAB5"}, 7, "7_2"},
-        KeyCase{"BeyondAnyInteger", {"7_99999999999999999999"}, 7, "7_100000000000000000000"}),
+    ::testing::Values(KeyCase{"EmptyCatalogue", {}, 7, "7_1"}, KeyCase{"NextNumber", {"7_12"}, 7, "7_13"},
+                      KeyCase{"LastNotLargest", {"7_99", "7_41"}, 7, "7_42"},
+                      KeyCase{"NoUnderscore", {"LAB5"}, 7, "7_1"}, KeyCase{"SecondUnderscore", {"7_3_2"}, 7, "7_4"},
+                      KeyCase{"TailNotANumber", {"7_abc"}, 7, "7_1"}, KeyCase{"EmptyTail", {"7_"}, 7, "7_1"},
+                      KeyCase{"DigitsThenText", {"7_12b"}, 7, "7_13"}, KeyCase{"LeadingZeros", {"7_007"}, 7, "7_8"},
+                      KeyCase{"SignIsNotADigit", {"7_-4"}, 7, "7_1"}, KeyCase{"OtherLaboratory", {"3_12"}, 7, "7_13"},
+                      KeyCase{"ExistingKeySteppedOver", {"7_13", "3_12"}, 7, "7_14"},
+                      KeyCase{"SeveralSteps", {"7_6", "7_7", "7_8", "7_5"}, 7, "7_9"},
+                      KeyCase{"NoUnderscoreButFirstTaken", {"7_1", "LAB5"}, 7, "7_2"},
+                      KeyCase{"BeyondAnyInteger", {"7_99999999999999999999"}, 7, "7_100000000000000000000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NewKey, ReadsTheCatalogueInItsOwnOrder)

@@ -32,8 +32,8 @@ TEST_F(TrackingRowsTest, ValuesAsTheCellsShowThem)
     const std::vector<QVariant> values = TrackingValues(data, 46001, lists);
     ASSERT_EQ(values.size(), size_t(kTrackingRowCount));
     EXPECT_EQ(values[kDateReceivedRow], QVariant(45990.25));  // the time of day stays
-    EXPECT_EQ(values[kDateAnalysedRow], QVariant(46001.0));    // the catalogue's, given apart
-    EXPECT_FALSE(values[kDateCollectedRow].isValid());         // no date
+    EXPECT_EQ(values[kDateAnalysedRow], QVariant(46001.0));   // the catalogue's, given apart
+    EXPECT_FALSE(values[kDateCollectedRow].isValid());        // no date
     EXPECT_EQ(values[kShippingCompanyRow].toString(), QStringLiteral("FastShip"));
     EXPECT_EQ(values[kStoragePeriodRow].toString(), QStringLiteral("6 months"));
     EXPECT_EQ(values[kDisposedRow].toString(), QStringLiteral("No"));

@@ -25,17 +25,14 @@ struct Row {
 
 // The whole conversion table, row by row.
 const Row kTable[] = {
-    {"ug/L", "mg/L", 0.001},          {"ppm", "mg/L", 0.998859},    {"ppb", "mg/L", 0.000998859},
-    {"mg/L", "ug/L", 1000},           {"ppm", "ug/L", 998.859},     {"ppb", "ug/L", 0.998859},
-    {"ug/L", "ppm", 0.001001142},     {"mg/L", "ppm", 1.001142303}, {"ppb", "ppm", 0.001},
-    {"ug/L", "ppb", 1.001142},        {"mg/L", "ppb", 1001.142303}, {"ppm", "ppb", 1000},
-    {"ug/kg", "ug/g", 0.001},         {"mg/kg", "ug/g", 1},         {"ppm", "ug/g", 1},
-    {"ppb", "ug/g", 0.001},           {"ug/g", "ug/kg", 1000},      {"mg/kg", "ug/kg", 1000},
-    {"ppm", "ug/kg", 1000},           {"ppb", "ug/kg", 1},          {"ug/kg", "mg/kg", 0.001},
-    {"ug/g", "mg/kg", 1},             {"ppm", "mg/kg", 1},          {"ppb", "mg/kg", 0.001},
-    {"ug/kg", "ppm", 0.001},          {"ug/g", "ppm", 1},           {"mg/kg", "ppm", 1},
-    {"ppb", "ppm", 0.001},            {"ug/g", "ppb", 1000},        {"mg/kg", "ppb", 1000},
-    {"ppm", "ppb", 1000},             {"ug/kg", "ppb", 1},
+    {"ug/L", "mg/L", 0.001},   {"ppm", "mg/L", 0.998859}, {"ppb", "mg/L", 0.000998859}, {"mg/L", "ug/L", 1000},
+    {"ppm", "ug/L", 998.859},  {"ppb", "ug/L", 0.998859}, {"ug/L", "ppm", 0.001001142}, {"mg/L", "ppm", 1.001142303},
+    {"ppb", "ppm", 0.001},     {"ug/L", "ppb", 1.001142}, {"mg/L", "ppb", 1001.142303}, {"ppm", "ppb", 1000},
+    {"ug/kg", "ug/g", 0.001},  {"mg/kg", "ug/g", 1},      {"ppm", "ug/g", 1},           {"ppb", "ug/g", 0.001},
+    {"ug/g", "ug/kg", 1000},   {"mg/kg", "ug/kg", 1000},  {"ppm", "ug/kg", 1000},       {"ppb", "ug/kg", 1},
+    {"ug/kg", "mg/kg", 0.001}, {"ug/g", "mg/kg", 1},      {"ppm", "mg/kg", 1},          {"ppb", "mg/kg", 0.001},
+    {"ug/kg", "ppm", 0.001},   {"ug/g", "ppm", 1},        {"mg/kg", "ppm", 1},          {"ppb", "ppm", 0.001},
+    {"ug/g", "ppb", 1000},     {"mg/kg", "ppb", 1000},    {"ppm", "ppb", 1000},         {"ug/kg", "ppb", 1},
 };
 
 TEST(UnitConversion, EveryRowOfTheTable)
@@ -65,10 +62,10 @@ TEST(UnitConversion, PairsWithoutARow)
         QString to;
     };
     const Pair pairs[] = {
-        {QStringLiteral("mg/L"), QStringLiteral("mg/kg")},      // liquid to solid
+        {QStringLiteral("mg/L"), QStringLiteral("mg/kg")},  // liquid to solid
         {QStringLiteral("mg/kg"), QStringLiteral("mg/L")},
         {QStringLiteral("mg/L"), QStringLiteral("ug/L")},       // plain letter u
-        {QStringLiteral("mg/L"), QStringLiteral("\u03BCg/L")},        // Greek mu
+        {QStringLiteral("mg/L"), QStringLiteral("\u03BCg/L")},  // Greek mu
         {QStringLiteral("MG/L"), QStringLiteral("ppm")},        // letter case counts
         {QStringLiteral("mg/L "), QStringLiteral("ppm")},       // so do blanks
         {QString(), QStringLiteral("mg/L")},

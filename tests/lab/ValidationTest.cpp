@@ -8,9 +8,8 @@ using namespace orvo;
 namespace {
 
 const QStringList kSavingRules = {
-    "No Lab Reference ID has been specified.", "No Client has been specified.",
-    "No Project ID has been specified.",       "No Sample Number has been specified.",
-    "No Matrix has been specified.",           "No Parameters have been specified.",
+    "No Lab Reference ID has been specified.", "No Client has been specified.", "No Project ID has been specified.",
+    "No Sample Number has been specified.",    "No Matrix has been specified.", "No Parameters have been specified.",
 };
 const QStringList kSendingRules = {
     "The Date Analysed has not been specified.",
@@ -123,7 +122,7 @@ TEST(Validation, APersonnelRestrictionNeedsSomebody)
         bool refused;
     };
     const Case cases[] = {
-        {true, "Personnel", false, true},  {true, "Personnel", true, false}, {true, "Level", false, false},
+        {true, "Personnel", false, true},   {true, "Personnel", true, false}, {true, "Level", false, false},
         {false, "Personnel", false, false}, {true, "", false, false},
     };
     for (const Case& c : cases) {
@@ -134,8 +133,8 @@ TEST(Validation, APersonnelRestrictionNeedsSomebody)
             data.AccessRights.Personnel = {ada};
         LabEntries entries = completeEntries();
         entries.RestrictedToNobody = LabEntriesOf(data, {}).RestrictedToNobody;
-        const QStringList expected =
-            c.refused ? QStringList{"No Personnel have been specified for the restriction."} : QStringList{};
+        const QStringList expected = c.refused ? QStringList{"No Personnel have been specified for the restriction."}
+                                               : QStringList{};
         // A saving rule: it applies with and without the sending rules.
         EXPECT_EQ(ValidateLabEntries(entries, completeSettings(), false), expected) << c.type << c.withPerson;
         EXPECT_EQ(ValidateLabEntries(entries, completeSettings(), true), expected) << c.type << c.withPerson;

@@ -18,8 +18,8 @@
 #include <memory>
 
 using namespace orvo;
-using orvo::test::LabelOf;
 using orvo::test::FtpPeer;
+using orvo::test::LabelOf;
 using orvo::test::ListsFixture;
 
 namespace {
@@ -134,15 +134,24 @@ TEST_F(CompanyFormTest, LayoutByCompanyType)
     const struct {
         QLineEdit* TORVOCompanyForm::*edit;
         const char* label;
-    } labels[] = {{&TORVOCompanyForm::CompanyEdit, "Company:"},      {&TORVOCompanyForm::AccountEdit, "Account Number:"},
-                  {&TORVOCompanyForm::ContactEdit, "Contact Name:"}, {&TORVOCompanyForm::Phone1Edit, "Phone Number:"},
-                  {&TORVOCompanyForm::Phone2Edit, "Fax Number:"},    {&TORVOCompanyForm::CountryCodeEdit, "Country Code:"},
-                  {&TORVOCompanyForm::EmailEdit, "Email:"},          {&TORVOCompanyForm::Street1Edit, "Street 1:"},
-                  {&TORVOCompanyForm::Street2Edit, "Street 2:"},     {&TORVOCompanyForm::CityEdit, "City:"},
-                  {&TORVOCompanyForm::StateEdit, "State:"},          {&TORVOCompanyForm::CountryEdit, "Country:"},
-                  {&TORVOCompanyForm::PostalEdit, "Postal Code:"},   {&TORVOCompanyForm::ServerEdit, "FTP Server:"},
-                  {&TORVOCompanyForm::PortEdit, "Port:"},            {&TORVOCompanyForm::UsernameEdit, "FTP User Name:"},
-                  {&TORVOCompanyForm::PasswordEdit, "Password:"},    {&TORVOCompanyForm::LabEmailEdit, "Email:"}};
+    } labels[] = {{&TORVOCompanyForm::CompanyEdit, "Company:"},
+                  {&TORVOCompanyForm::AccountEdit, "Account Number:"},
+                  {&TORVOCompanyForm::ContactEdit, "Contact Name:"},
+                  {&TORVOCompanyForm::Phone1Edit, "Phone Number:"},
+                  {&TORVOCompanyForm::Phone2Edit, "Fax Number:"},
+                  {&TORVOCompanyForm::CountryCodeEdit, "Country Code:"},
+                  {&TORVOCompanyForm::EmailEdit, "Email:"},
+                  {&TORVOCompanyForm::Street1Edit, "Street 1:"},
+                  {&TORVOCompanyForm::Street2Edit, "Street 2:"},
+                  {&TORVOCompanyForm::CityEdit, "City:"},
+                  {&TORVOCompanyForm::StateEdit, "State:"},
+                  {&TORVOCompanyForm::CountryEdit, "Country:"},
+                  {&TORVOCompanyForm::PostalEdit, "Postal Code:"},
+                  {&TORVOCompanyForm::ServerEdit, "FTP Server:"},
+                  {&TORVOCompanyForm::PortEdit, "Port:"},
+                  {&TORVOCompanyForm::UsernameEdit, "FTP User Name:"},
+                  {&TORVOCompanyForm::PasswordEdit, "Password:"},
+                  {&TORVOCompanyForm::LabEmailEdit, "Email:"}};
     for (const auto& l : labels)
         EXPECT_EQ(LabelOf((*form).*l.edit), QString::fromUtf8(l.label)) << l.label;
 }
@@ -183,10 +192,10 @@ TEST_F(CompanyFormTest, ANewCompanyInheritsNothingFromTheOneShownBefore)
     choose(0);
     form->AddBtnClick();
     EXPECT_FALSE(form->CompanyPanel->isHidden());
-    for (QLineEdit* edit : {form->CompanyEdit, form->AccountEdit, form->ContactEdit, form->Phone1Edit,
-                            form->Phone2Edit, form->EmailEdit, form->Street1Edit, form->Street2Edit, form->CityEdit,
-                            form->StateEdit, form->CountryEdit, form->PostalEdit, form->CountryCodeEdit,
-                            form->ServerEdit, form->UsernameEdit, form->PasswordEdit, form->LabEmailEdit})
+    for (QLineEdit* edit :
+         {form->CompanyEdit, form->AccountEdit, form->ContactEdit, form->Phone1Edit, form->Phone2Edit, form->EmailEdit,
+          form->Street1Edit, form->Street2Edit, form->CityEdit, form->StateEdit, form->CountryEdit, form->PostalEdit,
+          form->CountryCodeEdit, form->ServerEdit, form->UsernameEdit, form->PasswordEdit, form->LabEmailEdit})
         EXPECT_EQ(edit->text(), QString()) << edit->objectName().toStdString();
     EXPECT_EQ(form->PortEdit->text(), QStringLiteral("21"));
     EXPECT_EQ(form->CompanyComboBox->currentIndex(), -1);
@@ -228,8 +237,8 @@ TEST_F(CompanyFormTest, ANewCompanyInheritsNothingFromTheOneShownBefore)
 TEST_F(CompanyFormTest, NewIdsPassTheListAndEveryStoredAnalysis)
 {
     db->exec(QStringLiteral("INSERT INTO \"LX_Lab\" (\"LabSampleID\", \"ClientID\") VALUES ('7_1', 9);"));
-    db->exec(QStringLiteral(
-        "INSERT INTO \"LX_LabTracking\" (\"LabSampleID\", \"ShippingCompanyID\") VALUES ('7_1', 12);"));
+    db->exec(
+        QStringLiteral("INSERT INTO \"LX_LabTracking\" (\"LabSampleID\", \"ShippingCompanyID\") VALUES ('7_1', 12);"));
     const struct {
         int type;
         TCompanies stored;
@@ -261,8 +270,8 @@ TEST_F(CompanyFormTest, NewIdsPassTheListAndEveryStoredAnalysis)
 
 TEST_F(CompanyFormTest, RemoveThenOkSortsByNameAndSavesTheWholeList)
 {
-    open(kShippingCompanies, {Company(1, "Alpha", "a"), Company(2, "Bravo", "b"), Company(3, "Charlie", "c"),
-                              Company(4, "delta", "d")});
+    open(kShippingCompanies,
+         {Company(1, "Alpha", "a"), Company(2, "Bravo", "b"), Company(3, "Charlie", "c"), Company(4, "delta", "d")});
     choose(0);
     form->RemoveBtnClick();
     EXPECT_EQ(names(lists.ShippingCompanies), (QStringList{"delta", "Bravo", "Charlie"}));
@@ -321,7 +330,8 @@ TEST_F(CompanyFormTest, OkThatCannotStoreOrSaveKeepsTheDialogOpen)
     form->OkBtn->click();
     EXPECT_FALSE(accepted());
     ASSERT_EQ(prompts.requests().size(), 1u);
-    EXPECT_TRUE(prompts.requests()[0].text.contains(QStringLiteral("boom"))) << prompts.requests()[0].text.toStdString();
+    EXPECT_TRUE(prompts.requests()[0].text.contains(QStringLiteral("boom")))
+        << prompts.requests()[0].text.toStdString();
     EXPECT_EQ(saved(kClients), stored);
     EXPECT_EQ(form->CompanyEdit->text(), QStringLiteral("Alpha"));
     EXPECT_EQ(form->CompanyComboBox->currentIndex(), 0);
@@ -361,13 +371,18 @@ TEST_F(CompanyFormTest, AddNewModeReturnsTheIdOfAStoredCompanyOnly)
             EXPECT_FALSE(editor.FtpRequireTLS);
             editor.CityEdit->setText(QStringLiteral("Hamburg"));
             switch (c.then) {
-            case Then::ClearName: editor.CompanyEdit->clear(); break;
+            case Then::ClearName:
+                editor.CompanyEdit->clear();
+                break;
             case Then::ChooseOther:
                 editor.CompanyComboBox->setCurrentIndex(0);
                 editor.CompanyComboBoxSelect();
                 break;
-            case Then::Cancel: editor.CancelBtn->click(); return dialog.result();
-            default: break;
+            case Then::Cancel:
+                editor.CancelBtn->click();
+                return dialog.result();
+            default:
+                break;
             }
             editor.OkBtn->click();
             return dialog.result();
@@ -405,8 +420,7 @@ TEST_F(CompanyFormTest, TheSingleCompanyViewShowsTheLastCompanyWithTheIdAndChang
         EXPECT_TRUE(form->FTPPanel->isHidden());
         EXPECT_EQ(form->CityEdit->text(), QStringLiteral("Husum"));
         EXPECT_TRUE(form->CompanyEdit->isReadOnly());
-        EXPECT_EQ(form->CompanyEdit->palette().color(QPalette::Base),
-                  form->palette().color(QPalette::ToolTipBase));
+        EXPECT_EQ(form->CompanyEdit->palette().color(QPalette::Base), form->palette().color(QPalette::ToolTipBase));
         CompanyList(lists, type)[0].City = QStringLiteral("changed in memory");
         form->OkBtn->click();
         EXPECT_TRUE(accepted());

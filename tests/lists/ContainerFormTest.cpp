@@ -14,9 +14,11 @@ using orvo::test::ListsFixture;
 
 namespace {
 
-const SContainers kLeadGlass{QStringLiteral("Lead"), 250, QStringLiteral("mL"), QStringLiteral("Glass"),
+const SContainers kLeadGlass{QStringLiteral("Lead"), 250,
+                             QStringLiteral("mL"),   QStringLiteral("Glass"),
                              QStringLiteral("HNO3"), QStringLiteral("6 months")};
-const SContainers kZinc{QStringLiteral("Zinc"), 1.5, QStringLiteral("L"), QStringLiteral("HDPE"), {}, QStringLiteral("28 days")};
+const SContainers kZinc{QStringLiteral("Zinc"), 1.5, QStringLiteral("L"),
+                        QStringLiteral("HDPE"), {},  QStringLiteral("28 days")};
 const SContainers kLeadPoly{QStringLiteral("LEAD"), 500, QStringLiteral("mL"), QStringLiteral("Poly"), {}, {}};
 
 class ContainerFormTest : public ListsFixture {

@@ -55,8 +55,8 @@ protected:
                            {10001 + 5, 9, "Other", "", "", "", ""},
                            {10000, 2, "Soil", "Industrial", "Coarse", "0-3 m", "I"}};
         lists.SaveRegLimits();
-        lists.Parameters = {Parameter(5, "Lead", "7439-92-1"), Parameter(6, "Lead (dissolved)", "7439-92-1"),
-                            Parameter(7, "Soil pH (field)", ""),  Parameter(8, "pH", ""),
+        lists.Parameters = {Parameter(5, "Lead", "7439-92-1"),   Parameter(6, "Lead (dissolved)", "7439-92-1"),
+                            Parameter(7, "Soil pH (field)", ""), Parameter(8, "pH", ""),
                             Parameter(9, "PH", "x-9"),           Parameter(11, "Zinc", "7440-66-6")};
         lists.SaveParameters();
         lists.ParameterCriteriaLimits = kStored;
@@ -123,8 +123,8 @@ TEST_F(CriteriaLimitsFormTest, FirstActivationShowsTheFirstRegulationAndSet)
 // the closed boxes and however long the texts.
 TEST_F(CriteriaLimitsFormTest, DropDownListsAreAsWideAsTheirColumns)
 {
-    lists.Regulations[0].Description =
-        QStringLiteral("Soil, Ground Water and Sediment Standards for Use under Part XV.1 of the Act");
+    lists.Regulations[0].Description = QStringLiteral(
+        "Soil, Ground Water and Sediment Standards for Use under Part XV.1 of the Act");
     lists.RegLimits[0].Description = QStringLiteral("Residential/Parkland/Institutional Property Use, Potable");
     open();
     form->show();
@@ -225,9 +225,10 @@ TEST_F(CriteriaLimitsFormTest, PickingANameOrCASNumberFillsTheParameter)
         const char* text;
         QStringList row;
     };
-    for (const Case& c : {Case{kLimitCASColumn, "7439-92-1", {"Lead", "7439-92-1", "0", "", "5"}},
-                          Case{kLimitParameterColumn, "Lead (dissolved)", {"Lead (dissolved)", "7439-92-1", "0", "", "6"}},
-                          Case{kLimitParameterColumn, "Unknown", {"Unknown", "", "0", "", "0"}}}) {
+    for (const Case& c :
+         {Case{kLimitCASColumn, "7439-92-1", {"Lead", "7439-92-1", "0", "", "5"}},
+          Case{kLimitParameterColumn, "Lead (dissolved)", {"Lead (dissolved)", "7439-92-1", "0", "", "6"}},
+          Case{kLimitParameterColumn, "Unknown", {"Unknown", "", "0", "", "0"}}}) {
         form->AddBtnClick();
         const int r = grid().currentRow();
         type(r, c.column, QString::fromUtf8(c.text));  // as the drop-down editor commits it

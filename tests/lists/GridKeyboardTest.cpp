@@ -63,12 +63,12 @@ std::function<std::unique_ptr<TORVOListDialog>()> Make(std::function<void(Form&)
 const WalkCase kWalks[] = {
     {"PreparationMethods", Make<TORVOMethodsForm>([](auto& f) { f.MethodType = 2; }), "TypeGrid", "3005A",
      "Acid digestion of waters", Tables::PrepMethods, "Code", "Method", "Acid digestion of waters"},
-    {"AnalysisMethods", Make<TORVOMethodsForm>([](auto& f) { f.MethodType = 1; }), "TypeGrid", "6010",
-     "ICP AES metals", Tables::AnalysisMethods, "Code", "Method", "ICP AES metals"},
-    {"Containers", Make<TORVOContainerForm>(), "ContainerGrid", "Lead", "HDPE bottle", Tables::Containers,
-     "Parameter", "Container", "HDPE bottle", 2, "250"},
-    {"Parameters", Make<TORVOParametersForm>(), "ParameterGrid", "Copper", "7440-50-8", Tables::Parameters,
-     "Parameter", "CASRegistryNumber", "7440-50-8"},
+    {"AnalysisMethods", Make<TORVOMethodsForm>([](auto& f) { f.MethodType = 1; }), "TypeGrid", "6010", "ICP AES metals",
+     Tables::AnalysisMethods, "Code", "Method", "ICP AES metals"},
+    {"Containers", Make<TORVOContainerForm>(), "ContainerGrid", "Lead", "HDPE bottle", Tables::Containers, "Parameter",
+     "Container", "HDPE bottle", 2, "250"},
+    {"Parameters", Make<TORVOParametersForm>(), "ParameterGrid", "Copper", "7440-50-8", Tables::Parameters, "Parameter",
+     "CASRegistryNumber", "7440-50-8"},
     {"Regulations", Make<TORVORegulationsForm>(), "RegGrid", "WHO", "Drinking water quality", Tables::Regulations,
      "Organization", "Description", "Drinking water quality"},
     {"RegulationLimits", Make<TORVORegLimitsForm>(), "LimitGrid", "Table 2", "Ground water", Tables::RegLimits,
@@ -124,9 +124,9 @@ protected:
 
     int storedRows(const WalkCase& c, const QString& first, const QString& second)
     {
-        Statement st = db->prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE \"%2\" = ? AND \"%3\" = ?")
-                                       .arg(Quoted(c.table), QLatin1String(c.firstColumn),
-                                            QLatin1String(c.secondColumn)));
+        Statement st = db->prepare(
+            QStringLiteral("SELECT count(*) FROM %1 WHERE \"%2\" = ? AND \"%3\" = ?")
+                .arg(Quoted(c.table), QLatin1String(c.firstColumn), QLatin1String(c.secondColumn)));
         st.bindAll(first, second);
         st.step();
         return st.integer(0);

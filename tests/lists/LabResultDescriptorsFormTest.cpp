@@ -4,10 +4,10 @@
 #include "lists/ListGrid.h"
 #include "platform/ui/DialogRunner.h"
 
-#include <QLineEdit>
-#include <QListWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -62,7 +62,10 @@ protected:
         emit grid().cellPressed(row, 0);
     }
     // What the type drop-down does when the user picks a type.
-    void chooseType(int row, const char* type) { grid().item(row, kDescriptorTypeColumn)->setText(QLatin1String(type)); }
+    void chooseType(int row, const char* type)
+    {
+        grid().item(row, kDescriptorTypeColumn)->setText(QLatin1String(type));
+    }
     // What the user does in place: a new value typed into an added item.
     void addValue(const char* value)
     {
@@ -89,8 +92,8 @@ TEST_F(LabResultDescriptorsFormTest, TypeNamesAndCodes)
         int code;
         const char* name;
         int back;
-    } cases[] = {{0, "Normal", 0}, {1, "Lookup", 1}, {2, "Yes/No", 2}, {3, "Float", 3},
-                 {4, "Integer", 4}, {5, "Date", 5},   {6, "Time", 6},   {9, "Normal", 0}, {-1, "Normal", 0}};
+    } cases[] = {{0, "Normal", 0}, {1, "Lookup", 1}, {2, "Yes/No", 2}, {3, "Float", 3},  {4, "Integer", 4},
+                 {5, "Date", 5},   {6, "Time", 6},   {9, "Normal", 0}, {-1, "Normal", 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(DescriptorTypeName(c.code), QLatin1String(c.name)) << c.code;
         EXPECT_EQ(DescriptorTypeCode(QLatin1String(c.name)), c.back) << c.code;

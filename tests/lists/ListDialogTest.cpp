@@ -38,16 +38,15 @@ TEST(ListConversions, FloatsTakeAPointOrTheLocalesCommaButNoGroupSeparator)
         const QLocale& locale;
         std::optional<double> value;
     } cases[] = {
-        {"1.5", kEnglish, 1.5},      {"1,5", kGerman, 1.5},       {"1.5", kGerman, 1.5},
-        {" -2.25 ", kEnglish, -2.25}, {"1E-5", kEnglish, 1e-5},    {"1,5e3", kGerman, 1500},
-        {"1,5", kEnglish, {}},       {"1,000.5", kEnglish, {}},   {"1.000,5", kGerman, {}},
-        {"1,0,0", kGerman, {}},      {"1\u202f000", kFrench, {}}, {"1 000", kFrench, {}},
-        {"", kEnglish, {}},          {"  ", kEnglish, {}},        {"abc", kEnglish, {}},
-        {"3 days", kEnglish, {}},    {"inf", kEnglish, {}},       {"nan", kEnglish, {}},
-        {"1e999", kEnglish, {}},
+        {"1.5", kEnglish, 1.5},   {"1,5", kGerman, 1.5},    {"1.5", kGerman, 1.5},       {" -2.25 ", kEnglish, -2.25},
+        {"1E-5", kEnglish, 1e-5}, {"1,5e3", kGerman, 1500}, {"1,5", kEnglish, {}},       {"1,000.5", kEnglish, {}},
+        {"1.000,5", kGerman, {}}, {"1,0,0", kGerman, {}},   {"1\u202f000", kFrench, {}}, {"1 000", kFrench, {}},
+        {"", kEnglish, {}},       {"  ", kEnglish, {}},     {"abc", kEnglish, {}},       {"3 days", kEnglish, {}},
+        {"inf", kEnglish, {}},    {"nan", kEnglish, {}},    {"1e999", kEnglish, {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ReadFloat(QString::fromUtf8(c.text), c.locale), c.value) << c.text << " " << c.locale.name().toStdString();
+        EXPECT_EQ(ReadFloat(QString::fromUtf8(c.text), c.locale), c.value)
+            << c.text << " " << c.locale.name().toStdString();
 
     try {
         StrictFloat(QStringLiteral("x"));
@@ -121,7 +120,7 @@ TEST(ListGrid, NextIDs)
     const std::vector<QStringList> rows = {{"3"}, {"12"}, {"7"}};
     EXPECT_EQ(NextIDInColumn(rows, 0), 13);
     EXPECT_EQ(NextIDInColumn({}, 0), 1);
-    EXPECT_EQ(NextIDInColumn({}, 0, 1), 2);  // companies and personnel
+    EXPECT_EQ(NextIDInColumn({}, 0, 1), 2);           // companies and personnel
     EXPECT_EQ(NextIDInColumn(rows, 0, 9999), 10000);  // regulations
     EXPECT_THROW(NextIDInColumn({{"x"}}, 0), ConversionError);
 }

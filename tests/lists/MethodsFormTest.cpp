@@ -112,7 +112,9 @@ TEST_P(MethodsFormTest, OkSavesTheRowsAsTypedIntoItsOwnList)
     form->OkBtnClick();
     EXPECT_EQ(form->result(), QDialog::Accepted);
 
-    const TAnalysisMethods expected = {{QStringLiteral("6010"), QStringLiteral(" ICP-AES, trace ")}, {}, {QStringLiteral("6010"), {}}};
+    const TAnalysisMethods expected = {{QStringLiteral("6010"), QStringLiteral(" ICP-AES, trace ")},
+                                       {},
+                                       {QStringLiteral("6010"), {}}};
     EXPECT_EQ(mine(), expected);
     EXPECT_EQ(saved(), expected);
     EXPECT_EQ(tableRows(GetParam().table, {"MethodID"}), (std::vector<QStringList>{{"1"}, {"2"}, {"3"}}));
@@ -199,11 +201,13 @@ TEST_P(MethodsFormTest, EditMethodsRunsTheDialogOfItsType)
         return dialog.result();
     });
     const int type = GetParam().type;
-    RunListEditor<TORVOMethodsForm>(nullptr, &lists, nullptr, [type](TORVOMethodsForm& editor) { editor.MethodType = type; });
+    RunListEditor<TORVOMethodsForm>(nullptr, &lists, nullptr,
+                                    [type](TORVOMethodsForm& editor) { editor.MethodType = type; });
     const TAnalysisMethods expected = {kICP, {QStringLiteral("3050B"), {}}};
     EXPECT_EQ(saved(), expected);
     EXPECT_EQ(ORVOMethodsForm, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothTypes, MethodsFormTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.type == 1 ? "Analysis" : "Preparation"); });
+INSTANTIATE_TEST_SUITE_P(BothTypes, MethodsFormTest, ::testing::ValuesIn(kCases), [](const auto& info) {
+    return std::string(info.param.type == 1 ? "Analysis" : "Preparation");
+});

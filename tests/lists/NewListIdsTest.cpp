@@ -64,8 +64,7 @@ const IdCase kCases[] = {
     {"regulation named by a criteria limit",
      "INSERT INTO LKP_ParameterCriteriaLimits (RegID, LimitID, ParameterID) VALUES (10060, 1, 5)",
      [](ORVOLists& l) { return AddIn(l, &TORVORegulationsForm::RegGrid, kRegIDColumn); }, 10061},
-    {"storage period named by tracking",
-     "INSERT INTO LX_LabTracking (LabSampleID, StoragePeriodID) VALUES ('7_1', 12)",
+    {"storage period named by tracking", "INSERT INTO LX_LabTracking (LabSampleID, StoragePeriodID) VALUES ('7_1', 12)",
      [](ORVOLists& l) { return AddIn(l, &TORVOStoragePeriodsForm::StorageGrid, kStorageIDColumn); }, 13},
     {"limit set named by an analysis", "INSERT INTO LX_Lab (LabSampleID, RegID, LimitID) VALUES ('7_1', 10000, 6)",
      [](ORVOLists& l) { return AddIn(l, &TORVORegLimitsForm::LimitGrid, kLimitIDColumn); }, 7},
@@ -110,14 +109,13 @@ TEST_P(NewListIdsTest, AddPassesEveryStoredReference)
     EXPECT_EQ(GetParam().add(lists), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryListWithIds, NewListIdsTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (c == ' ')
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryListWithIds, NewListIdsTest, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (c == ' ')
+            c = '_';
+    return name;
+});
 
 // The empty row of an empty storage-period list, and the row a removed last
 // period leaves, take an ID that no stored row uses either.

@@ -79,9 +79,9 @@ protected:
         form->GroupComboBoxChange();
     }
 
-    const TParameters metalsAndAnions = {
-        Param(3, "Zinc", "Metals", 1), Param(1, "Arsenic", "Metals", 2, 0, "7440-38-2"),
-        Param(2, "Lead", "Metals", 3, 1), Param(7, "Chloride", "Anions", 1, 2)};
+    const TParameters metalsAndAnions = {Param(3, "Zinc", "Metals", 1),
+                                         Param(1, "Arsenic", "Metals", 2, 0, "7440-38-2"),
+                                         Param(2, "Lead", "Metals", 3, 1), Param(7, "Chloride", "Anions", 1, 2)};
     std::unique_ptr<TORVOParametersForm> form;
 };
 
@@ -169,7 +169,8 @@ TEST_F(ParametersFormTest, AddGivesIDsAboveTheWholeListAndAnEmptyTypeIsBoth)
     grid().item(3, kParamNameColumn)->setText(QStringLiteral("Copper"));
     form->OkBtnClick();
     const TParameters stored = saved();
-    const auto copper = std::find_if(stored.begin(), stored.end(), [](const SParameters& p) { return p.ParameterID == 8; });
+    const auto copper = std::find_if(stored.begin(), stored.end(),
+                                     [](const SParameters& p) { return p.ParameterID == 8; });
     ASSERT_NE(copper, stored.end());
     EXPECT_EQ(copper->Dissolved, 0);
     EXPECT_EQ(copper->Group, QStringLiteral("Metals"));
@@ -342,8 +343,7 @@ TEST_F(ParametersFormTest, ThePickerIsReadOnlyAndReturnsTheDoubleClickedRow)
     form->ParamDownBtnClick();
     emit grid().cellDoubleClicked(1, 0);
     EXPECT_EQ(form->result(), QDialog::Accepted);
-    EXPECT_EQ(form->selectedParameter(),
-              (ParameterChoice{QStringLiteral("Arsenic"), QStringLiteral("7440-38-2"), 1}));
+    EXPECT_EQ(form->selectedParameter(), (ParameterChoice{QStringLiteral("Arsenic"), QStringLiteral("7440-38-2"), 1}));
     EXPECT_EQ(table(), before);
 }
 

@@ -176,9 +176,9 @@ TEST_F(PersonnelFormTest, OkRefusesAPersonWithoutUsernameOrLevel)
         int type;
         const char* message;
     };
-    for (const Case& c : {Case{"", 1, "Enter a username for Bo Lind."}, Case{"  ", 0, "Enter a username for Bo Lind."},
-                          Case{"bo", 7, "Select a user type for Bo Lind."},
-                          Case{"bo", -1, "Select a user type for Bo Lind."}}) {
+    for (const Case& c :
+         {Case{"", 1, "Enter a username for Bo Lind."}, Case{"  ", 0, "Enter a username for Bo Lind."},
+          Case{"bo", 7, "Select a user type for Bo Lind."}, Case{"bo", -1, "Select a user type for Bo Lind."}}) {
         prompts.clear();
         const TPersonnel stored{Person(2, "Ann", "Berg", "ann", 0), Person(5, "Bo", "Lind", c.user, c.type)};
         open(stored);
@@ -292,8 +292,10 @@ TEST_F(PersonnelFormTest, OkRefusesALockoutAndASharedUsername)
              f.TypeCombo->setCurrentIndex(1);
          },
          noAdministrator, QStringLiteral("Ann")},
-        {"administrator without a password", {noPassword, Person(3, "Bo", "Lind", "bo", 1)},
-         [](TORVOPersonnelForm& f) { f.PersonnelComboBox->setCurrentIndex(1); }, noAdministrator,
+        {"administrator without a password",
+         {noPassword, Person(3, "Bo", "Lind", "bo", 1)},
+         [](TORVOPersonnelForm& f) { f.PersonnelComboBox->setCurrentIndex(1); },
+         noAdministrator,
          QStringLiteral("Bo")},
         {"an empty list", {}, [](TORVOPersonnelForm&) {}, noAdministrator, QString()},
         {"a shared user name", two,
@@ -401,9 +403,9 @@ TEST_F(PersonnelFormTest, TelephoneEditsTakeDigitsHyphensAndBlanksOnly)
     for (QLineEdit* edit : {form->PhoneEdit, form->CellEdit}) {
         edit->setText(QStringLiteral("12"));
         edit->setCursorPosition(2);
-        for (const Key& k : {Key{Qt::Key_3, "3", true}, Key{Qt::Key_Minus, "-", true}, Key{Qt::Key_Space, " ", true},
-                             Key{Qt::Key_A, "a", false}, Key{Qt::Key_Plus, "+", false},
-                             Key{Qt::Key_Backspace, "\b", false}}) {
+        for (const Key& k :
+             {Key{Qt::Key_3, "3", true}, Key{Qt::Key_Minus, "-", true}, Key{Qt::Key_Space, " ", true},
+              Key{Qt::Key_A, "a", false}, Key{Qt::Key_Plus, "+", false}, Key{Qt::Key_Backspace, "\b", false}}) {
             QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier, QString::fromLatin1(k.text));
             QCoreApplication::sendEvent(edit, &press);
         }
@@ -452,8 +454,7 @@ TEST_F(PersonnelFormTest, PickerNeverStoresAndShowsNoLoginData)
     form->show();
     choose(0);
     for (const char* name : {"UsernameEdit", "PasswordEdit", "TypeCombo", "UsernameEditLabel", "PasswordEditLabel",
-                             "TypeComboLabel", "SelectCodeBtn"})
-    {
+                             "TypeComboLabel", "SelectCodeBtn"}) {
         const QWidget* widget = form->findChild<QWidget*>(QLatin1String(name));
         ASSERT_NE(widget, nullptr) << name;
         EXPECT_FALSE(widget->isVisible()) << name;
@@ -516,10 +517,10 @@ TEST_F(PersonnelFormTest, TabFollowsTheLayoutAndLeavesTheNotes)
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     choose(0);
-    const QList<QWidget*> order{form->FirstNameEdit, form->LastNameEdit,  form->TitleEdit,   form->DepartmentEdit,
-                                form->OfficeEdit,    form->AccreditationEdit, form->PhoneEdit, form->CellEdit,
-                                form->CountryCodeEdit, form->SelectCodeBtn, form->EmailEdit, form->UsernameEdit,
-                                form->PasswordEdit,  form->TypeCombo,     form->NotesMemo,   form->OkBtn};
+    const QList<QWidget*> order{form->FirstNameEdit,   form->LastNameEdit,      form->TitleEdit, form->DepartmentEdit,
+                                form->OfficeEdit,      form->AccreditationEdit, form->PhoneEdit, form->CellEdit,
+                                form->CountryCodeEdit, form->SelectCodeBtn,     form->EmailEdit, form->UsernameEdit,
+                                form->PasswordEdit,    form->TypeCombo,         form->NotesMemo, form->OkBtn};
     form->FirstNameEdit->setFocus();
     for (int i = 0; i < order.size(); ++i) {
         EXPECT_EQ(QApplication::focusWidget(), order[i]) << "step " << i;

@@ -24,8 +24,13 @@ SRegulations Regulation(int regID, const char* organization)
 
 SRegLimits LimitSet(int regID, int limitID, const char* description = "Table")
 {
-    return {regID, limitID, QStringLiteral("Soil"), QString::fromUtf8(description), QStringLiteral("Coarse"),
-            QStringLiteral("Surface"), QStringLiteral("Residential")};
+    return {regID,
+            limitID,
+            QStringLiteral("Soil"),
+            QString::fromUtf8(description),
+            QStringLiteral("Coarse"),
+            QStringLiteral("Surface"),
+            QStringLiteral("Residential")};
 }
 
 SParameterCriteriaLimits Criterion(int regID, int limitID)
@@ -115,7 +120,9 @@ TEST_F(RegLimitsFormTest, SwitchingRegulationsStoresTheShownSets)
     EXPECT_EQ(row(0).first(), QStringLiteral("Table 1, edited"));
     form->OkBtnClick();
     EXPECT_EQ(form->result(), QDialog::Accepted);
-    const TRegLimits expected = {LimitSet(10001, 1, "Other"), LimitSet(10000, 1, "Table 1, edited"), {10000, 2, {}, {}, {}, {}, {}}};
+    const TRegLimits expected = {LimitSet(10001, 1, "Other"),
+                                 LimitSet(10000, 1, "Table 1, edited"),
+                                 {10000, 2, {}, {}, {}, {}, {}}};
     EXPECT_EQ(lists.RegLimits, expected);
     EXPECT_EQ(savedLimits(), expected);
 }

@@ -18,8 +18,13 @@ namespace {
 
 SRegulations Regulation(int regID, const char* organization, const char* type = "Environmental")
 {
-    return {regID, QString::fromUtf8(organization), QStringLiteral("ON"), QStringLiteral("Canada"),
-            QStringLiteral("2011-04-15"), QString::fromUtf8(type), QStringLiteral("Soil, Ground Water")};
+    return {regID,
+            QString::fromUtf8(organization),
+            QStringLiteral("ON"),
+            QStringLiteral("Canada"),
+            QStringLiteral("2011-04-15"),
+            QString::fromUtf8(type),
+            QStringLiteral("Soil, Ground Water")};
 }
 
 SRegLimits LimitSet(int regID, int limitID)
@@ -43,7 +48,8 @@ std::vector<int> RegIDs(const auto& entries)
 class RegulationsFormTest : public ListsFixture {
 protected:
     // Stores the three lists in their tables and loads them, then opens the dialog.
-    void open(const TRegulations& regulations, const TRegLimits& limits = {}, const TParameterCriteriaLimits& criteria = {})
+    void open(const TRegulations& regulations, const TRegLimits& limits = {},
+              const TParameterCriteriaLimits& criteria = {})
     {
         storeRegulationLists(regulations, limits, criteria);
         form = std::make_unique<TORVORegulationsForm>();
@@ -128,7 +134,8 @@ TEST_F(RegulationsFormTest, OkSavesTheRegulationsAndTheirLimits)
     SRegulations edited = Regulation(10000, "Ministry of the Environment");
     EXPECT_EQ(stored.Regulations[0], edited);
     EXPECT_EQ(stored.Regulations[1], Regulation(10001, "CCME"));
-    EXPECT_EQ(stored.Regulations[2], (SRegulations{10002, {}, {}, {}, {}, QStringLiteral("Environmental"), QStringLiteral("New")}));
+    EXPECT_EQ(stored.Regulations[2],
+              (SRegulations{10002, {}, {}, {}, {}, QStringLiteral("Environmental"), QStringLiteral("New")}));
     EXPECT_EQ(lists.Regulations, stored.Regulations);
     EXPECT_EQ(stored.RegLimits, TRegLimits{LimitSet(10000, 1)});
     EXPECT_EQ(stored.ParameterCriteriaLimits, TParameterCriteriaLimits{Criterion(10000, 1, 7)});

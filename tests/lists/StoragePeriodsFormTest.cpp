@@ -136,7 +136,8 @@ TEST_F(StoragePeriodsFormTest, PeriodsAreShownAndReadInTheUsersLocale)
 {
     open({kYear});
     EXPECT_EQ(row(0), (QStringList{"1.5", "years", "5"}));
-    EXPECT_EQ(StoragePeriodRows({kYear}, QLocale(QLocale::German, QLocale::Germany)).front().front(), QStringLiteral("1,5"));
+    EXPECT_EQ(StoragePeriodRows({kYear}, QLocale(QLocale::German, QLocale::Germany)).front().front(),
+              QStringLiteral("1,5"));
 
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     type(0, 0, QStringLiteral("2,25"));
@@ -193,7 +194,8 @@ TEST_F(StoragePeriodsFormTest, AFailedSaveIsReportedOnceAndKeepsTheTable)
     EXPECT_NE(form->result(), QDialog::Accepted);
     EXPECT_EQ(row(0).front(), QStringLiteral("8"));
     ASSERT_EQ(prompts.requests().size(), 1u);
-    EXPECT_TRUE(prompts.requests()[0].text.startsWith(QStringLiteral("Error in method LKP_StoragePeriods::LoadMain()")));
+    EXPECT_TRUE(
+        prompts.requests()[0].text.startsWith(QStringLiteral("Error in method LKP_StoragePeriods::LoadMain()")));
     const TStoragePeriods before = {kWeek};
     EXPECT_EQ(saved(), before);
 }

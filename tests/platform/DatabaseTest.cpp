@@ -61,9 +61,7 @@ TEST(Database, BoundValuesRoundTripAndNullReadsAsEmpty)
     test::TempFolder dir;
     auto db = Database::create(dir.file("a.db"), QString(), kSchema);
     const QString hostile = QStringLiteral("x' OR '1'='1; DROP TABLE \"T\"; --");
-    db->prepare(QStringLiteral("INSERT INTO \"T\" VALUES (?, ?, ?, ?)"))
-        .bindAll(hostile, 42, 1.5, true)
-        .run();
+    db->prepare(QStringLiteral("INSERT INTO \"T\" VALUES (?, ?, ?, ?)")).bindAll(hostile, 42, 1.5, true).run();
     db->exec(QStringLiteral("INSERT INTO \"T\" VALUES (NULL, NULL, NULL, NULL)"));
 
     Statement st = db->prepare(QStringLiteral("SELECT * FROM \"T\" ORDER BY rowid"));

@@ -120,8 +120,13 @@ TEST_F(FtpTransferTest, ARefusedLoginFailsWithoutShowingThePassword)
 TEST_F(FtpTransferTest, UnsafeNamesAndBadInputAreRefusedBeforeConnecting)
 {
     const QString file = LocalFile(QStringLiteral("r.xml"), "x");
-    const QStringList badNames{QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("../r.xml"),
-                               QStringLiteral("a/b.xml"), QStringLiteral("a\\b.xml"), QStringLiteral("c:r.xml"),
+    const QStringList badNames{QString(),
+                               QStringLiteral("."),
+                               QStringLiteral(".."),
+                               QStringLiteral("../r.xml"),
+                               QStringLiteral("a/b.xml"),
+                               QStringLiteral("a\\b.xml"),
+                               QStringLiteral("c:r.xml"),
                                QStringLiteral("r\r\nDELE x.xml")};
     FtpTransfer ftp(ServerOf(peer), TestOptions());
     for (const QString& name : badNames) {

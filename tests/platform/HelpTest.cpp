@@ -61,8 +61,8 @@ TEST_F(HelpTest, ContextsOpenTheirPages)
     EXPECT_TRUE(ShowHelp(87));
     EXPECT_TRUE(ShowHelpContents());
     EXPECT_TRUE(ShowHelpPage(QString::fromLatin1(kCreateAdministratorHelpPage)));
-    EXPECT_EQ(opened(), (QStringList{page("7421.html"), page("87.html"), page("index.html"),
-                                     page("create-administrator.html")}));
+    EXPECT_EQ(opened(),
+              (QStringList{page("7421.html"), page("87.html"), page("index.html"), page("create-administrator.html")}));
     for (const QUrl& url : urls)
         EXPECT_TRUE(url.isLocalFile());
     expectNotAvailableBoxes(0);
@@ -108,7 +108,8 @@ TEST_F(HelpTest, AMissingHelpFolderGivesTheBox)
 TEST(HelpPages, EveryContextOfTheShellHasAPage)
 {
     const QDir helpFolder(orvo::test::FixturePath(QStringLiteral("../../help")));
-    for (const char* name : {"index", "87", "7421", "7422", "123", "122", "create-administrator", "7485", "7487", "124"}) {
+    for (const char* name :
+         {"index", "87", "7421", "7422", "123", "122", "create-administrator", "7485", "7487", "124"}) {
         SCOPED_TRACE(name);
         QFile file(helpFolder.filePath(QLatin1String(name) + QStringLiteral(".html")));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -93,29 +93,28 @@ TEST(IniFile, EditsTouchOnlyTheirOwnLines)
     ini.setValue(QStringLiteral("paths"), QStringLiteral("ROOT"), QStringLiteral("/srv"));  // in place, spelling kept
     ini.setValue(QStringLiteral("Paths"), QStringLiteral("Added"), QStringLiteral("1"));    // before the blank line
     ini.setValue(QStringLiteral("Empty"), QStringLiteral("First"), QStringLiteral("x"));
-    ini.setValue(QStringLiteral("Mail"), QStringLiteral("Port"), QStringLiteral("25"));     // end of the last section
+    ini.setValue(QStringLiteral("Mail"), QStringLiteral("Port"), QStringLiteral("25"));  // end of the last section
     ini.setValue(QStringLiteral("New"), QStringLiteral("Key"), QStringLiteral("v"));
-    EXPECT_EQ(ini.toText(), QStringLiteral(
-        "; written by hand\n"
-        "[Paths]\n"
-        "Root=/srv\n"
-        "Quoted=\"  padded  \"\n"
-        "root=second copy is ignored\n"
-        "Added=1\n"
-        "\n"
-        "[Empty]\n"
-        "First=x\n"
-        "\n"
-        "[paths]\n"
-        "Extra=from a later copy of the section\n"
-        "[Mail]\n"
-        "# not a key=at all\n"
-        "Host=smtp.example.org\n"
-        "Note=a=b; c\n"
-        "Port=25\n"
-        "\n"
-        "[New]\n"
-        "Key=v\n"));
+    EXPECT_EQ(ini.toText(), QStringLiteral("; written by hand\n"
+                                           "[Paths]\n"
+                                           "Root=/srv\n"
+                                           "Quoted=\"  padded  \"\n"
+                                           "root=second copy is ignored\n"
+                                           "Added=1\n"
+                                           "\n"
+                                           "[Empty]\n"
+                                           "First=x\n"
+                                           "\n"
+                                           "[paths]\n"
+                                           "Extra=from a later copy of the section\n"
+                                           "[Mail]\n"
+                                           "# not a key=at all\n"
+                                           "Host=smtp.example.org\n"
+                                           "Note=a=b; c\n"
+                                           "Port=25\n"
+                                           "\n"
+                                           "[New]\n"
+                                           "Key=v\n"));
 }
 
 // Edits one after another in every part of a document: each lands in the
@@ -123,52 +122,51 @@ TEST(IniFile, EditsTouchOnlyTheirOwnLines)
 // once is found again however many lines were added before it.
 TEST(IniFile, EditsInTurnKeepEveryPlace)
 {
-    IniFile ini = IniFile::fromText(QStringLiteral(
-        "Loose=before any section\n"
-        "[A]\n"
-        "k1=1\n"
-        "\n"
-        "\n"
-        "[B]\n"
-        "; note\n"
-        "k1=b\n"
-        "[a]\n"
-        "k9=later copy\n"
-        "[C]\n"));
+    IniFile ini = IniFile::fromText(
+        QStringLiteral("Loose=before any section\n"
+                       "[A]\n"
+                       "k1=1\n"
+                       "\n"
+                       "\n"
+                       "[B]\n"
+                       "; note\n"
+                       "k1=b\n"
+                       "[a]\n"
+                       "k9=later copy\n"
+                       "[C]\n"));
     const struct {
         const char* section;
         const char* key;
         const char* value;
     } edits[] = {
-        {"A", "k2", "2"}, {"B", "K1", "b2"}, {"a", "k3", "3"}, {"C", "x", "c"}, {"A", "K2", "two"},
-        {"D", "d1", "d"}, {"b", "k2", "b3"}, {"A", "k9", "9"}, {"d", "D1", "dd"}, {"C", "x", "cc"},
-        {"Loose", "k", "v"},
+        {"A", "k2", "2"},   {"B", "K1", "b2"}, {"a", "k3", "3"},    {"C", "x", "c"},
+        {"A", "K2", "two"}, {"D", "d1", "d"},  {"b", "k2", "b3"},   {"A", "k9", "9"},
+        {"d", "D1", "dd"},  {"C", "x", "cc"},  {"Loose", "k", "v"},
     };
     for (const auto& e : edits)
         ini.setValue(QLatin1String(e.section), QLatin1String(e.key), QLatin1String(e.value));
-    EXPECT_EQ(ini.toText(), QStringLiteral(
-        "Loose=before any section\n"
-        "[A]\n"
-        "k1=1\n"
-        "k2=two\n"
-        "k3=3\n"
-        "k9=9\n"
-        "\n"
-        "\n"
-        "[B]\n"
-        "; note\n"
-        "k1=b2\n"
-        "k2=b3\n"
-        "[a]\n"
-        "k9=later copy\n"
-        "[C]\n"
-        "x=cc\n"
-        "\n"
-        "[D]\n"
-        "d1=dd\n"
-        "\n"
-        "[Loose]\n"
-        "k=v\n"));
+    EXPECT_EQ(ini.toText(), QStringLiteral("Loose=before any section\n"
+                                           "[A]\n"
+                                           "k1=1\n"
+                                           "k2=two\n"
+                                           "k3=3\n"
+                                           "k9=9\n"
+                                           "\n"
+                                           "\n"
+                                           "[B]\n"
+                                           "; note\n"
+                                           "k1=b2\n"
+                                           "k2=b3\n"
+                                           "[a]\n"
+                                           "k9=later copy\n"
+                                           "[C]\n"
+                                           "x=cc\n"
+                                           "\n"
+                                           "[D]\n"
+                                           "d1=dd\n"
+                                           "\n"
+                                           "[Loose]\n"
+                                           "k=v\n"));
     EXPECT_EQ(ini.value(QStringLiteral("a"), QStringLiteral("K9")), QStringLiteral("9"));
     EXPECT_EQ(ini.keys(QStringLiteral("b")), (QStringList{QStringLiteral("k1"), QStringLiteral("k2")}));
 
@@ -178,36 +176,43 @@ TEST(IniFile, EditsInTurnKeepEveryPlace)
     EXPECT_TRUE(ini.removeSection(QStringLiteral("b")));
     ini.setValue(QStringLiteral("C"), QStringLiteral("y"), QStringLiteral("why"));
     ini.setValue(QStringLiteral("B"), QStringLiteral("k1"), QStringLiteral("back"));
-    EXPECT_EQ(ini.toText(), QStringLiteral(
-        "Loose=before any section\n"
-        "[A]\n"
-        "k1=1\n"
-        "k3=three\n"
-        "k9=9\n"
-        "\n"
-        "\n"
-        "[a]\n"
-        "k9=later copy\n"
-        "[C]\n"
-        "x=cc\n"
-        "y=why\n"
-        "\n"
-        "[D]\n"
-        "d1=dd\n"
-        "\n"
-        "[Loose]\n"
-        "k=v\n"
-        "\n"
-        "[B]\n"
-        "k1=back\n"));
+    EXPECT_EQ(ini.toText(), QStringLiteral("Loose=before any section\n"
+                                           "[A]\n"
+                                           "k1=1\n"
+                                           "k3=three\n"
+                                           "k9=9\n"
+                                           "\n"
+                                           "\n"
+                                           "[a]\n"
+                                           "k9=later copy\n"
+                                           "[C]\n"
+                                           "x=cc\n"
+                                           "y=why\n"
+                                           "\n"
+                                           "[D]\n"
+                                           "d1=dd\n"
+                                           "\n"
+                                           "[Loose]\n"
+                                           "k=v\n"
+                                           "\n"
+                                           "[B]\n"
+                                           "k1=back\n"));
 }
 
 TEST(IniFile, OddValuesReadBackAsWritten)
 {
     const QStringList values = {
-        QString(), QStringLiteral(" lead"), QStringLiteral("trail "), QStringLiteral("\"quoted\""),
-        QStringLiteral("'single'"), QStringLiteral("\""), QStringLiteral("a \"b\" c"), QStringLiteral("x=y;#z"),
-        QStringLiteral("[not a section]"), QStringLiteral("C:\\ProgramData\\ZEMO"), QStringLiteral("Zürich ☃"),
+        QString(),
+        QStringLiteral(" lead"),
+        QStringLiteral("trail "),
+        QStringLiteral("\"quoted\""),
+        QStringLiteral("'single'"),
+        QStringLiteral("\""),
+        QStringLiteral("a \"b\" c"),
+        QStringLiteral("x=y;#z"),
+        QStringLiteral("[not a section]"),
+        QStringLiteral("C:\\ProgramData\\ZEMO"),
+        QStringLiteral("Zürich ☃"),
     };
     IniFile ini;
     for (int i = 0; i < values.size(); ++i)
@@ -232,14 +237,15 @@ TEST(IniFile, RefusesWhatWouldBreakTheFile)
         {QStringLiteral("A\nB"), QStringLiteral("k"), QStringLiteral("v")},
     };
     for (const auto& c : cases)
-        EXPECT_THROW(ini.setValue(c.section, c.key, c.value), IniError) << c.section.toStdString() << "/" << c.key.toStdString();
+        EXPECT_THROW(ini.setValue(c.section, c.key, c.value), IniError)
+            << c.section.toStdString() << "/" << c.key.toStdString();
     EXPECT_EQ(ini.toText(), QStringLiteral("[A]\nk=v\n"));
 }
 
 TEST(IniFile, RemovesKeysAndSections)
 {
-    IniFile ini = IniFile::fromText(QStringLiteral(
-        "[Name]\nScript=one\n[HeaderInfo]\nA=1\nB=2\na=dup\n[ResultInfo]\nC=3\n[headerinfo]\nD=4\n"));
+    IniFile ini = IniFile::fromText(
+        QStringLiteral("[Name]\nScript=one\n[HeaderInfo]\nA=1\nB=2\na=dup\n[ResultInfo]\nC=3\n[headerinfo]\nD=4\n"));
     EXPECT_TRUE(ini.removeKey(QStringLiteral("HEADERINFO"), QStringLiteral("a")));
     EXPECT_FALSE(ini.removeKey(QStringLiteral("HeaderInfo"), QStringLiteral("a")));
     EXPECT_EQ(ini.keys(QStringLiteral("HeaderInfo")), QStringList{QStringLiteral("B")});
@@ -253,12 +259,14 @@ TEST(IniFile, KeepsLineEndsByteOrderMarkAndOldCodePage)
     test::TempFolder dir;
     const QString path = dir.file(QStringLiteral("win.ini"));
     // Windows line ends, a BOM, and a Windows-1252 byte (0xE9, é) that is not UTF-8.
-    test::WriteFileBytes(path, QByteArray("\xEF\xBB\xBF[S]\r\nCity=Montr\xE9" "al\r\n"));
+    test::WriteFileBytes(path, QByteArray("\xEF\xBB\xBF[S]\r\nCity=Montr\xE9"
+                                          "al\r\n"));
     IniFile ini(path);
     EXPECT_EQ(ini.value(QStringLiteral("s"), QStringLiteral("city")), QStringLiteral("Montréal"));
     ini.setValue(QStringLiteral("S"), QStringLiteral("Zip"), QStringLiteral("H2X"));
     ini.save();
-    EXPECT_EQ(test::ReadFileBytes(path), QByteArray("\xEF\xBB\xBF[S]\r\nCity=Montr\xC3\xA9" "al\r\nZip=H2X\r\n"));
+    EXPECT_EQ(test::ReadFileBytes(path), QByteArray("\xEF\xBB\xBF[S]\r\nCity=Montr\xC3\xA9"
+                                                    "al\r\nZip=H2X\r\n"));
 }
 
 TEST(IniFile, MissingFileIsEmptyAndUnreadableOneIsAnError)
@@ -347,9 +355,9 @@ TEST(Folders, EverythingHangsOffTheDataRootAndTheDataFolder)
     EXPECT_TRUE(EnsureFolder(deep));
     // Every folder made is its owner's alone, whatever the umask says.
     for (const char* made : {"a", "a/b", "a/b/c"})
-        EXPECT_EQ(QFileInfo(dir.file(QLatin1String(made))).permissions(),
-                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
-                      | QFile::ExeUser)
+        EXPECT_EQ(QFileInfo(dir.file(QLatin1String(made))).permissions(), QFile::ReadOwner | QFile::WriteOwner
+                                                                              | QFile::ExeOwner | QFile::ReadUser
+                                                                              | QFile::WriteUser | QFile::ExeUser)
             << made;
     test::WriteFileBytes(dir.file(QStringLiteral("plain")), "x");
     QString error;

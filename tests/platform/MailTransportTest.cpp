@@ -105,8 +105,8 @@ TEST(MailTransport, SendsOneMessageWithItsHeadersAndCrLfOnTheWire)
     EXPECT_THAT(headers.toStdString(), HasSubstr("\r\nFrom: lab@lab.test\r\n"));
     EXPECT_THAT(headers.toStdString(), HasSubstr("\r\nTo: client@client.test, second@client.test\r\n"));
     EXPECT_EQ(mail.header("Disposition-Notification-To"), QString());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^<[^<>@\\s]+@lab\\.test>$"))
-                    .match(mail.header("Message-ID")).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^<[^<>@\\s]+@lab\\.test>$")).match(mail.header("Message-ID")).hasMatch())
         << mail.header("Message-ID").toStdString();
     const QDateTime date = QDateTime::fromString(mail.header("Date"), Qt::RFC2822Date);
     ASSERT_TRUE(date.isValid()) << mail.header("Date").toStdString();
@@ -216,7 +216,8 @@ TEST(MailTransport, AttachmentsGoOutAsLibcurlsOwnEncoderWritesThem)
     SmtpPeer peer;
     test::TempFolder dir;
     MailMessage message = Message(QStringLiteral("Lab analysis attached for Project P-1"),
-                                  QStringLiteral("The following lab analysis has been completed:\n   Project ID: P-1\n"));
+                                  QStringLiteral(
+                                      "The following lab analysis has been completed:\n   Project ID: P-1\n"));
     message.ReadReceipt = true;
     std::vector<ReferenceFile> reference;
     quint32 seed = 7;
@@ -225,11 +226,16 @@ TEST(MailTransport, AttachmentsGoOutAsLibcurlsOwnEncoderWritesThem)
         const char* contentType;
         int size;
     } files[] = {
-        {"empty.bin", "application/octet-stream", 0}, {"a.xml", "application/xml", 1},
-        {"b.xml", "application/xml", 2},              {"c.xml", "application/xml", 3},
-        {"d.pdf", "application/pdf", 56},             {"e.pdf", "application/pdf", 57},
-        {"f.pdf", "application/pdf", 58},             {"g.bin", "application/octet-stream", 57 * 1024 * 2},
-        {"h.txt", "text/plain", 57 * 1024 * 3 + 100}, {"i.bin", "application/octet-stream", 480001},
+        {"empty.bin", "application/octet-stream", 0},
+        {"a.xml", "application/xml", 1},
+        {"b.xml", "application/xml", 2},
+        {"c.xml", "application/xml", 3},
+        {"d.pdf", "application/pdf", 56},
+        {"e.pdf", "application/pdf", 57},
+        {"f.pdf", "application/pdf", 58},
+        {"g.bin", "application/octet-stream", 57 * 1024 * 2},
+        {"h.txt", "text/plain", 57 * 1024 * 3 + 100},
+        {"i.bin", "application/octet-stream", 480001},
     };
     for (const auto& f : files) {
         QByteArray bytes(f.size, '\0');
@@ -240,7 +246,8 @@ TEST(MailTransport, AttachmentsGoOutAsLibcurlsOwnEncoderWritesThem)
         const QString path = dir.file(QLatin1String(f.name));
         test::WriteFileBytes(path, bytes);
         message.Attachments.push_back({path, QString()});
-        reference.push_back({path, f.contentType, "Content-Disposition: attachment; filename=\"" + QByteArray(f.name) + '"'});
+        reference.push_back(
+            {path, f.contentType, "Content-Disposition: attachment; filename=\"" + QByteArray(f.name) + '"'});
     }
     FastTransport().Send(ServerAt(peer), message);
     const test::ReceivedMail sent = peer.messages().back();
@@ -297,15 +304,21 @@ TEST(MailTransport, RefusesLineBreaksAndForeignAddressesBeforeConnecting)
         {"CR in subject", [](MailMessage& m) { m.Subject += "\rBcc: x@evil.test"; }, "subject contains a line break"},
         {"LF in subject", [](MailMessage& m) { m.Subject += "\nBcc: x@evil.test"; }, "subject contains a line break"},
         {"line break in sender", [](MailMessage& m) { m.From += "\r\nBcc: x@evil.test"; }, "sender address"},
-        {"command in recipient", [](MailMessage& m) { m.To = {"a@b.test>\r\nRCPT TO:<x@evil.test"}; }, "recipient address"},
+        {"command in recipient", [](MailMessage& m) { m.To = {"a@b.test>\r\nRCPT TO:<x@evil.test"}; },
+         "recipient address"},
         {"two recipients in one", [](MailMessage& m) { m.To = {"a@b.test, x@evil.test"}; }, "recipient address"},
         {"display name", [](MailMessage& m) { m.To = {"Client <a@b.test>"}; }, "recipient address"},
         {"no sender", [](MailMessage& m) { m.From.clear(); }, "sender address is empty"},
         {"no recipient", [](MailMessage& m) { m.To.clear(); }, "no recipient"},
         {"LF in attachment name",
-         [&](MailMessage& m) { m.Attachments = {{dir.file("coa.pdf"), "a.pdf\nContent-Type: text/html"}}; },
+         [&](MailMessage& m) {
+             m.Attachments = {{dir.file("coa.pdf"), "a.pdf\nContent-Type: text/html"}};
+         },
          "attachment name"},
-        {"CR in attachment name", [&](MailMessage& m) { m.Attachments = {{dir.file("coa.pdf"), "a\r.pdf"}}; },
+        {"CR in attachment name",
+         [&](MailMessage& m) {
+             m.Attachments = {{dir.file("coa.pdf"), "a\r.pdf"}};
+         },
          "attachment name"},
     };
     for (const Case& c : cases) {
@@ -386,8 +399,8 @@ TEST(MailTransport, UnverifiedServersGetNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SmtpPeer peer({.tls = SmtpPeer::Tls::StartTls, .user = "lab", .password = kPassword,
-                       .certificate = c.certificate});
+        SmtpPeer peer(
+            {.tls = SmtpPeer::Tls::StartTls, .user = "lab", .password = kPassword, .certificate = c.certificate});
         MailTransportOptions options = FastTransport().options();
         options.CaFile = c.caFile;
         const std::string error = SendError(MailTransport(options), ServerAt(peer, true, "lab"), Message());

@@ -64,11 +64,44 @@ QString RoundedTo15(double value, const QString& decimalPoint)
 TEST(NumberText, SameTextAsRoundingTo15Digits)
 {
     std::vector<double> values = {
-        1, -1, 0.5, 1e-4, 1e-5, 9.99999999999999e-5, 1.5e-5, 1e14, 99999999999999.9, 1e15, 999999999999999,
-        1e16, 123456789012345, 1234567890123456, 1.0 / 3, 2.0 / 3, 0.1 + 0.2, 45000, 46000.5, 1e21, 1e100,
-        5e-324, 2.2250738585072014e-308, std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
-        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-        std::numeric_limits<double>::quiet_NaN(), 0.000123, 120000, 1.2e11, 3e-4, 9.5, 0.05, 100, 1e-300, 1e-310, -3e-320,
+        1,
+        -1,
+        0.5,
+        1e-4,
+        1e-5,
+        9.99999999999999e-5,
+        1.5e-5,
+        1e14,
+        99999999999999.9,
+        1e15,
+        999999999999999,
+        1e16,
+        123456789012345,
+        1234567890123456,
+        1.0 / 3,
+        2.0 / 3,
+        0.1 + 0.2,
+        45000,
+        46000.5,
+        1e21,
+        1e100,
+        5e-324,
+        2.2250738585072014e-308,
+        std::numeric_limits<double>::max(),
+        -std::numeric_limits<double>::max(),
+        std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN(),
+        0.000123,
+        120000,
+        1.2e11,
+        3e-4,
+        9.5,
+        0.05,
+        100,
+        1e-300,
+        1e-310,
+        -3e-320,
     };
     std::mt19937_64 random(19);
     for (int i = 0; i < 200000; ++i) {
@@ -79,9 +112,15 @@ TEST(NumberText, SameTextAsRoundingTo15Digits)
             std::memcpy(&v, &bits, sizeof v);
             break;
         }
-        case 1: v = double(std::int64_t(random() % 2000000000) - 1000000000) / double(1 << (random() % 12)); break;
-        case 2: v = double(random() % 100000000) * std::pow(10.0, int(random() % 44) - 22); break;
-        default: v = std::round(double(random() % 100000000)) / 1000; break;
+        case 1:
+            v = double(std::int64_t(random() % 2000000000) - 1000000000) / double(1 << (random() % 12));
+            break;
+        case 2:
+            v = double(random() % 100000000) * std::pow(10.0, int(random() % 44) - 22);
+            break;
+        default:
+            v = std::round(double(random() % 100000000)) / 1000;
+            break;
         }
         values.push_back(v);
     }

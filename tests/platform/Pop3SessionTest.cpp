@@ -157,12 +157,17 @@ TEST_P(Pop3SessionTls, IsRequiredAndVerifiedBeforeTheLogin)
 INSTANTIATE_TEST_SUITE_P(
     All, Pop3SessionTls,
     ::testing::Values(
-        TlsCase{"StlsOnPlainPort", Pop3Peer::Tls::StartTls, QStringLiteral("server"), QStringLiteral("server"), false, {}},
+        TlsCase{"StlsOnPlainPort",
+                Pop3Peer::Tls::StartTls,
+                QStringLiteral("server"),
+                QStringLiteral("server"),
+                false,
+                {}},
         TlsCase{"ImplicitTls", Pop3Peer::Tls::StartTls, QStringLiteral("server"), QStringLiteral("server"), true, {}},
         TlsCase{"ServerWithoutStls", Pop3Peer::Tls::None, QStringLiteral("server"), QStringLiteral("server"), false,
                 QStringLiteral("does not offer TLS")},
-        TlsCase{"UntrustedCertificate", Pop3Peer::Tls::StartTls, QStringLiteral("otherhost"),
-                QStringLiteral("server"), false, QStringLiteral("could not be verified")},
+        TlsCase{"UntrustedCertificate", Pop3Peer::Tls::StartTls, QStringLiteral("otherhost"), QStringLiteral("server"),
+                false, QStringLiteral("could not be verified")},
         // Trusted, but issued to another host name.
         TlsCase{"CertificateForAnotherHost", Pop3Peer::Tls::StartTls, QStringLiteral("otherhost"),
                 QStringLiteral("otherhost"), false, QStringLiteral("could not be verified")},
@@ -256,10 +261,11 @@ TEST(ReadReceivedMessage, BodiesInTheirEncodings)
          QStringLiteral("Grüße"), QStringLiteral("Date Received: 42394,5 end=\r\n")},
         {"base64 Latin-1",
          "Subject: =?iso-8859-1?B?TOl0dGVy?= =?iso-8859-1?B?IG9rZQ==?=\r\nContent-Type: text/plain; "
-         "charset=ISO-8859-1\r\nContent-Transfer-Encoding: BASE64\r\n\r\n" + QByteArray("caf\xe9\r\n").toBase64() + "\r\n",
+         "charset=ISO-8859-1\r\nContent-Transfer-Encoding: BASE64\r\n\r\n"
+             + QByteArray("caf\xe9\r\n").toBase64() + "\r\n",
          QStringLiteral("Létter oke"), QStringLiteral("café\r\n")},
-        {"folded subject", "Subject: Lab Analysis\r\n Received by Client\r\n\r\nx", QStringLiteral("Lab Analysis Received by Client"),
-         QStringLiteral("x")},
+        {"folded subject", "Subject: Lab Analysis\r\n Received by Client\r\n\r\nx",
+         QStringLiteral("Lab Analysis Received by Client"), QStringLiteral("x")},
         {"multipart: the plain-text part, not the HTML or the attachment",
          "Subject: m\r\nContent-Type: multipart/mixed; boundary=\"outer\"\r\n\r\npreamble\r\n--outer\r\n"
          "Content-Type: multipart/alternative; boundary=inner\r\n\r\n--inner\r\nContent-Type: text/html\r\n\r\n"

@@ -54,7 +54,7 @@ TEST(SafeNames, LongNamesAreCutToWhatTheFileSystemTakesAndStayApart)
         {QString(252, u'a'), true},
         {QString(300, u'a') + u'1', true},
         {QString(300, u'a') + u'2', true},
-        {QString(200, QChar(0xFC)), true},  // two bytes each
+        {QString(200, QChar(0xFC)), true},               // two bytes each
         {QString(10, u'b') + emoji.repeated(80), true},  // a pair of halves each
     };
     QStringList names;

@@ -1,6 +1,6 @@
+#include "platform/DateText.h"
 #include "sheetimport/CellRanges.h"
 #include "sheetimport/SheetGrid.h"
-#include "platform/DateText.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -56,9 +56,11 @@ TEST(CellRanges, RangeTextsSplitAndParse)
         int sheet;
         const char* range;
     } splits[] = {
-        {"[2]C3:C10", 2, "C3:C10"}, {"A1:A3", 1, "A1:A3"},          {"[x]A1:A3", 1, "A1:A3"},
-        {"[]A1:A3", 1, "A1:A3"},     {"[2.5]A1:A3", 1, "A1:A3"},      {"[0]A1:A3", 0, "A1:A3"},
-        {"[1]A1:A3*2", 1, "A1:A3*"}, {"[1]A1:A3+[2]B1:B3", 1, "A1:A3+"}, {"[1]A1:A3-", 1, "A1:A3-"},
+        {"[2]C3:C10", 2, "C3:C10"},  {"A1:A3", 1, "A1:A3"},
+        {"[x]A1:A3", 1, "A1:A3"},    {"[]A1:A3", 1, "A1:A3"},
+        {"[2.5]A1:A3", 1, "A1:A3"},  {"[0]A1:A3", 0, "A1:A3"},
+        {"[1]A1:A3*2", 1, "A1:A3*"}, {"[1]A1:A3+[2]B1:B3", 1, "A1:A3+"},
+        {"[1]A1:A3-", 1, "A1:A3-"},
     };
     for (const auto& c : splits) {
         SCOPED_TRACE(c.text);
@@ -76,14 +78,14 @@ TEST(CellRanges, RangeTextsSplitAndParse)
 TEST(CellRanges, RangesThatCannotBeReadAreRefusedByName)
 {
     const char* refused[] = {
-        "[1]B7",           // no last row
-        "",                // nothing
-        "[1]1:3",          // no letters: the row-number column
-        "[1]$1:$3",        // the same with "$"
-        "[1]A1B2",         // no last column
-        "[1]A-1:A2",       // not letters
-        "[1]XFE1:XFE2",    // past the last column
-        "[1]A0:A2",        // above the first row
+        "[1]B7",                 // no last row
+        "",                      // nothing
+        "[1]1:3",                // no letters: the row-number column
+        "[1]$1:$3",              // the same with "$"
+        "[1]A1B2",               // no last column
+        "[1]A-1:A2",             // not letters
+        "[1]XFE1:XFE2",          // past the last column
+        "[1]A0:A2",              // above the first row
         "[1]A1048577:A1048577",  // a first row past the last row
         "[0]A1:A2",
         "[-1]A1:A2",
@@ -116,7 +118,8 @@ TEST(CellRanges, RangesThatCannotBeReadAreRefusedByName)
 TEST(SheetGrid, CellTextsFollowTheirTypes)
 {
     const QLocale locale(QLocale::English, QLocale::UnitedStates);
-    auto text = [&](CellType type, double number, bool date = false, bool boolean = false, const QString& s = QString()) {
+    auto text = [&](CellType type, double number, bool date = false, bool boolean = false,
+                    const QString& s = QString()) {
         SheetCell cell;
         cell.Type = type;
         cell.Number = number;
@@ -273,15 +276,9 @@ TEST(SheetGrid, TheReaderIsChosenByTheLastSuffixOrTheFirstBytes)
         QByteArray bytes;
         const char* a1;  // nullptr: refused
     } cases[] = {
-        {"lab.xls.csv", "a,b\n", "a"},
-        {"x.xlsx.d/data.csv", "a,b\n", "a"},
-        {"x.xlsx.d/data", "a,b\n", "a"},
-        {"notes.xlsx.txt", "a;b\n", "a"},
-        {"BOOK.XLSX", xlsx, "Parameter"},
-        {"book.dat", xlsx, "Parameter"},
-        {"book", xls, "Parameter"},
-        {"book.xls.bak", xls, "Parameter"},
-        {"text.xlsx", "a,b\n", nullptr},
+        {"lab.xls.csv", "a,b\n", "a"},    {"x.xlsx.d/data.csv", "a,b\n", "a"}, {"x.xlsx.d/data", "a,b\n", "a"},
+        {"notes.xlsx.txt", "a;b\n", "a"}, {"BOOK.XLSX", xlsx, "Parameter"},    {"book.dat", xlsx, "Parameter"},
+        {"book", xls, "Parameter"},       {"book.xls.bak", xls, "Parameter"},  {"text.xlsx", "a,b\n", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,14 +3,14 @@
 #include "sheetimport/LabImportFixture.h"
 
 #include "data/ZemoMessage.h"
+#include "lists/CompanyForm.h"
+#include "platform/Folders.h"
+#include "platform/ui/FileChooser.h"
 #include "sheetimport/ExcelScriptsForm.h"
 #include "sheetimport/ImportExcelForm.h"
 #include "sheetimport/RangeGridView.h"
 #include "sheetimport/RangeRowsModel.h"
 #include "sheetimport/SheetGridModel.h"
-#include "lists/CompanyForm.h"
-#include "platform/Folders.h"
-#include "platform/ui/FileChooser.h"
 #include "support/WidgetSupport.h"
 
 #include <QContextMenuEvent>
@@ -68,9 +68,9 @@ protected:
     {
         QAbstractItemModel* model = form->Grid->model();
         form->Grid->setCurrentIndex(model->index(firstRow - 1, firstColumn - 1));
-        form->Grid->selectionModel()->select(
-            QItemSelection(model->index(firstRow - 1, firstColumn - 1), model->index(lastRow - 1, lastColumn - 1)),
-            QItemSelectionModel::ClearAndSelect);
+        form->Grid->selectionModel()->select(QItemSelection(model->index(firstRow - 1, firstColumn - 1),
+                                                            model->index(lastRow - 1, lastColumn - 1)),
+                                             QItemSelectionModel::ClearAndSelect);
     }
 
     bool tabShown(QWidget* sheet) const { return form->PageControl1->isTabVisible(form->PageControl1->indexOf(sheet)); }
@@ -89,10 +89,14 @@ TEST_F(ImportExcelFormTest, EveryControlCaptionAndTheSetUpOnce)
     EXPECT_EQ(LabelOf(form->HeaderGrid), QStringLiteral("Header Information"));
     EXPECT_EQ(LabelOf(form->ResultGrid), QStringLiteral("Result Information"));
     const std::pair<QAbstractButton*, const char*> buttons[] = {
-        {form->OpenScriptBtn, "&Open Script"},         {form->SaveScriptBtn, "&Save Script"},
-        {form->RangeSelectBtn, "&Use selected range"}, {form->RangeCancelBtn, "Cancel &range selection"},
-        {form->ImportBtn, "&Import"},                  {form->CancelBtn, "Cancel"},
-        {form->HelpBtn, "Help"},                       {form->FileNameBrowseBtn, "..."},
+        {form->OpenScriptBtn, "&Open Script"},
+        {form->SaveScriptBtn, "&Save Script"},
+        {form->RangeSelectBtn, "&Use selected range"},
+        {form->RangeCancelBtn, "Cancel &range selection"},
+        {form->ImportBtn, "&Import"},
+        {form->CancelBtn, "Cancel"},
+        {form->HelpBtn, "Help"},
+        {form->FileNameBrowseBtn, "..."},
     };
     for (const auto& [button, caption] : buttons)
         EXPECT_EQ(button->text(), QLatin1String(caption));
@@ -305,7 +309,8 @@ TEST_F(ImportExcelFormTest, PickingARangeWritesItsTextAndRefusesASelectionThatDo
         form->PageEdit->setValue(p.page);
         select(p.cells[0], p.cells[1], p.cells[2], p.cells[3]);
         // A right-click on the sheet takes the selection too.
-        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), form->Grid->viewport()->mapToGlobal(QPoint(5, 5)));
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                form->Grid->viewport()->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(form->Grid->viewport(), &click);
         if (p.range) {
             EXPECT_TRUE(prompts.requests().empty());
@@ -374,7 +379,8 @@ TEST_F(ImportExcelFormTest, ScriptsAreSavedAndOpenedThroughThePicker)
         picker.FormActivate();
         EXPECT_EQ(picker.windowTitle(), QStringLiteral("Open Excel Import Script"));
         EXPECT_FALSE(picker.SaveMode);
-        const QList<QListWidgetItem*> found = picker.ScriptListBox->findItems(QStringLiteral("Older"), Qt::MatchExactly);
+        const QList<QListWidgetItem*> found = picker.ScriptListBox->findItems(QStringLiteral("Older"),
+                                                                              Qt::MatchExactly);
         EXPECT_EQ(found.size(), 1);
         if (!found.isEmpty())
             found.first()->setSelected(true);

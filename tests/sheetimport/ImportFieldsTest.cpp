@@ -71,20 +71,20 @@ TEST(ImportFields, NumbersIntegersAndFlags)
         double number;  // with -1 for "no number"
     } numbers[] = {
         {"45000", &kUs, 45000}, {"0.125", &kUs, 0.125},  {"1,5", &kGerman, 1.5}, {"0.125", &kGerman, 0.125},
-        {"1,5", &kUs, -1},      {"1,000.5", &kUs, -1},    {"n.d.", &kUs, -1},     {"", &kUs, -1},
+        {"1,5", &kUs, -1},      {"1,000.5", &kUs, -1},   {"n.d.", &kUs, -1},     {"", &kUs, -1},
         {" 4.5 ", &kUs, 4.5},   {"-2E-3", &kUs, -0.002}, {"inf", &kUs, -1},
     };
     for (const auto& c : numbers)
         EXPECT_DOUBLE_EQ(ImportNumber(QString::fromUtf8(c.text), -1, *c.locale), c.number) << c.text;
 
-    const std::pair<const char*, int> integers[] = {{"12", 12}, {" 7 ", 7}, {"abc", 0}, {"", 0}, {"1.5", 0},
-                                                    {"-3", -3}, {"99999999999", 0}};
+    const std::pair<const char*, int> integers[] = {{"12", 12}, {" 7 ", 7}, {"abc", 0},        {"", 0},
+                                                    {"1.5", 0}, {"-3", -3}, {"99999999999", 0}};
     for (const auto& [text, value] : integers)
         EXPECT_EQ(ImportInteger(QLatin1String(text)), value) << text;
 
     const std::pair<const char*, const char*> temperatures[] = {
-        {"\u00b0C", "Celsius"}, {"c", "Celsius"},       {"Celsius", "Celsius"},
-        {"F", "Fahrenheit"},    {"", "Fahrenheit"},     {"Kelvin", "Fahrenheit"},
+        {"\u00b0C", "Celsius"}, {"c", "Celsius"},   {"Celsius", "Celsius"},
+        {"F", "Fahrenheit"},    {"", "Fahrenheit"}, {"Kelvin", "Fahrenheit"},
     };
     for (const auto& [text, units] : temperatures)
         EXPECT_EQ(ImportTemperatureUnits(QString::fromUtf8(text)), QLatin1String(units)) << text;
@@ -95,7 +95,7 @@ TEST(ImportFields, NumbersIntegersAndFlags)
     for (const auto& [values, flag] : disposed)
         EXPECT_EQ(ImportDisposed(values), flag) << values.join(QLatin1Char(',')).toStdString();
 
-    const std::pair<const char*, bool> detectable[] = {{"YES", true}, {"y", true},     {"Yes", true},
+    const std::pair<const char*, bool> detectable[] = {{"YES", true},   {"y", true},   {"Yes", true},
                                                        {"true", false}, {"No", false}, {"yes!", false}};
     for (const auto& [text, flag] : detectable)
         EXPECT_EQ(ImportDetectable(QLatin1String(text)), flag) << text;

@@ -1,8 +1,8 @@
-#include "sheetimport/ExcelScriptsForm.h"
-#include "sheetimport/ImportScripts.h"
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
 #include "platform/Prompt.h"
+#include "sheetimport/ExcelScriptsForm.h"
+#include "sheetimport/ImportScripts.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -61,8 +61,8 @@ TEST(ImportScripts, ReadingFollowsTheCountsInTheFile)
         size_t headers;
         size_t results;
     } cases[] = {
-        {"[HeaderInfo]\nNumber=31\n", 31, 31},     // ResultInfo's count defaults to the header count
-        {"[ResultInfo]\nNumber=2\n", 0, 2},        // no header count: no header rows
+        {"[HeaderInfo]\nNumber=31\n", 31, 31},  // ResultInfo's count defaults to the header count
+        {"[ResultInfo]\nNumber=2\n", 0, 2},     // no header count: no header rows
         {"[HeaderInfo]\nNumber=abc\n", 0, 0},
         {"[HeaderInfo]\nNumber=999999999\n", size_t(kMaxScriptRows), size_t(kMaxScriptRows)},
     };
@@ -114,8 +114,9 @@ TEST(ImportScripts, TheFileKeepsItsLayout)
                          "Header 2=Field 2\nCell Range 2=[1]B2:B2\n\n"
                          "[ResultInfo]\nNumber=1\nHeader 1=Column 1\nCell Range 1=[2]C2:C11\n"));
 
-    test::WriteFileBytes(path, "; mine\r\n[HeaderInfo]\r\nnumber=1\r\nHeader 1=Old\r\nExtra=kept\r\n\r\n"
-                               "[ResultInfo]\r\nNumber=0\r\n");
+    test::WriteFileBytes(path,
+                         "; mine\r\n[HeaderInfo]\r\nnumber=1\r\nHeader 1=Old\r\nExtra=kept\r\n\r\n"
+                         "[ResultInfo]\r\nNumber=0\r\n");
     WriteScript(data.path(), QStringLiteral("Soil"), Mapping(2, 1));
     EXPECT_EQ(test::ReadFileBytes(path),
               QByteArray("; mine\r\n[HeaderInfo]\r\nnumber=2\r\nHeader 1=Field 1\r\nExtra=kept\r\n"

@@ -4,11 +4,11 @@
 // fixtures (tests/fixtures/sheets/lab.xlsx and lab.csv).
 #pragma once
 
+#include "lab/LabEditorFixture.h"
+#include "lists/CompanyRecords.h"
 #include "sheetimport/ImportFields.h"
 #include "sheetimport/ImportScripts.h"
-#include "lab/LabEditorFixture.h"
 #include "sheetimport/LabImport.h"
-#include "lists/CompanyRecords.h"
 
 #include <optional>
 #include <utility>
@@ -28,23 +28,36 @@ inline SImportScript LabScript()
     SImportScript script;
     const QStringList labels = ImportHeaderLabels();
     const std::pair<int, const char*> header[] = {
-        {kImportLabReferenceRow, "B2"},      {kImportClientRow, "B3"},        {kImportProjectRow, "B4"},
-        {kImportSampleNumberRow, "B5"},      {kImportParametersRow, "B6"},    {kImportSequenceRow, "B7"},
-        {kImportContainerRow, "B8"},         {kImportContainerVolumeRow, "B9"}, {kImportVolumeUnitsRow, "B10"},
-        {kImportPreservativeRow, "B11"},     {kImportArrivalTemperatureRow, "B12"},
-        {kImportTemperatureUnitsRow, "B13"}, {kImportCOCRow, "B14"},          {kImportDateAnalysedRow, "B15"},
-        {kImportDateCollectedRow, "B16"},    {kImportDateReceivedRow, "B17"}, {kImportShippingCompanyRow, "B18"},
-        {kImportTrackingIDRow, "B19"},       {kImportStoragePeriodRow, "B20"},
-        {kImportStoragePeriodUnitsRow, "B21"}, {kImportDisposedRow, "B22"},
+        {kImportLabReferenceRow, "B2"},
+        {kImportClientRow, "B3"},
+        {kImportProjectRow, "B4"},
+        {kImportSampleNumberRow, "B5"},
+        {kImportParametersRow, "B6"},
+        {kImportSequenceRow, "B7"},
+        {kImportContainerRow, "B8"},
+        {kImportContainerVolumeRow, "B9"},
+        {kImportVolumeUnitsRow, "B10"},
+        {kImportPreservativeRow, "B11"},
+        {kImportArrivalTemperatureRow, "B12"},
+        {kImportTemperatureUnitsRow, "B13"},
+        {kImportCOCRow, "B14"},
+        {kImportDateAnalysedRow, "B15"},
+        {kImportDateCollectedRow, "B16"},
+        {kImportDateReceivedRow, "B17"},
+        {kImportShippingCompanyRow, "B18"},
+        {kImportTrackingIDRow, "B19"},
+        {kImportStoragePeriodRow, "B20"},
+        {kImportStoragePeriodUnitsRow, "B21"},
+        {kImportDisposedRow, "B22"},
     };
     for (const QString& label : labels)
         script.HeaderRows.push_back({label, QString()});
     for (const auto& [row, cell] : header)
         script.HeaderRows[size_t(row - 1)].CellRange = QStringLiteral("[1]%1:%1").arg(QLatin1String(cell));
     const char* const columns[] = {"A", "", "B", "C", "D", "E", "F", "G", "H", "I"};
-    const QStringList resultLabels = ImportResultLabels(
-        {{DescriptorNormal, QStringLiteral("Analyst"), {}}, {DescriptorYesNo, QStringLiteral("Diluted"), {}},
-         {DescriptorLookup, QStringLiteral("Qualifier"), {}}});
+    const QStringList resultLabels = ImportResultLabels({{DescriptorNormal, QStringLiteral("Analyst"), {}},
+                                                         {DescriptorYesNo, QStringLiteral("Diluted"), {}},
+                                                         {DescriptorLookup, QStringLiteral("Qualifier"), {}}});
     for (int i = 0; i < resultLabels.size(); ++i) {
         const QString column = QLatin1String(columns[i]);
         script.ResultRows.push_back(

@@ -2,12 +2,12 @@
 // files, a real database, the lists of a small laboratory.
 #include "sheetimport/LabImportFixture.h"
 
+#include "data/ZemoMessage.h"
+#include "lists/CompanyRecords.h"
 #include "sheetimport/CellRanges.h"
 #include "sheetimport/ImportFields.h"
 #include "sheetimport/LabImport.h"
 #include "sheetimport/SheetGrid.h"
-#include "data/ZemoMessage.h"
-#include "lists/CompanyRecords.h"
 #include "support/AnalysisBuilder.h"
 
 using namespace orvo;
@@ -72,8 +72,9 @@ TEST_F(LabImportTest, ALabsSheetBecomesAStoredAnalysisWithEveryFieldResultAndDes
         lists.StoragePeriods.resize(2);
         ASSERT_TRUE(lists.SaveStoragePeriods());
         catalogue.Clear();
-        db->exec(QStringLiteral("DELETE FROM \"LX_Lab\"; DELETE FROM \"LX_LabResults\"; "
-                                "DELETE FROM \"LX_LabDescriptors\"; DELETE FROM \"LX_LabTracking\";"));
+        db->exec(
+            QStringLiteral("DELETE FROM \"LX_Lab\"; DELETE FROM \"LX_LabResults\"; "
+                           "DELETE FROM \"LX_LabDescriptors\"; DELETE FROM \"LX_LabTracking\";"));
         prompts.clear();
         companiesAdded.clear();
         added = 6;
@@ -134,8 +135,8 @@ TEST_F(LabImportTest, SheetCellsImportAsTheirFileMeansThem)
         script.ResultRows.resize(kImportResultRows);
         script.ResultRows[kImportResultRow - 1].CellRange = QLatin1String(c.result);
         script.ResultRows[kImportParameterRow - 1].CellRange = QLatin1String(c.parameter);
-        const std::optional<TLabData> built =
-            importer().Build(EvaluateImportRanges(grid, script, 3), ImportResultLabels(lists.LabResultDescriptors));
+        const std::optional<TLabData> built = importer().Build(EvaluateImportRanges(grid, script, 3),
+                                                               ImportResultLabels(lists.LabResultDescriptors));
         ASSERT_TRUE(built);
         EXPECT_DOUBLE_EQ(built->DateAnalysed, c.day);
         std::vector<double> concentrations;
@@ -302,8 +303,8 @@ TEST_F(LabImportTest, ResultsAppendedBeyondARangeStartWithDefinedValues)
         double concentration;
         bool detectable;
     } expected[] = {
-        {"lead", 2, 0.5, true},  {"Zinc", 3, -1, false}, {"Unknown", 0, -1, false},
-        {"", 4, 7, true},         {"", 0, 45000, true},  {"", 0, -1, false},
+        {"lead", 2, 0.5, true}, {"Zinc", 3, -1, false}, {"Unknown", 0, -1, false},
+        {"", 4, 7, true},       {"", 0, 45000, true},   {"", 0, -1, false},
     };
     for (size_t i = 0; i < results.size(); ++i) {
         SCOPED_TRACE(i);
@@ -342,10 +343,10 @@ TEST_F(LabImportTest, AResultIsDetectedByItsDetectableValueOrElseByBeingANumber)
         double concentration;
         bool detected;
     } cases[] = {
-        {"0.004", "", 0.004, true},  {"0.9", "Y", 0.9, true},     {"0.02", "No", 0.02, false},
+        {"0.004", "", 0.004, true},    {"0.9", "Y", 0.9, true},  {"0.02", "No", 0.02, false},
         {"0.02", "true", 0.02, false}, {"<0.5", "", 0.5, false}, {" < 0.25 ", "", 0.25, false},
-        {"<0.5", "yes", 0.5, false}, {"<", "", -1, false},        {"<n.d.", "", -1, false},
-        {"n.d.", "", -1, false},     {"", "", -1, false},         {"", "yes", -1, true},
+        {"<0.5", "yes", 0.5, false},   {"<", "", -1, false},     {"<n.d.", "", -1, false},
+        {"n.d.", "", -1, false},       {"", "", -1, false},      {"", "yes", -1, true},
     };
     SImportValues values = emptyValues();
     QStringList parameters, results, detectables;
@@ -408,9 +409,9 @@ TEST_F(LabImportTest, ARangeThatCannotBeReadIsRefusedByNameBeforeAnythingHappens
         int row;
         const char* range;
     } cases[] = {
-        {true, kImportDisposalMethodRow, "[1]B7"},          {true, kImportClientRow, "[1]$1:$3"},
-        {false, kImportParameterRow, "[0]A1:A2"},         {false, kImportResultRows + 3, "[256]A1:A2"},
-        {false, kImportUnitsRow, "[1]XFE1:XFE2"},         {true, kImportLabReferenceRow, "B2:B"},
+        {true, kImportDisposalMethodRow, "[1]B7"}, {true, kImportClientRow, "[1]$1:$3"},
+        {false, kImportParameterRow, "[0]A1:A2"},  {false, kImportResultRows + 3, "[256]A1:A2"},
+        {false, kImportUnitsRow, "[1]XFE1:XFE2"},  {true, kImportLabReferenceRow, "B2:B"},
     };
     SheetGrid grid;
     grid.LoadWorkbook(SheetFixture("lab.xlsx"));
@@ -448,14 +449,15 @@ TEST_F(LabImportTest, AFailureWhileStoringLeavesNoHalfWrittenAnalysis)
         SheetGrid grid;
         grid.LoadWorkbook(SheetFixture("lab.csv"));
         LabImport import = importer();
-        const std::optional<TLabData> built =
-            import.Build(EvaluateImportRanges(grid, LabScript(), 3), ImportResultLabels(lists.LabResultDescriptors));
+        const std::optional<TLabData> built = import.Build(EvaluateImportRanges(grid, LabScript(), 3),
+                                                           ImportResultLabels(lists.LabResultDescriptors));
         ASSERT_TRUE(built);
         EXPECT_EQ(import.Store(*built), nullptr);
         EXPECT_EQ(catalogue.Count(), 0);
         for (const char* part : {Tables::Lab, Tables::LabResults, Tables::LabDescriptors, Tables::LabTracking})
             EXPECT_EQ(rows(part), 0) << part;
-        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM \"LKP_Clients\" WHERE \"CompanyName\" = 'Elbe Water'")), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM \"LKP_Clients\" WHERE \"CompanyName\" = 'Elbe Water'")),
+                  1);
         EXPECT_EQ(prompts.requests().back().caption, QLatin1String(kMethodErrorCaption));
         db->exec(QStringLiteral("DROP TRIGGER \"fail_%1\";").arg(QLatin1String(table)));
     }

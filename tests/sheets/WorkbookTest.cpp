@@ -104,10 +104,10 @@ TEST(Workbook, XlsxReadsEveryValidFormOfCell)
     Workbook book = Workbook::openExcel(Fixture("forms.xlsx"));
     const Sheet& s = book.sheet(0);
     ExpectNumber(s, 0, 0, 45000);
-    ExpectNumber(s, 1, 0, 45000, true);     // built-in date format 14
-    ExpectNumber(s, 2, 0, 45000.5, true);   // "yyyy\-mm\-dd hh:mm"
-    ExpectNumber(s, 3, 0, 45000);           // 0.00" d": the d is quoted
-    ExpectNumber(s, 4, 0, 45000);           // [Red]0.0
+    ExpectNumber(s, 1, 0, 45000, true);    // built-in date format 14
+    ExpectNumber(s, 2, 0, 45000.5, true);  // "yyyy\-mm\-dd hh:mm"
+    ExpectNumber(s, 3, 0, 45000);          // 0.00" d": the d is quoted
+    ExpectNumber(s, 4, 0, 45000);          // [Red]0.0
     ExpectNumber(s, 0, 1, 2, false, CellType::FloatFormula);
     ExpectText(s, 1, 1, QStringLiteral("ab"), CellType::StringFormula);
     ExpectBoolean(s, 2, 1, true, CellType::BooleanFormula);
@@ -124,7 +124,7 @@ TEST(Workbook, XlsxReadsEveryValidFormOfCell)
     ExpectBoolean(s, 1, 4, false);
     EXPECT_EQ(s.cell(2, 4)->Type, CellType::Error);
     ExpectText(s, 3, 4, QStringLiteral(" spaced "));
-    EXPECT_FALSE(s.cell(4, 4));  // an empty cell element
+    EXPECT_FALSE(s.cell(4, 4));      // an empty cell element
     ExpectNumber(s, 5, 4, -0.0015);  // after a comment holding "</row>"
     ExpectText(s, kMaxSheetColumns - 1, kMaxSheetRows - 1, QStringLiteral("Lead"));
     EXPECT_EQ(s.cellCount(), 21u);
@@ -193,8 +193,9 @@ TEST(Workbook, HostileWorkbooksAreRefusedQuickly)
             Workbook book = Workbook::openExcel(Fixture(c.file));
             book.sheet(0);
         });
-        EXPECT_TRUE(std::any_of(c.reasons.begin(), c.reasons.end(), [&](const QString& r) { return message.contains(r); }))
-            << message.toStdString();
+        EXPECT_TRUE(std::any_of(c.reasons.begin(), c.reasons.end(), [&](const QString& r) {
+            return message.contains(r);
+        })) << message.toStdString();
         EXPECT_LT(timer.elapsed(), 60000);
     }
 }
@@ -209,9 +210,14 @@ void WriteXlsx(const QString& path, const std::map<std::string, std::string>& re
     std::map<std::string, std::string> parts = {
         {"xl/_rels/workbook.xml.rels",
          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"rId1\" Type=\"" + kRelations + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-         "<Relationship Id=\"rId2\" Type=\"" + kRelations + "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
-         "<Relationship Id=\"rId3\" Type=\"" + kRelations + "/styles\" Target=\"styles.xml\"/></Relationships>"},
+         "<Relationship Id=\"rId1\" Type=\""
+             + kRelations
+             + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+               "<Relationship Id=\"rId2\" Type=\""
+             + kRelations
+             + "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+               "<Relationship Id=\"rId3\" Type=\""
+             + kRelations + "/styles\" Target=\"styles.xml\"/></Relationships>"},
         {"xl/workbook.xml", "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRelations
                                 + "\"><sheets><sheet name=\"Results\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
                                   "</workbook>"},
@@ -227,8 +233,8 @@ void WriteXlsx(const QString& path, const std::map<std::string, std::string>& re
     zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_TRUE(zip);
     for (const auto& [name, bytes] : parts) {
-        const zip_int64_t index =
-            zip_file_add(zip, name.c_str(), zip_source_buffer(zip, bytes.data(), bytes.size(), 0), ZIP_FL_OVERWRITE);
+        const zip_int64_t index = zip_file_add(zip, name.c_str(), zip_source_buffer(zip, bytes.data(), bytes.size(), 0),
+                                               ZIP_FL_OVERWRITE);
         zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     }
     ASSERT_EQ(zip_close(zip), 0);
@@ -396,12 +402,12 @@ TEST(Workbook, XlsStreamFromTheChildIsChecked)
         QByteArray stream;
         const char* reason;
     } cases[] = {
-        {QByteArray("C\0\0\0\0\0\0f", 8), "stopped early"},                      // cut inside a number
-        {QByteArray(""), "stopped early"},                                       // nothing at all
-        {QByteArray("E\x05\0\0\0gone.", 10), "gone."},                           // the child's reason
-        {QByteArray("C\0\0\x10\0\0\0b\1Z", 10), "outside the sheet's limits"},   // row 1,048,577
-        {QByteArray("C\0\0\0\0\0\0s\xff\xff\xff\x7fZ", 13), "stopped early"},    // a text longer than the stream
-        {QByteArray("Q", 1), "stopped early"},                                   // an unknown record
+        {QByteArray("C\0\0\0\0\0\0f", 8), "stopped early"},                     // cut inside a number
+        {QByteArray(""), "stopped early"},                                      // nothing at all
+        {QByteArray("E\x05\0\0\0gone.", 10), "gone."},                          // the child's reason
+        {QByteArray("C\0\0\x10\0\0\0b\1Z", 10), "outside the sheet's limits"},  // row 1,048,577
+        {QByteArray("C\0\0\0\0\0\0s\xff\xff\xff\x7fZ", 13), "stopped early"},   // a text longer than the stream
+        {QByteArray("Q", 1), "stopped early"},                                  // an unknown record
     };
     for (const auto& c : cases) {
         Sheet sheet;
@@ -444,7 +450,8 @@ TEST(Sheet, AColumnWalkedAtOnceGivesTheCellsOfEachRow)
                 sheet.addNumber(column, row, CellType::Float, row * 100 + column, false);
     sheet.finish();
     for (int column = 0; column <= 12; ++column) {
-        for (const auto& [first, last] : {std::pair(0, 299), std::pair(3, 3), std::pair(17, 140), std::pair(250, 400)}) {
+        for (const auto& [first, last] :
+             {std::pair(0, 299), std::pair(3, 3), std::pair(17, 140), std::pair(250, 400)}) {
             SCOPED_TRACE(testing::Message() << column << " " << first << ":" << last);
             std::vector<std::pair<int, double>> expected, walked;
             for (int row = first; row <= last; ++row)
@@ -467,11 +474,12 @@ QString WriteCsv(const test::TempFolder& dir, const QByteArray& bytes)
 TEST(Csv, FieldsStayTheTextThatWasRead)
 {
     test::TempFolder dir;
-    Workbook csv = Workbook::openCsv(WriteCsv(dir, "\xEF\xBB\xBFParameter,Result,Note\r\n"
-                                                   "Lead,0.125,\"a, b\"\r\n"
-                                                   "Zinc,-1.5E-3,\"say \"\"hi\"\"\nnext line\"\n"
-                                                   ",,\n"
-                                                   "\"12\",045001,56,x\n"));
+    Workbook csv = Workbook::openCsv(WriteCsv(dir,
+                                              "\xEF\xBB\xBFParameter,Result,Note\r\n"
+                                              "Lead,0.125,\"a, b\"\r\n"
+                                              "Zinc,-1.5E-3,\"say \"\"hi\"\"\nnext line\"\n"
+                                              ",,\n"
+                                              "\"12\",045001,56,x\n"));
     EXPECT_EQ(csv.sheetNames(), QStringList({"r.csv"}));
     const Sheet& s = csv.sheet(0);
     ExpectText(s, 0, 0, QStringLiteral("Parameter"));
@@ -520,7 +528,10 @@ TEST(Csv, ANulRefusesTheFileAndUtf16IsDecoded)
         EXPECT_EQ(s.rowCount(), 2);
     }
     // A NUL anywhere, also one UTF-16 spells, and UTF-16 without its mark.
-    for (const QByteArray& bytes : {QByteArray("a,\0b,c\n", 7), QByteArray("\xFF\xFE" "a\0,\0\0\0", 8),
+    for (const QByteArray& bytes : {QByteArray("a,\0b,c\n", 7),
+                                    QByteArray("\xFF\xFE"
+                                               "a\0,\0\0\0",
+                                               8),
                                     little.mid(2)}) {
         const QString message = ErrorOf([&] { Workbook::openCsv(WriteCsv(dir, bytes)); });
         EXPECT_TRUE(message.contains(QLatin1String("not a text file (it holds a NUL byte)"))) << message.toStdString();

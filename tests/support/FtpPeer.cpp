@@ -16,11 +16,11 @@ FtpPeer::FtpPeer(const QString& user, const QString& password, Security security
         QDir(m_dir.path()).mkpath(QStringLiteral("home/ORVO/LabResults"));
     WriteFileBytes(m_dir.filePath(QStringLiteral("commands.log")), QByteArray());
     WriteFileBytes(m_dir.filePath(QStringLiteral("wire.log")), QByteArray());
-    QStringList arguments{QStringLiteral("--home"), top(),
-                          QStringLiteral("--user"), user,
-                          QStringLiteral("--password"), password,
+    QStringList arguments{QStringLiteral("--home"),        top(),
+                          QStringLiteral("--user"),        user,
+                          QStringLiteral("--password"),    password,
                           QStringLiteral("--command-log"), m_dir.filePath(QStringLiteral("commands.log")),
-                          QStringLiteral("--wire-log"), m_dir.filePath(QStringLiteral("wire.log"))};
+                          QStringLiteral("--wire-log"),    m_dir.filePath(QStringLiteral("wire.log"))};
     if (layout != Layout::LoginAtTop)
         arguments << QStringLiteral("--login-folder") << QStringLiteral("login");
     if (security == Security::ExplicitTls)

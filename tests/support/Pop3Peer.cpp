@@ -30,19 +30,29 @@ Pop3Peer::Pop3Peer(const Options& options)
     if (!m_folder.isValid())
         throw std::runtime_error("cannot make the POP3 peer's folder");
 
-    QStringList args{QStringLiteral("--folder"), m_folder.path(), QStringLiteral("--tls"),
+    QStringList args{QStringLiteral("--folder"),
+                     m_folder.path(),
+                     QStringLiteral("--tls"),
                      options.tls == Tls::StartTls ? QStringLiteral("starttls") : QStringLiteral("none"),
-                     QStringLiteral("--cert"), FixturePath(QStringLiteral("mail/%1.pem").arg(options.certificate)),
-                     QStringLiteral("--key"), FixturePath(QStringLiteral("mail/%1.key").arg(options.certificate)),
-                     QStringLiteral("--user"), options.user, QStringLiteral("--password"), options.password};
+                     QStringLiteral("--cert"),
+                     FixturePath(QStringLiteral("mail/%1.pem").arg(options.certificate)),
+                     QStringLiteral("--key"),
+                     FixturePath(QStringLiteral("mail/%1.key").arg(options.certificate)),
+                     QStringLiteral("--user"),
+                     options.user,
+                     QStringLiteral("--password"),
+                     options.password};
 
-    StartPeer(m_process, QStringLiteral("pop3_peer.py"), args, [this](const QByteArray& line) {
-        if (line.startsWith("PORT "))
-            m_port = line.mid(5).toInt();
-        else if (line.startsWith("TLSPORT "))
-            m_tlsPort = line.mid(8).toInt();
-        return line == "READY" && m_port > 0;
-    }, 30000);
+    StartPeer(
+        m_process, QStringLiteral("pop3_peer.py"), args,
+        [this](const QByteArray& line) {
+            if (line.startsWith("PORT "))
+                m_port = line.mid(5).toInt();
+            else if (line.startsWith("TLSPORT "))
+                m_tlsPort = line.mid(8).toInt();
+            return line == "READY" && m_port > 0;
+        },
+        30000);
 }
 
 Pop3Peer::~Pop3Peer()

@@ -21,12 +21,12 @@ SmsPeer::SmsPeer(Reply reply, int httpStatus, const QString& certificate)
 {
     const QString log = m_dir.filePath(QStringLiteral("requests.log"));
     WriteFileBytes(log, QByteArray());
-    m_port = StartPortPeer(
-        m_process, QStringLiteral("sms_peer.py"),
-        {QStringLiteral("--cert"), FixturePath(QStringLiteral("mail/%1.pem").arg(certificate)),
-         QStringLiteral("--key"), FixturePath(QStringLiteral("mail/%1.key").arg(certificate)), QStringLiteral("--log"),
-         log, QStringLiteral("--reply"), reply == Reply::Accept ? QStringLiteral("accept") : QStringLiteral("reject"),
-         QStringLiteral("--status"), QString::number(httpStatus)});
+    m_port = StartPortPeer(m_process, QStringLiteral("sms_peer.py"),
+                           {QStringLiteral("--cert"), FixturePath(QStringLiteral("mail/%1.pem").arg(certificate)),
+                            QStringLiteral("--key"), FixturePath(QStringLiteral("mail/%1.key").arg(certificate)),
+                            QStringLiteral("--log"), log, QStringLiteral("--reply"),
+                            reply == Reply::Accept ? QStringLiteral("accept") : QStringLiteral("reject"),
+                            QStringLiteral("--status"), QString::number(httpStatus)});
 }
 
 SmsPeer::~SmsPeer()

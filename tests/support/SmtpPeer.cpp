@@ -46,8 +46,8 @@ ReceivedMail ReadMail(const QString& path)
     mail.bodyEncoding = m.value("body_encoding").toString();
     for (const QJsonValue& v : m.value("attachments").toArray()) {
         const QJsonObject a = v.toObject();
-        mail.attachments.push_back({a.value("filename").toString(), a.value("content_type").toString(),
-                                    FromBase64(a.value("data"))});
+        mail.attachments.push_back(
+            {a.value("filename").toString(), a.value("content_type").toString(), FromBase64(a.value("data"))});
     }
     return mail;
 }

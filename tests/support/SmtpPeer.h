@@ -16,7 +16,7 @@ namespace orvo::test {
 struct ReceivedAttachment {
     QString fileName;  // as a mail client reads it
     QString contentType;
-    QByteArray data;   // decoded
+    QByteArray data;  // decoded
 };
 
 // One message as the server got it: envelope, the raw data and what a mail
@@ -27,9 +27,9 @@ struct ReceivedMail {
     QString login;  // the authenticated user, empty without login
     bool tls = false;
     QByteArray raw;
-    QString subject;                                    // decoded
-    std::vector<std::pair<QString, QString>> headers;   // top-level, decoded
-    QByteArray body;  // the decoded bytes of the text part
+    QString subject;                                   // decoded
+    std::vector<std::pair<QString, QString>> headers;  // top-level, decoded
+    QByteArray body;                                   // the decoded bytes of the text part
     QString bodyCharset;
     QString bodyEncoding;
     std::vector<ReceivedAttachment> attachments;

@@ -70,8 +70,8 @@ void StartPeer(QProcess& process, const QString& script, const QStringList& argu
     }
     process.kill();
     process.waitForFinished(3000);
-    throw std::runtime_error(("the test peer " + script + " did not start (its errors are above): " + output)
-                                 .toStdString());
+    throw std::runtime_error(
+        ("the test peer " + script + " did not start (its errors are above): " + output).toStdString());
 }
 
 int StartPortPeer(QProcess& process, const QString& script, const QStringList& arguments)

@@ -4,8 +4,8 @@
 #include <QByteArray>
 #include <QLocale>
 #include <QProcess>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>

@@ -35,7 +35,8 @@ TEST_F(XmlReaderTest, AcceptedForms)
     const AcceptedCase cases[] = {
         {"empty file", "", ""},
         {"blanks and line ends only", " \r\n\t\n", ""},
-        {"declaration, document type, comment", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!DOCTYPE a>\n<!-- a comment -->\n<a></a>", "a"},
+        {"declaration, document type, comment",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!DOCTYPE a>\n<!-- a comment -->\n<a></a>", "a"},
         {"byte-order mark", "\xEF\xBB\xBF<a>x</a>", "a=\"x\""},
         {"empty elements, the second with an attribute", "<r><a/><b x=\"1\"/></r>", "r{a,b[x=1]}"},
         {"blanks inside the empty-element close", "<a/ \t>", "a"},
@@ -58,7 +59,8 @@ TEST_F(XmlReaderTest, AcceptedForms)
         {"several roots", "<a/>\n<b></b>", "a b"},
         {"\"->\" does not end a declaration", "<!DOCTYPE a -> b><a/>", "a"},
         {"comment inside a declaration", "<!DOCTYPE a --c--><a/>", "a"},
-        {"table data", "<tables><table name=\"LX_Lab\"><entry><column name=\"Key\">7_1</column></entry></table></tables>",
+        {"table data",
+         "<tables><table name=\"LX_Lab\"><entry><column name=\"Key\">7_1</column></entry></table></tables>",
          "tables{table[name=LX_Lab]{entry{column[name=Key]=\"7_1\"}}}"},
     };
     for (const auto& c : cases) {
@@ -110,9 +112,26 @@ TEST_F(XmlReaderTest, ReportsWithTheirTextsAndLines)
 TEST_F(XmlReaderTest, FileEndingInsideAnythingOpenIsUnexpectedTermination)
 {
     const QByteArray cases[] = {
-        "<a>", "<a>text", "<a><b></b>", "<a><b/>\n", "<", "<a", "<a x", "<a x=", "<a x=\"1", "<a x=\"1\"",
-        "<a/", "<a></a", "<a>&amp", "<!-- comment", "<!-- comment -", "<!-- comment --", "<?xml version",
-        "<?xml ?", "<!DOCTYPE a", "<!DOCTYPE a -",
+        "<a>",
+        "<a>text",
+        "<a><b></b>",
+        "<a><b/>\n",
+        "<",
+        "<a",
+        "<a x",
+        "<a x=",
+        "<a x=\"1",
+        "<a x=\"1\"",
+        "<a/",
+        "<a></a",
+        "<a>&amp",
+        "<!-- comment",
+        "<!-- comment -",
+        "<!-- comment --",
+        "<?xml version",
+        "<?xml ?",
+        "<!DOCTYPE a",
+        "<!DOCTYPE a -",
     };
     for (const auto& input : cases) {
         const auto outcome = Load(input);

@@ -60,9 +60,9 @@ TEST(XmlTree, TranslateUsesTheEntityTableBothWays)
 {
     const ZEMOXmlParser document;
     const std::pair<QByteArray, QByteArray> cases[] = {
-        {"lt", "<"}, {"gt", ">"}, {"amp", "&"}, {"apos", "'"}, {"quot", "\""},
-        {"<", "&lt;"}, {">", "&gt;"}, {"&", "&amp;"}, {"'", "&apos;"}, {"\"", "&quot;"},
-        {"nbsp", "nbsp"}, {"", ""}, {"LT", "LT"},
+        {"lt", "<"},      {"gt", ">"},   {"amp", "&"},   {"apos", "'"},   {"quot", "\""},
+        {"<", "&lt;"},    {">", "&gt;"}, {"&", "&amp;"}, {"'", "&apos;"}, {"\"", "&quot;"},
+        {"nbsp", "nbsp"}, {"", ""},      {"LT", "LT"},
     };
     for (const auto& [key, value] : cases)
         EXPECT_EQ(document.Translate(key), value) << key.constData();

@@ -98,8 +98,8 @@ TEST_F(XmlWriterTest, LongValuesAndNamesAreWrittenWhole)
     child->AddAttribute("x", text);
     child->SetValue(text);
     ASSERT_TRUE(document.SaveToFile(path));
-    EXPECT_EQ(ReadFileBytes(path), DeclarationLine + "<root>\r\n" + escaped + "\r\n\t<" + name + " x=\"" + text
-                                       + "\">" + escaped + "</" + name + ">\r\n</root>\r\n");
+    EXPECT_EQ(ReadFileBytes(path), DeclarationLine + "<root>\r\n" + escaped + "\r\n\t<" + name + " x=\"" + text + "\">"
+                                       + escaped + "</" + name + ">\r\n</root>\r\n");
 }
 
 TEST_F(XmlWriterTest, SixtyFourLevelsAreWrittenAndOneMoreIsRefused)
@@ -152,8 +152,12 @@ TEST_F(XmlWriterTest, ProgressIsReportedOncePerRootAndElement)
     EXPECT_EQ(sender, nullptr);
     const std::vector<ProgressCall> expected = {
         {&document, 1, 0, 4, 0, 0},
-        {&document, 1, 1, 0, 0, 0}, {a, 1, 1, 0, 0, 0}, {a->GetElement(0), 1, 1, 0, 0, 0}, {a->GetElement(1), 1, 1, 0, 0, 0},
-        {&document, 1, 1, 0, 0, 0}, {d, 1, 1, 0, 0, 0},
+        {&document, 1, 1, 0, 0, 0},
+        {a, 1, 1, 0, 0, 0},
+        {a->GetElement(0), 1, 1, 0, 0, 0},
+        {a->GetElement(1), 1, 1, 0, 0, 0},
+        {&document, 1, 1, 0, 0, 0},
+        {d, 1, 1, 0, 0, 0},
     };
     EXPECT_EQ(calls, expected);
 

@@ -21,7 +21,7 @@ void FitColumnToHeading(QTableView& view, int column)
     const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     // Room for the sort indicator as well, which some styles draw beside the text.
     const int needed = QFontMetrics(bold).horizontalAdvance(heading) + margin
-                     + header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+                       + header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
     header->resizeSection(column, std::max(header->sectionSize(column), needed));
 }
 

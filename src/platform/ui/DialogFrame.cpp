@@ -16,7 +16,7 @@ namespace orvo {
 Qt::WindowFlags ResizableDialogFlags()
 {
     return Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-         | Qt::WindowCloseButtonHint;
+           | Qt::WindowCloseButtonHint;
 }
 
 DialogFrame::DialogFrame(QWidget* parent)

@@ -20,7 +20,8 @@ bool IsPlainPageName(const QString& page)
     if (page.isEmpty() || page.startsWith(QLatin1Char('.')))
         return false;
     for (const QChar c : page) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.category() == QChar::Other_Control)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')
+            || c.category() == QChar::Other_Control)
             return false;
     }
     return true;

@@ -123,7 +123,8 @@ std::optional<std::vector<std::uint8_t>> workbookStream(const std::vector<std::u
             const auto at = sectorAt(s);
             if (!at || data.size() / sectorSize > sectors)
                 break;
-            data.insert(data.end(), file.begin() + std::ptrdiff_t(*at), file.begin() + std::ptrdiff_t(*at + sectorSize));
+            data.insert(data.end(), file.begin() + std::ptrdiff_t(*at),
+                        file.begin() + std::ptrdiff_t(*at + sectorSize));
             s = s < fat.size() ? fat[s] : kEndOfChain;
         }
         if (data.size() > limit)

@@ -28,7 +28,10 @@ void put(const void* data, std::size_t size)
         std::_Exit(3);
 }
 
-void putU8(std::uint8_t v) { put(&v, 1); }
+void putU8(std::uint8_t v)
+{
+    put(&v, 1);
+}
 
 void putU16(std::uint16_t v)
 {
@@ -204,7 +207,10 @@ int main(int argc, char** argv)
     for (const xls::BiffCell& cell : xls::ScanBiffCells(fileBytes(argv[1]), sheetName)) {
         cellHead(cell.row, cell.column, cell.kind);
         switch (cell.kind) {
-        case 'b': case 'e': case 'B': case 'X':
+        case 'b':
+        case 'e':
+        case 'B':
+        case 'X':
             putU8(cell.code);
             break;
         case 'S':
