@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config clang-format
   qt6-base-dev
   libsqlcipher-dev libsodium-dev libcurl4-openssl-dev libzip-dev libpugixml-dev libfreexl-dev libseccomp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
