@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include <sys/prctl.h>
+
 namespace orvo {
 
 namespace {
@@ -221,6 +223,10 @@ void loginDialog(TMainForm& form, bool remembering)
 
 int RunStartUp(TMainForm& form)
 {
+    // The program comes to hold the database password and the users'
+    // passwords: no other process of the user, such as a program it starts
+    // that a hostile file has taken over, may read its memory or attach to it.
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     form.ReadSettings();
 
     // A folder that does not exist yet is locked once it is made for a new database.

@@ -15,6 +15,8 @@
 
 #include <filesystem>
 
+#include <sys/prctl.h>
+
 using namespace orvo;
 using orvo::test::ShellFixture;
 
@@ -46,6 +48,17 @@ TEST_F(StartUp, NoDatabaseAndNoMeansTheProgramEnds)
                                               .arg(QFileInfo(DatabaseFilePath(QString())).absolutePath()));
     EXPECT_FALSE(QFile::exists(DatabaseFilePath(QString())));
     EXPECT_FALSE(form.isVisible());
+}
+
+// Non-dumpable, the program's memory cannot be read through /proc nor traced
+// by another process of the same user without privileges.
+TEST_F(StartUp, NoOtherProcessOfTheUserMayReadTheProgramsMemory)
+{
+    ASSERT_EQ(prctl(PR_SET_DUMPABLE, 1, 0, 0, 0), 0);
+    prompts.queue(PromptAnswer::No);
+    TMainForm form;
+    RunStartUp(form);
+    EXPECT_EQ(prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 0);
 }
 
 TEST_F(StartUp, ANewDatabaseStartsWithItsFirstAdministrator)

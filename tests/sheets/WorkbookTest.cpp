@@ -16,10 +16,12 @@
 #include <string>
 
 #include <arpa/inet.h>
+#include <linux/landlock.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,6 +146,32 @@ TEST(Workbook, XlsReadsDatesBooleansAndCachedFormulaValues)
     ExpectBoolean(s, 3, 0, false);
     ExpectNumber(s, 0, 1, 5, false, CellType::FloatFormula);
     ExpectText(s, 1, 1, QStringLiteral("Caf\u00e9 \u00b5g/L"));
+}
+
+// FreeXL converts a workbook's text by the code page the workbook names; the
+// .xls reading child, which may load nothing once confined, must have each
+// of those conversions at hand. book.xls with its code page changed: its
+// texts are UTF-16 whatever the code page says.
+TEST(Workbook, XlsWorkbooksOfOtherCodePagesAreRead)
+{
+    test::TempFolder dir;
+    const QByteArray original = test::ReadFileBytes(Fixture("book.xls"));
+    const QByteArray codePage("\x42\x00\x02\x00\xb0\x04", 6);
+    ASSERT_EQ(original.count(codePage), 1);
+    const struct {
+        const char* name;
+        QByteArray code;
+    } cases[] = {{"windows-1252.xls", "\xe4\x04"}, {"shift-jis.xls", "\xa4\x03"}, {"windows-1250.xls", "\xe2\x04"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.file(QLatin1String(c.name));
+        QByteArray bytes = original;
+        bytes.replace(bytes.indexOf(codePage) + 4, 2, c.code);
+        test::WriteFileBytes(path, bytes);
+        Workbook book = Workbook::openExcel(path);
+        EXPECT_EQ(book.sheetNames(), QStringList({"Results", "Second"}));
+        ExpectText(book.sheet(0), 0, 1, QStringLiteral("Lead"));
+    }
 }
 
 TEST(Workbook, BrokenFilesGiveAClearError)
@@ -368,12 +396,20 @@ TEST(Workbook, OnlyTheSheetsAskedForAreUnpackedWithinOneBudget)
     EXPECT_TRUE(message.contains(QLatin1String("unpacks to more than 512 MB"))) << message.toStdString();
 }
 
-// The .xls reading child runs FreeXL under a filter of its system calls: a
-// reader that a hostile file had taken over could neither create a file, nor
-// connect to anything, nor start a program.
+bool KernelConfinesFiles()
+{
+    return ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION) > 0;
+}
+
+// The .xls reading child runs FreeXL under a filter of its system calls and,
+// where the kernel offers it, with access to its own file only: a reader that
+// a hostile file had taken over could read neither another file of the user
+// nor the memory of the program, map no code, create no file, connect to
+// nothing and start no program.
 TEST(Workbook, TheXlsReaderCanOnlyReadAndAnswer)
 {
     test::TempFolder dir;
+    test::WriteFileBytes(dir.file(QStringLiteral("private")), "the user's own");
     const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -387,12 +423,31 @@ TEST(Workbook, TheXlsReaderCanOnlyReadAndAnswer)
     qputenv("LD_PRELOAD", ORVO_HOSTILE_FREEXL);
     const QString message = ErrorOf([&] { Workbook::openExcel(Fixture("book.xls")); });
     qunsetenv("LD_PRELOAD");
-    EXPECT_TRUE(message.endsWith(QLatin1String("open for writing: refused; connect: refused; exec: refused")))
-        << message.toStdString();
+    const bool confined = KernelConfinesFiles();
+    const struct {
+        const char* attempt;
+        bool byFileConfinement;
+    } refused[] = {
+        {"open another file", true},
+        {"open the parent's memory", true},
+        {"map executable", false},
+        {"make executable", false},
+        {"open for writing", false},
+        {"connect", false},
+        {"exec", false},
+    };
+    EXPECT_TRUE(message.contains(QLatin1String("read its own file: done"))) << message.toStdString();
+    for (const auto& r : refused) {
+        if (r.byFileConfinement && !confined)
+            continue;
+        EXPECT_TRUE(message.contains(QLatin1String(r.attempt) + QLatin1String(": refused"))) << message.toStdString();
+    }
     EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("written"))));
     EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("executed"))));
     EXPECT_LT(::accept(listener, nullptr, nullptr), 0) << "a connection came in";
     ::close(listener);
+    if (!confined)
+        GTEST_SKIP() << "this kernel offers no Landlock, so the child's reading of other files was not checked";
 }
 
 TEST(Workbook, XlsStreamFromTheChildIsChecked)

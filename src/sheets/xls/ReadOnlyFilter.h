@@ -1,8 +1,9 @@
 // The system-call filter under which the .xls reading child runs FreeXL: it
 // may read files and write to its standard output, the pipe its parent
 // reads, and nothing else: no file opened for writing or created, no
-// network, no new program or process, no signal to another process. A write
-// bug in FreeXL is then contained as its read bugs already are.
+// network, no new program or process, no signal to another process, no
+// memory mapped or made executable. A write bug in FreeXL is then contained
+// as its read bugs already are.
 #pragma once
 
 namespace orvo::xls {

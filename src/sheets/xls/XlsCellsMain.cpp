@@ -1,11 +1,12 @@
 // orvo-xls-cells <file> names | sheet <index>
 // Reads an .xls file with FreeXL and writes the sheet names, or the cells of
 // one sheet, to standard output in the form of XlsCellStream.h. It limits its
-// own memory and processor time, and confines itself to reading and to
-// writing its output, before it opens the file. The program hands it the
-// file as a descriptor and names it /dev/fd/3.
+// own memory and processor time, and confines itself to reading its one file
+// and to writing its output, before it opens the file. The program hands it
+// the file as a descriptor and names it /dev/fd/3.
 #include "sheets/XlsCellStream.h"
 #include "sheets/xls/BiffScan.h"
+#include "sheets/xls/FileConfinement.h"
 #include "sheets/xls/ReadOnlyFilter.h"
 
 #include <freexl.h>
@@ -133,7 +134,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: orvo-xls-cells <file> names | sheet <index>\n");
         return 2;
     }
-    if (!xls::InstallReadOnlyFilter())
+    xls::LoadCharacterSets();
+    if (!xls::ConfineToFile(argv[1]) || !xls::InstallReadOnlyFilter())
         fail("its reader cannot be confined to reading.");
     const void* handle = nullptr;
     // freexl_open_info gives no handle for some valid files: the full open,
