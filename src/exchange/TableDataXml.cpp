@@ -9,6 +9,7 @@
 #include "xml/XmlParseError.h"
 #include "xml/ZEMOXmlParser.h"
 
+#include <QDir>
 #include <QSet>
 
 #include <algorithm>
@@ -240,6 +241,9 @@ bool TableDataImporter::ImportXMLData(const QString& fileName)
         tx.commit();
         m_refusal = ImportRefusal::None;
         return true;
+    } catch (const XmlFileTooLarge&) {
+        m_refusal = ImportRefusal::TooLarge;
+        return false;
     } catch (const XmlParseError&) {
         return false;
     } catch (const DatabaseError& e) {
@@ -258,7 +262,7 @@ bool TableDataImporter::ImportXMLData(const QString& fileName)
 bool TableDataImporter::importDocument(const QString& fileName)
 {
     ZEMOXmlParser document;
-    if (!document.LoadFromFile(fileName))
+    if (!document.LoadFromFile(fileName, kMaxXmlImportBytes))
         return false;
     const QString expected = ExpectedRoot(m_kind);
     if (!expected.isEmpty()) {
@@ -515,6 +519,11 @@ bool ImportXMLDataWithMessage(Database& db, const QString& fileName, ImportKind 
                         PromptIcon::Error);
         else if (importer.refusal() == ImportRefusal::StoreFailed)
             ShowMethodError(QStringLiteral("ImportXMLData()"), importer.storeError());
+        else if (importer.refusal() == ImportRefusal::TooLarge)
+            ShowMessage(QStringLiteral("%1 cannot be read: it is larger than %2 MB.")
+                            .arg(QDir::toNativeSeparators(fileName))
+                            .arg(kMaxXmlImportBytes / (1024 * 1024)),
+                        QStringLiteral("Invalid File"));
         else
             ShowMessage(QString::fromLatin1(texts.invalid), QStringLiteral("Invalid File"));
         return false;

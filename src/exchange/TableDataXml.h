@@ -25,6 +25,14 @@ class Database;
 // lab-analysis tables); a failure while reading rows propagates.
 bool ExportTableData(Database& db, const QByteArray& tableName, ZEMOXmlParserBase::Element* parent, const QString& key);
 
+// The largest file an XML import reads. Reading one holds up to about 24
+// bytes of memory for each byte of the file (a file of nothing but empty
+// elements; the export's own layout holds about 5), and no entity makes a
+// text longer than it is written, so a file of this size is imported in under
+// 800 MB, short of 1 GB with room to spare. A larger file is refused before
+// it is read.
+constexpr qint64 kMaxXmlImportBytes = 32ll * 1024 * 1024;
+
 // The three kinds of XML import and what each may write.
 enum class ImportKind {
     LabAnalysis,      // root "LabResult"; LX_Lab, LX_LabResults, LX_LabDescriptors, LX_LabTracking
@@ -41,6 +49,7 @@ const std::vector<const char*>& ImportTableNames(ImportKind kind);
 enum class ImportRefusal {
     None,
     NotValid,       // not a good file of its kind
+    TooLarge,       // larger than kMaxXmlImportBytes
     AlreadyStored,  // a lab analysis or regulation that the database holds already
     StoreFailed,    // a good file the database could not store (a full disk, say)
 };
@@ -50,12 +59,13 @@ enum class ImportRefusal {
 // the wrong root, a document without rows for the kind, a table without a name, an
 // entry without a column, a "name" attribute in another letter case, an
 // unknown column, a value that does not read as its column's type, a row the
-// database refuses, or a malformed file all give false with the database as it
-// was. A lab-analysis or regulation file brings whole ones only: every row
-// carries the key (LabSampleID, RegID) of an LX_Lab or LKP_Regulations row of
-// the same file, and a key that the database already holds refuses the file,
-// so that an import never merges into what is stored. The predefined-list kind
-// empties its tables inside the same transaction, after the file was read.
+// database refuses, a malformed file, or one larger than kMaxXmlImportBytes all
+// give false with the database as it was. A lab-analysis or regulation file
+// brings whole ones only: every row carries the key (LabSampleID, RegID) of an
+// LX_Lab or LKP_Regulations row of the same file, and a key that the database
+// already holds refuses the file, so that an import never merges into what is
+// stored. The predefined-list kind empties its tables inside the same
+// transaction, after the file was read.
 class TableDataImporter {
 public:
     // The only conflict mode: every entry is inserted as a new row.
@@ -114,9 +124,10 @@ bool ImportXMLData(Database& db, const QString& fileName, ImportKind kind, const
 // ImportXMLData, then the work that makes the import visible (reloading the
 // lists or the catalogue), then the kind's "Success" message; the message only
 // comes when afterImport returned true (a failing reload shows its own error).
-// A refused file gets the kind's "Invalid File" message, a regulation or a lab
-// analysis that is stored already a message naming it, and a file the database
-// could not store the database's own error, as a list save shows it.
+// A refused file gets the kind's "Invalid File" message (one too large to read
+// a message naming the limit), a regulation or a lab analysis that is stored
+// already a message naming it, and a file the database could not store the
+// database's own error, as a list save shows it.
 bool ImportXMLDataWithMessage(Database& db, const QString& fileName, ImportKind kind,
                               const std::function<bool()>& afterImport = {});
 

@@ -163,8 +163,16 @@ bool ProvideRegulationsFolder(const QString& datastoreSetting, QString* error)
     if (!EnsureFolder(folder, error))
         return false;
     const QDir shipped(QDir(ShippedDataFolder()).filePath(QStringLiteral("Regulations")));
-    for (const QString& name : shipped.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
-        QFile::copy(shipped.filePath(name), QDir(folder).filePath(name));
+    for (const QString& name : shipped.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
+        // A copy would keep the shipped file's mode; the laboratory's copy is
+        // its owner's alone, like every file the program writes there.
+        QFile source(shipped.filePath(name));
+        if (!source.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = source.readAll();
+        if (source.error() == QFileDevice::NoError)
+            WritePrivateFile(QDir(folder).filePath(name), bytes, ExistingFile::Keep);
+    }
     return true;
 }
 

@@ -1,4 +1,4 @@
-// The error a malformed XML file raises while it is being read.
+// The errors a malformed or oversized XML file raises while it is being read.
 #pragma once
 
 #include <QByteArray>
@@ -22,6 +22,15 @@ public:
 
 private:
     QByteArray m_bytes;
+};
+
+// The file holds more bytes than the reader was allowed to read.
+class XmlFileTooLarge : public XmlParseError {
+public:
+    XmlFileTooLarge()
+        : XmlParseError("XML file larger than the reader may read")
+    {
+    }
 };
 
 }  // namespace orvo

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <limits>
 #include <memory>
 
 #if defined(__SSE2__)
@@ -141,6 +142,11 @@ inline const char* ValueEnd(const char* p, const char* end)
 
 bool ZEMOXmlParser::LoadFromFile(QString fileName)
 {
+    return LoadFromFile(std::move(fileName), std::numeric_limits<qint64>::max());
+}
+
+bool ZEMOXmlParser::LoadFromFile(QString fileName, qint64 maxBytes)
+{
     Clear();
     const QFileInfo info(fileName);
     if (!info.exists() || info.isDir() || !info.isReadable())
@@ -148,30 +154,45 @@ bool ZEMOXmlParser::LoadFromFile(QString fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
+    // The size of the file opened, not of whatever the name meant before.
+    if (file.size() > maxBytes)
+        throw XmlFileTooLarge();
     m_fileName = fileName;
     // The reader holds its read buffer; it lives on the heap, not the stack.
-    auto reader = std::make_unique<XmlReader>(*this, file, QFile::encodeName(fileName));
+    auto reader = std::make_unique<XmlReader>(*this, file, QFile::encodeName(fileName), maxBytes);
     return reader->Run();
 }
 
-XmlReader::XmlReader(ZEMOXmlParser& document, QIODevice& file, QByteArray fileName)
+XmlReader::XmlReader(ZEMOXmlParser& document, QIODevice& file, QByteArray fileName, qint64 maxBytes)
     : m_document(document)
     , m_arena(document.m_arena)
     , m_file(file)
     , m_fileName(std::move(fileName))
+    , m_bytesLeft(maxBytes)
     , m_elementNames(document.m_arena)
     , m_attributeNames(document.m_arena)
     , m_values(document.m_arena)
 {
 }
 
+qint64 XmlReader::ReadSome(char* at, qint64 size)
+{
+    const qint64 got = m_file.read(at, size);
+    if (got < 0)
+        m_readFailed = true;
+    if (got > 0) {
+        if (got > m_bytesLeft)
+            throw XmlFileTooLarge();
+        m_bytesLeft -= got;
+    }
+    return got;
+}
+
 bool XmlReader::Fill()
 {
     if (m_readFailed)
         return false;
-    const qint64 got = m_file.read(m_buffer, BufferSize);
-    if (got < 0)
-        m_readFailed = true;
+    const qint64 got = ReadSome(m_buffer, BufferSize);
     if (got <= 0)
         return false;
     m_pos = m_buffer;
@@ -185,9 +206,7 @@ void XmlReader::SkipByteOrderMark()
     // out fewer bytes at a time is topped up until three are there.
     qint64 have = 0;
     while (have < 3) {
-        const qint64 got = m_file.read(m_buffer + have, qint64(BufferSize) - have);
-        if (got < 0)
-            m_readFailed = true;
+        const qint64 got = ReadSome(m_buffer + have, qint64(BufferSize) - have);
         if (got <= 0)
             break;
         have += got;

@@ -16,7 +16,8 @@ namespace orvo {
 class XmlReader {
 public:
     // fileName is the name as given to LoadFromFile, used in the reports.
-    XmlReader(ZEMOXmlParser& document, QIODevice& file, QByteArray fileName);
+    // Reading more than maxBytes of the file raises XmlFileTooLarge.
+    XmlReader(ZEMOXmlParser& document, QIODevice& file, QByteArray fileName, qint64 maxBytes);
 
     // Reads to the end of the file, raising XmlParseError at the first fault.
     // False when the file could not be read. Either way, what was read so far
@@ -45,6 +46,8 @@ private:
         return c;
     }
     bool Fill();
+    // Reads up to size bytes into the buffer at at; counts them against the limit.
+    qint64 ReadSome(char* at, qint64 size);
     void SkipByteOrderMark();
 
     bool ReadDocument();
@@ -89,6 +92,7 @@ private:
     XmlArena& m_arena;
     QIODevice& m_file;
     QByteArray m_fileName;
+    qint64 m_bytesLeft;
     bool m_readFailed = false;
 
     // The bytes read, followed by room that the scans (a block at a time)

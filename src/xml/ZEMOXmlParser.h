@@ -30,6 +30,10 @@ public:
     ZEMOXmlParser& operator=(const ZEMOXmlParser&) = delete;
 
     bool LoadFromFile(QString fileName) override;
+    // LoadFromFile reading at most maxBytes of the file. A larger one raises
+    // XmlFileTooLarge: before anything is read when its size says so, else
+    // (a file that grows while it is read, a pipe) once more bytes come.
+    bool LoadFromFile(QString fileName, qint64 maxBytes);
     bool SaveToFile(QString fileName) override;
     bool Save() override;
     void Clear() override;

@@ -7,6 +7,8 @@
 #include "exchange/ZEMOException.h"
 #include "xml/XmlParserElement.h"
 
+#include <QDir>
+
 #include <set>
 
 namespace orvo::test {
@@ -241,6 +243,34 @@ TEST_F(TableDataXmlTest, AFullDiskShowsTheStoresOwnError)
     prompts.clear();
     EXPECT_TRUE(ImportXMLDataWithMessage(*db, path, ImportKind::LabAnalysis));
     EXPECT_EQ(rows(Tables::LabResults), 400);
+}
+
+// The import's memory grows with the file: a good file one byte past the
+// size limit is refused before it is read, and the same file cut to the limit
+// is read whole (its padding is blanks after the root, which cost no memory).
+TEST_F(TableDataXmlTest, AFileLargerThanTheLimitIsRefusedUnread)
+{
+    const QByteArray xml = labFile(labRow("7_40") + table("LX_LabResults", entry({{"LabSampleID", "7_40"}})));
+    const QString path = folder.file(QStringLiteral("large.xml"));
+    {
+        QFile large(path);
+        ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+        large.write(xml);
+        const QByteArray blanks(1024 * 1024, ' ');
+        for (qint64 left = kMaxXmlImportBytes + 1 - xml.size(); left > 0; left -= blanks.size())
+            large.write(blanks.constData(), std::min<qint64>(left, blanks.size()));
+        ASSERT_EQ(large.size(), kMaxXmlImportBytes + 1);
+    }
+    EXPECT_FALSE(ImportXMLDataWithMessage(*db, path, ImportKind::LabAnalysis));
+    expectMessage(QDir::toNativeSeparators(path) + QStringLiteral(" cannot be read: it is larger than 32 MB."),
+                  QStringLiteral("Invalid File"));
+    EXPECT_EQ(rows(Tables::Lab), 0);
+    EXPECT_EQ(rows(Tables::LabResults), 0);
+
+    ASSERT_TRUE(QFile::resize(path, kMaxXmlImportBytes));
+    prompts.clear();
+    EXPECT_TRUE(ImportXMLDataWithMessage(*db, path, ImportKind::LabAnalysis));
+    EXPECT_EQ(rows(Tables::LabResults), 1);
 }
 
 TEST_F(TableDataXmlTest, ReadsDocumentShapesItAccepts)

@@ -335,6 +335,33 @@ TEST(Folders, WritePrivateFileCanRefuseToReplace)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("f")});
 }
 
+// The shipped example regulation becomes the laboratory's own file, however
+// open the shipped copy and the umask are.
+TEST(Folders, TheExampleRegulationIsCopiedForItsOwnerAlone)
+{
+    test::TempFolder dir;
+    const QString shipped = dir.file(QStringLiteral("shipped"));
+    ASSERT_TRUE(QDir().mkpath(shipped + QStringLiteral("/Regulations")));
+    const QString example = shipped + QStringLiteral("/Regulations/Example.xml");
+    test::WriteFileBytes(example, "<tables/>");
+    ::chmod(QFile::encodeName(example).constData(), 0666);
+    SetShippedDataFolder(shipped);
+    const mode_t umaskBefore = ::umask(0);
+    const QString datastore = dir.file(QStringLiteral("data/store"));
+    const bool provided = ProvideRegulationsFolder(datastore);
+    ::umask(umaskBefore);
+    SetShippedDataFolder(QString());
+
+    ASSERT_TRUE(provided);
+    const QString copy = RegulationsFolder(datastore) + QStringLiteral("/Example.xml");
+    EXPECT_EQ(test::ReadFileBytes(copy), QByteArray("<tables/>"));
+    EXPECT_EQ(FileMode(copy), 0600u);
+    for (const QString& folder : {dir.file(QStringLiteral("data")), datastore, RegulationsFolder(datastore)})
+        EXPECT_EQ(FileMode(folder), 0700u) << folder.toStdString();
+    EXPECT_EQ(QDir(RegulationsFolder(datastore)).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Example.xml")});
+}
+
 TEST(Folders, EverythingHangsOffTheDataRootAndTheDataFolder)
 {
     test::TempFolder dir;

@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace orvo {
 namespace {
 
@@ -187,6 +193,43 @@ TEST_F(XmlReaderTest, AMegabyteOfNestedElementsIsAnErrorNotACrash)
     EXPECT_EQ(Load(QByteArray("<a>").repeated(350'000)).error, "XML document is not well-formed");
     EXPECT_EQ(Load(QByteArray("<a/>").repeated(250'000)).error, QByteArray());
     EXPECT_EQ(document.GetElementCount(), 250'000);
+}
+
+// A file larger than the caller allows is refused before it is read; a pipe,
+// whose size says nothing, once more bytes come than allowed.
+TEST_F(XmlReaderTest, ReadsNoMoreBytesThanItsLimit)
+{
+    const QByteArray bytes = "<a/>" + QByteArray(200'000, ' ');
+    ASSERT_TRUE(Load(bytes).result);
+    EXPECT_TRUE(document.LoadFromFile(path, bytes.size()));
+    EXPECT_EQ(document.GetElementCount(), 1);
+    EXPECT_THROW(document.LoadFromFile(path, bytes.size() - 1), XmlFileTooLarge);
+    EXPECT_EQ(document.GetElementCount(), 0);
+
+    const QString pipe = folder.file("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    auto loadThroughPipe = [&](qint64 maxBytes) {
+        std::thread writer([&] {
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_CLOEXEC);
+            for (qsizetype done = 0; fd >= 0 && done < bytes.size();) {
+                const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+                if (n <= 0)
+                    break;
+                done += n;
+            }
+            ::close(fd);
+        });
+        test::LoadOutcome outcome;
+        try {
+            outcome.result = document.LoadFromFile(pipe, maxBytes);
+        } catch (const XmlFileTooLarge&) {
+            outcome.error = "too large";
+        }
+        writer.join();
+        return outcome;
+    };
+    EXPECT_TRUE(loadThroughPipe(bytes.size()).result);
+    EXPECT_EQ(loadThroughPipe(bytes.size() - 1).error, "too large");
 }
 
 TEST_F(XmlReaderTest, MissingOrUnreadableFileGivesFalseWithoutReport)
