@@ -62,8 +62,7 @@ QModelIndex EditorGridView::moveCursor(CursorAction action, Qt::KeyboardModifier
 
 void EditorGridView::keyPressEvent(QKeyEvent* event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && !(event->modifiers() & ~Qt::KeypadModifier) && EnterInGrid(*this)) {
+    if (IsPlainEnter(*event) && EnterInGrid(*this)) {
         event->accept();
         return;
     }

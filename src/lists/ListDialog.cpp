@@ -34,8 +34,7 @@ Database* TORVOListDialog::database() const
 
 void TORVOListDialog::keyPressEvent(QKeyEvent* event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && !(event->modifiers() & ~Qt::KeypadModifier)) {
+    if (IsPlainEnter(*event)) {
         // The grid, or the cell editor inside it, that had the key.
         for (QWidget* widget = focusWidget(); widget && widget != this; widget = widget->parentWidget()) {
             auto* view = qobject_cast<QAbstractItemView*>(widget);

@@ -87,6 +87,47 @@ TEST_F(LabEditorResults, TypedConcentrations)
     EXPECT_EQ(result(saved, "Zinc"), nullptr);
 }
 
+// Enter in an open cell commits it and moves down its column, as a
+// spreadsheet does: what is typed next goes into the next row, never over the
+// value just entered. A drop-down cell (shipping method) takes its typed
+// choice the same way.
+TEST_F(LabEditorResults, EnterMovesDownTheColumnSoTypingOnFillsTheNextRow)
+{
+    auto editor = openSample(QStringLiteral("7_1"));
+    test::ShowActive(*editor);
+    const struct {
+        const char* what;
+        QWidget* sheet;
+        EditorGridView* grid;
+        int row;
+        int column;
+        const char* first;
+        const char* second;
+        const char* firstShown;
+    } cases[] = {
+        {"information", editor->InfoSheet, editor->InfoGrid, kSequenceRow, 0, "SEQ-1", "COC-77", "SEQ-1"},
+        {"results", editor->ResultsSheet, editor->LimitGrid, 0, kConcentrationColumn, "0.5", "0.7", "0.5"},
+        {"QA/QC", editor->ResultsSheet, editor->QAQCGrid, 2, 0, "0.25", "0.125", "0.25"},  // EQL, MDL
+        {"tracking", editor->TrackingSheet, editor->TrackingGrid, kShippingMethodRow, 0, "G", "TRK-9", "Ground"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor->PageControl->setCurrentWidget(c.sheet);
+        const QAbstractItemModel* model = c.grid->model();
+        if (c.grid->currentIndex() != model->index(c.row, c.column))
+            test::ClickCell(*c.grid, c.row, c.column);
+        c.grid->setFocus();
+        test::TypeText(QString::fromLatin1(c.first));
+        test::PressKey(Qt::Key_Return);
+        test::Settle();
+        test::TypeText(QString::fromLatin1(c.second));
+        test::PressKey(Qt::Key_Return);
+        test::Settle();
+        EXPECT_EQ(model->index(c.row, c.column).data().toString(), QLatin1String(c.firstShown));
+        EXPECT_EQ(model->index(c.row + 1, c.column).data().toString(), QLatin1String(c.second));
+    }
+}
+
 TEST_F(LabEditorResults, AStoredNonDetectKeepsItsConcentration)
 {
     TLabData analysis = SampleAnalysis(QStringLiteral("7_1"));
@@ -364,8 +405,8 @@ TEST_F(LabEditorResults, ADescriptorPastTheDefinitionsIsPlainText)
 }
 
 // A drop-down cell of any of the grids picks and commits with one Enter in
-// its open list, and the editor closes; the arrow keys on the closed box go
-// on choosing with the editor open.
+// its open list, the editor closes and the next row becomes current; the
+// arrow keys on the closed box go on choosing with the editor open.
 TEST_F(LabEditorResults, ADropDownCellPicksAndCommitsWithOneEnter)
 {
     auto editor = openSample(QStringLiteral("7_1"));
@@ -400,6 +441,7 @@ TEST_F(LabEditorResults, ADropDownCellPicksAndCommitsWithOneEnter)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         EXPECT_EQ(c.model->text(c.row), picked);
         EXPECT_EQ(c.grid->indexWidget(cell), nullptr) << "the editor is still open";
+        EXPECT_EQ(c.grid->currentIndex(), c.model->index(c.row + 1, 0)) << "Enter did not move on";
         test::Settle();
         test::ShowActive(*editor);
     }

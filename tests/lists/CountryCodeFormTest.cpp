@@ -4,6 +4,7 @@
 #include "lists/ListGrid.h"
 #include "platform/ui/DialogRunner.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
@@ -89,6 +90,21 @@ TEST_F(CountryCodeFormTest, DoubleClickChoosesAndCloses)
     open({{"Sweden", 46}, {"Canada", 1}});
     form->CountryGrid->setCurrentCell(1, 1);
     form->CountryGridDblClick();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(form->Code, 1);
+}
+
+// A picker's grid is read-only, so Enter on it chooses the current row as
+// OK does; it does not move down as in a grid that is typed into.
+TEST_F(CountryCodeFormTest, EnterOnTheGridChoosesTheCurrentRow)
+{
+    open({{"Sweden", 46}, {"Canada", 1}, {"Chile", 56}});
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->CountryGrid->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_EQ(form->Code, 1);
 }

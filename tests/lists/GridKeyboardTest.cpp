@@ -1,6 +1,7 @@
 // Every grid editor from the keyboard alone, with real key events on a shown
 // dialog: Add, type, Tab, type, Enter. The typed row must stay in the grid,
-// Enter must not close the dialog, and OK must store the row.
+// Enter must not close the dialog, and OK must store the row. Typing down a
+// column (type, Enter, type) fills two rows.
 #include "ListsFixture.h"
 
 #include "lists/ContainerForm.h"
@@ -39,6 +40,8 @@ struct WalkCase {
     const char* firstColumn;
     const char* secondColumn;
     const char* secondStored;
+    // Typed into the first editable cell of the row below, after Enter.
+    const char* below;
     // A cell the walk does not reach but OK needs (column, text); -1: none.
     int otherColumn = -1;
     const char* otherText = "";
@@ -62,23 +65,23 @@ std::function<std::unique_ptr<TORVOListDialog>()> Make(std::function<void(Form&)
 
 const WalkCase kWalks[] = {
     {"PreparationMethods", Make<TORVOMethodsForm>([](auto& f) { f.MethodType = 2; }), "TypeGrid", "3005A",
-     "Acid digestion of waters", Tables::PrepMethods, "Code", "Method", "Acid digestion of waters"},
+     "Acid digestion of waters", Tables::PrepMethods, "Code", "Method", "Acid digestion of waters", "3010A"},
     {"AnalysisMethods", Make<TORVOMethodsForm>([](auto& f) { f.MethodType = 1; }), "TypeGrid", "6010", "ICP AES metals",
-     Tables::AnalysisMethods, "Code", "Method", "ICP AES metals"},
+     Tables::AnalysisMethods, "Code", "Method", "ICP AES metals", "6020"},
     {"Containers", Make<TORVOContainerForm>(), "ContainerGrid", "Lead", "HDPE bottle", Tables::Containers, "Parameter",
-     "Container", "HDPE bottle", 2, "250"},
+     "Container", "HDPE bottle", "Zinc", 2, "250"},
     {"Parameters", Make<TORVOParametersForm>(), "ParameterGrid", "Copper", "7440-50-8", Tables::Parameters, "Parameter",
-     "CASRegistryNumber", "7440-50-8"},
+     "CASRegistryNumber", "7440-50-8", "Nickel"},
     {"Regulations", Make<TORVORegulationsForm>(), "RegGrid", "WHO", "Drinking water quality", Tables::Regulations,
-     "Organization", "Description", "Drinking water quality"},
+     "Organization", "Description", "Drinking water quality", "EU"},
     {"RegulationLimits", Make<TORVORegLimitsForm>(), "LimitGrid", "Table 2", "Ground water", Tables::RegLimits,
-     "Description", "Matrix", "Ground water"},
+     "Description", "Matrix", "Ground water", "Table 3"},
     {"StoragePeriods", Make<TORVOStoragePeriodsForm>(), "StorageGrid", "3.5", "w", Tables::StoragePeriods,
-     "StoragePeriod", "Units", "weeks"},
+     "StoragePeriod", "Units", "weeks", "15"},
     {"CriteriaLimits", Make<TORVOCriteriaLimitsForm>(), "LimitGrid", "Zinc", "7440", Tables::ParameterCriteriaLimits,
-     "Parameter", "CASRegistryNumber", "7440-66-6"},
+     "Parameter", "CASRegistryNumber", "7440-66-6", "Lead"},
     {"Descriptors", Make<TORVOLabResultDescriptorsForm>(), "DescriptorGrid", "Colour", "L",
-     Tables::LabResultDescriptors, "Descriptor", "Type", "1"},
+     Tables::LabResultDescriptors, "Descriptor", "Type", "1", "Odour"},
 };
 
 class GridKeyboardTest : public ListsFixture, public ::testing::WithParamInterface<WalkCase> {
@@ -111,15 +114,33 @@ protected:
             ADD_FAILURE() << "no widget has the keyboard focus";
         return widget;
     }
+    // One key at a time: the first key on a grid opens the cell's editor,
+    // which takes the keys after it.
     static void type(const char* text)
     {
-        if (QWidget* widget = focus())
-            QTest::keyClicks(widget, QString::fromUtf8(text));
+        for (const QChar c : QString::fromUtf8(text)) {
+            if (QWidget* widget = focus())
+                QTest::keyClicks(widget, QString(c));
+        }
     }
     static void press(Qt::Key key)
     {
         if (QWidget* widget = focus())
             QTest::keyClick(widget, key);
+    }
+
+    // The case's dialog over the lists, shown and active, with its grid and
+    // its Add button.
+    void showDialog(const WalkCase& c)
+    {
+        form = c.create();
+        form->Lists = &lists;
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        grid = form->findChild<QTableWidget*>(QLatin1String(c.grid));
+        add = form->findChild<QPushButton*>(QStringLiteral("AddBtn"));
+        ASSERT_TRUE(grid && add);
     }
 
     int storedRows(const WalkCase& c, const QString& first, const QString& second)
@@ -131,6 +152,10 @@ protected:
         st.step();
         return st.integer(0);
     }
+
+    std::unique_ptr<TORVOListDialog> form;
+    QTableWidget* grid = nullptr;
+    QPushButton* add = nullptr;
 };
 
 }  // namespace
@@ -138,14 +163,7 @@ protected:
 TEST_P(GridKeyboardTest, AddTypeTabTypeEnterKeepsTheRowAndOkStoresIt)
 {
     const WalkCase& c = GetParam();
-    std::unique_ptr<TORVOListDialog> form = c.create();
-    form->Lists = &lists;
-    form->show();
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    auto* grid = form->findChild<QTableWidget*>(QLatin1String(c.grid));
-    auto* add = form->findChild<QPushButton*>(QStringLiteral("AddBtn"));
-    ASSERT_TRUE(grid && add);
+    ASSERT_NO_FATAL_FAILURE(showDialog(c));
 
     QTest::mouseClick(add, Qt::LeftButton);
     const int row = grid->currentRow();
@@ -170,6 +188,32 @@ TEST_P(GridKeyboardTest, AddTypeTabTypeEnterKeepsTheRowAndOkStoresIt)
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_TRUE(prompts.requests().empty()) << prompts.requests().front().text.toStdString();
     EXPECT_EQ(storedRows(c, QString::fromUtf8(c.first), QString::fromUtf8(c.secondStored)), 1);
+}
+
+// Enter in an open cell commits it and moves to the row below, as a
+// spreadsheet does, so the next value typed never overwrites the one before.
+TEST_P(GridKeyboardTest, TypeEnterTypeFillsTwoRowsOfTheColumn)
+{
+    const WalkCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(showDialog(c));
+
+    QTest::mouseClick(add, Qt::LeftButton);
+    const int row = grid->currentRow();
+    const int column = grid->currentColumn();
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_EQ(grid->rowCount(), row + 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(row, column)).center());
+    type(c.first);
+    press(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    type(c.below);
+    press(Qt::Key_Return);
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(form->isVisible()) << "Enter closed the dialog";
+    EXPECT_EQ(grid->item(row, column)->text(), QString::fromUtf8(c.first));
+    EXPECT_EQ(grid->item(row + 1, column)->text(), QString::fromUtf8(c.below));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGridEditor, GridKeyboardTest, ::testing::ValuesIn(kWalks),

@@ -94,3 +94,30 @@ TEST_F(ChoiceDelegateTest, OneEnterInTheOpenListPicksAndCloses)
     EXPECT_EQ(grid.item(0, 1)->text(), QStringLiteral("weeks"));
     EXPECT_TRUE(isOpen(0));
 }
+
+// Enter in the open list moves on to the row below, as Enter in any cell
+// does; a click in the list picks and closes but leaves the cell current.
+TEST_F(ChoiceDelegateTest, EnterInTheListMovesOnAndAClickStays)
+{
+    for (const bool enter : {true, false}) {
+        SCOPED_TRACE(enter ? "Enter" : "click");
+        grid.item(0, 1)->setText(QStringLiteral("days"));
+        QComboBox* box = open(0);
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box, Qt::Key_F4);
+        ASSERT_TRUE(box->view()->isVisible());
+        const QModelIndex weeks = box->model()->index(2, 0);
+        if (enter) {
+            QTest::keyClick(box->view(), Qt::Key_End);
+            QTest::keyClick(box->view(), Qt::Key_Return);
+        } else {
+            QTest::mouseClick(box->view()->viewport(), Qt::LeftButton, {}, box->view()->visualRect(weeks).center());
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        EXPECT_EQ(grid.item(0, 1)->text(), QStringLiteral("weeks"));
+        EXPECT_FALSE(isOpen(0));
+        EXPECT_EQ(grid.currentRow(), enter ? 1 : 0);
+        QCoreApplication::processEvents();
+        grid.activateWindow();
+    }
+}

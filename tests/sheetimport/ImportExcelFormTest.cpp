@@ -338,6 +338,37 @@ TEST_F(ImportExcelFormTest, PickingARangeWritesItsTextAndRefusesASelectionThatDo
     EXPECT_EQ(range(form->HeaderModel, 0), QString());
 }
 
+// Enter in a range cell commits it and moves down the column, so the next
+// range typed goes into the next field's row, in either grid.
+TEST_F(ImportExcelFormTest, EnterInARangeCellMovesDownSoTheNextRangeGoesBelow)
+{
+    load(SheetFixture("lab.csv"));
+    test::ShowActive(*form);
+    const struct {
+        RangeGridView* grid;
+        RangeRowsModel* model;
+        int row;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {form->HeaderGrid, form->HeaderModel, kImportSequenceRow - 1, "[1]B9:B9", "[1]B10:B10"},
+        {form->ResultGrid, form->ResultModel, 0, "[1]A26:A29", "[1]B26:B29"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        test::ClickCell(*c.grid, c.row, kRangeCellColumn);
+        test::TypeText(QLatin1String(c.first));
+        test::PressKey(Qt::Key_Return);
+        test::Settle();
+        test::TypeText(QLatin1String(c.second));
+        test::PressKey(Qt::Key_Return);
+        test::Settle();
+        EXPECT_EQ(range(c.model, c.row), QLatin1String(c.first));
+        EXPECT_EQ(range(c.model, c.row + 1), QLatin1String(c.second));
+        EXPECT_FALSE(form->isHidden());
+    }
+}
+
 TEST_F(ImportExcelFormTest, ScriptsAreSavedAndOpenedThroughThePicker)
 {
     load(SheetFixture("lab.csv"));

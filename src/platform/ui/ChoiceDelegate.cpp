@@ -1,7 +1,11 @@
 #include "platform/ui/ChoiceDelegate.h"
 
+#include "platform/ui/GridStyle.h"
+
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QWheelEvent>
 
@@ -13,13 +17,21 @@ namespace {
 // list (a click or Enter there) or from the keys of the closed box.
 class ChoiceBox : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    explicit ChoiceBox(QWidget* parent)
+        : QComboBox(parent)
+    {
+        // After the list's own filter, which takes Enter, so this one sees it first.
+        view()->installEventFilter(this);
+    }
 
     bool choosingInList() const { return m_listOpened; }
+    // The choice in the open list was made with Enter rather than a click.
+    bool choseWithEnter() const { return m_enterInList; }
 
     void showPopup() override
     {
         m_listOpened = true;
+        m_enterInList = false;
         QComboBox::showPopup();
     }
 
@@ -36,9 +48,18 @@ protected:
         m_listOpened = false;
         QComboBox::wheelEvent(event);
     }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == view() && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            m_enterInList = key == Qt::Key_Return || key == Qt::Key_Enter;
+        }
+        return QComboBox::eventFilter(watched, event);
+    }
 
 private:
     bool m_listOpened = false;
+    bool m_enterInList = false;
 };
 
 }  // namespace
@@ -66,19 +87,25 @@ QWidget* ChoiceDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
     const QString current = index.data(Qt::DisplayRole).toString();
     if (!current.isEmpty() && box->findText(current) < 0)
         box->addItem(current);
-    connect(box, &QComboBox::activated, this, [this, box] {
-        auto* self = const_cast<ChoiceDelegate*>(this);
-        emit self->commitData(box);
-        if (box->choosingInList()) {
-            QMetaObject::invokeMethod(
-                self,
-                [self, editor = QPointer<QWidget>(box)] {
-                    if (editor)
-                        emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
-                },
-                Qt::QueuedConnection);
-        }
-    });
+    // The editor's parent is the view's viewport.
+    auto* view = qobject_cast<QAbstractItemView*>(parent->parentWidget());
+    connect(box, &QComboBox::activated, this,
+            [this, box, grid = QPointer<QAbstractItemView>(view), cell = QPersistentModelIndex(index)] {
+                auto* self = const_cast<ChoiceDelegate*>(this);
+                emit self->commitData(box);
+                if (box->choosingInList()) {
+                    QMetaObject::invokeMethod(
+                        self,
+                        [self, editor = QPointer<QWidget>(box)] {
+                            if (editor)
+                                emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
+                        },
+                        Qt::QueuedConnection);
+                    // Enter in the list is Enter in the cell: it moves on.
+                    if (box->choseWithEnter() && grid && cell.isValid())
+                        MoveDownOnceClosed(*grid, cell);
+                }
+            });
     return box;
 }
 

@@ -1,10 +1,10 @@
 // The grid cell editor that offers a drop-down list of texts, the one every
 // grid of the program uses. A choice counts at once (a list choice may drive
 // other cells); one made in the open list, with a click or Enter, also closes
-// the editor, as Enter in any other cell does, while the arrow keys on the
-// closed box go on choosing. A stored text that is not one of the items stays
-// choosable, so that opening the cell never loses it; an empty cell shows
-// none chosen.
+// the editor, and Enter there moves on to the cell below as Enter in any
+// other cell does, while the arrow keys on the closed box go on choosing. A
+// stored text that is not one of the items stays choosable, so that opening
+// the cell never loses it; an empty cell shows none chosen.
 #pragma once
 
 #include <QStringList>

@@ -1,9 +1,38 @@
 #include "platform/ui/GridStyle.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTableView>
 
 namespace orvo {
+
+namespace {
+
+// Enter that an open cell editor passed on to its grid (a view passes the
+// key on to its dialog only when it has the focus itself, so the dialog
+// never hears of it). Enter on the grid itself stays with the grid's and the
+// dialog's own handlers (a button cell takes it as a press).
+class CellEnterFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* view = qobject_cast<QAbstractItemView*>(watched);
+        if (!view || view->hasFocus() || !IsPlainEnter(*static_cast<QKeyEvent*>(event)) || !EnterInGrid(*view))
+            return false;
+        event->accept();
+        return true;
+    }
+};
+
+}  // namespace
 
 void SetUpGrid(QTableView& grid)
 {
@@ -14,6 +43,7 @@ void SetUpGrid(QTableView& grid)
     // width measured for it, and a caption grid's captions would jump.
     grid.horizontalHeader()->setHighlightSections(false);
     grid.verticalHeader()->setHighlightSections(false);
+    grid.installEventFilter(new CellEnterFilter(&grid));
 }
 
 namespace {
@@ -33,7 +63,41 @@ int NextShownRow(const QAbstractItemView& view, const QModelIndex& current)
     return -1;
 }
 
+// Whether the editor open on `cell`, or a widget inside it, has the keyboard
+// focus (a widget shown in a cell for good is no editor of it).
+bool EditorHasFocus(const QAbstractItemView& view, const QModelIndex& cell)
+{
+    const QWidget* editor = view.indexWidget(cell);
+    const QWidget* focus = QApplication::focusWidget();
+    return editor && focus && (focus == editor || editor->isAncestorOf(focus));
+}
+
+void MoveDown(QAbstractItemView& view, const QModelIndex& cell)
+{
+    const int below = NextShownRow(view, cell);
+    if (below >= 0)
+        view.setCurrentIndex(cell.sibling(below, cell.column()));
+}
+
 }  // namespace
+
+bool IsPlainEnter(const QKeyEvent& event)
+{
+    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+           && !(event.modifiers() & ~Qt::KeypadModifier);
+}
+
+void MoveDownOnceClosed(QAbstractItemView& view, const QModelIndex& cell)
+{
+    // Queued behind the delegate's own queued commit and close.
+    QMetaObject::invokeMethod(
+        &view,
+        [grid = QPointer<QAbstractItemView>(&view), cell = QPersistentModelIndex(cell)] {
+            if (grid && cell.isValid() && cell == grid->currentIndex() && !grid->indexWidget(cell))
+                MoveDown(*grid, cell);
+        },
+        Qt::QueuedConnection);
+}
 
 bool EnterInGrid(QAbstractItemView& view)
 {
@@ -46,12 +110,10 @@ bool EnterInGrid(QAbstractItemView& view)
         editable = model->flags(current.siblingAtColumn(column)) & Qt::ItemIsEditable;
     if (!editable)
         return false;
-    // An editor with the focus has committed its cell already; Enter on the
-    // grid itself moves down.
     if (view.hasFocus()) {
-        const int below = NextShownRow(view, current);
-        if (below >= 0)
-            view.setCurrentIndex(current.sibling(below, current.column()));
+        MoveDown(view, current);
+    } else if (EditorHasFocus(view, current)) {
+        MoveDownOnceClosed(view, current);
     }
     return true;
 }
