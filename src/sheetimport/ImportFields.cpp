@@ -151,7 +151,10 @@ SImportedConcentration ImportConcentration(const QString& result, const QString&
     if (entry && entry->Kind == ConcentrationKind::NonDetect && entry->Value)
         return {*entry->Value, false};
     const bool measured = entry && entry->Kind == ConcentrationKind::Detected;
-    return {measured ? *entry->Value : -1.0, detectable.isEmpty() ? measured : ImportDetectable(detectable)};
+    // Without a "Detectable" value a result that gives no number is missing,
+    // not undetected: it stays detected with no concentration, so that it
+    // shows empty and is never taken for a non-detect.
+    return {measured ? *entry->Value : kNoConcentration, detectable.isEmpty() || ImportDetectable(detectable)};
 }
 
 }  // namespace orvo

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/LabData.h"
+#include "lab/ResultCells.h"
 
 #include <QLocale>
 #include <QString>
@@ -87,13 +88,14 @@ bool ImportDetectable(const QString& text);
 
 // A "Result" value with the "Detectable" value beside it.
 struct SImportedConcentration {
-    double Concentration = -1.0;
+    double Concentration = kNoConcentration;
     bool Detectable = false;
 };
 // "<x" (x a number) is a non-detect below x, as a typed "<x" in the editor;
-// a number is its value, anything else -1. An empty "Detectable" value (no
-// range, an empty cell) counts as detected when the result is a number; any
-// other follows ImportDetectable.
+// a number is its value, anything else kNoConcentration. An empty
+// "Detectable" value (no range, an empty cell) counts as detected, so a
+// result without a number is an empty one; any other value follows
+// ImportDetectable.
 SImportedConcentration ImportConcentration(const QString& result, const QString& detectable,
                                            const QLocale& locale = QLocale());
 

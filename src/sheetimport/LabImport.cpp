@@ -205,10 +205,11 @@ void LabImport::fillResults(TLabData& data, const SImportValues& values, const Q
 {
     const TLabResultDescriptors& definitions = m_context.Lists->LabResultDescriptors;
     // Every result, also one that a later range appends, starts alike: no
-    // concentration (-1), the other numbers 0, and one empty descriptor per
-    // definition.
+    // concentration (as an empty "Result" beside an empty "Detectable"
+    // gives), the other numbers 0, and one empty descriptor per definition.
     SParameterResult fresh;
-    fresh.Concentration = -1.0;
+    fresh.Concentration = kNoConcentration;
+    fresh.Detectable = true;
     for (size_t j = 0; j < definitions.size(); ++j) {
         const qsizetype labelRow = kImportResultRows + qsizetype(j);
         SDescriptors descriptor;
