@@ -86,6 +86,14 @@ bool ImportDisposed(const QStringList& values);
 // "Detectable": the value is "yes" or "y" in any letter case.
 bool ImportDetectable(const QString& text);
 
+// Whether a header field's text reads as the field takes it: "Container
+// Volume", "Arrival Temperature" and "Storage Period" as a number, the date
+// fields as a date. An empty (or blank) text reads, and so does any text of
+// the other fields.
+bool ImportHeaderValueReads(int row, const QString& text, const QLocale& locale = QLocale());
+// Whether a "Result" value reads: empty (or blank), a number or "<x".
+bool ImportResultReads(const QString& text, const QLocale& locale = QLocale());
+
 // A "Result" value with the "Detectable" value beside it.
 struct SImportedConcentration {
     double Concentration = kNoConcentration;

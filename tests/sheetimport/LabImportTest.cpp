@@ -523,6 +523,63 @@ TEST_F(LabImportTest, AResultWithoutANumberStaysWithoutOneFromTheSheetToTheDeliv
     }
 }
 
+// The values a field cannot read are found with the cells they came from:
+// the first value of a number or date header field, every "Result" that is
+// no number and not "<x". Empty and blank values, text fields and IDs (a
+// name can stand in for them) are not. One question names the first five
+// and counts the rest; Yes imports without them.
+TEST_F(LabImportTest, ValuesThatCannotBeReadAreNamedWithTheirCellsAndCounted)
+{
+    SImportScript script;
+    script.HeaderRows.resize(kImportHeaderRows);
+    script.ResultRows.resize(kImportResultRows);
+    SImportValues values = emptyValues();
+    const auto map = [&](bool header, int row, const char* range, const QStringList& texts) {
+        (header ? script.HeaderRows : script.ResultRows)[size_t(row - 1)].CellRange = QLatin1String(range);
+        (header ? values.Header : values.Results)[size_t(row - 1)] = texts;
+    };
+    map(true, kImportClientIDRow, "[1]B2:B2", {"abc"});
+    map(true, kImportSequenceRow, "[1]B3:B3", {"3,5"});
+    map(true, kImportContainerVolumeRow, "[1]B4:B4", {" "});
+    map(true, kImportArrivalTemperatureRow, "[1]B5:B6", {"4,5", "x"});
+    map(true, kImportDateCollectedRow, "[1]B7:B7", {"yesterday"});
+    map(true, kImportStoragePeriodRow, "[2]C1:C1", {"30 days"});
+    map(false, kImportParameterIDRow, "[3]A1:F1", {"x"});
+    map(false, kImportResultRow, "[3]A2:G2", {"1.5", "", "n.d.", "<0.1", "<x", "0,5", "1E-5"});
+
+    const SUnreadValues unread = FindUnreadValues(values, script);
+    EXPECT_EQ(unread.Count, 6);
+    EXPECT_EQ(unread.First, (std::vector<SUnreadValue>{{"Arrival Temperature", "[1]B5", "4,5"},
+                                                       {"Date Collected", "[1]B7", "yesterday"},
+                                                       {"Storage Period", "[2]C1", "30 days"},
+                                                       {"Result", "[3]C2", "n.d."},
+                                                       {"Result", "[3]E2", "<x"}}));
+    prompts.queue(PromptAnswer::No);
+    prompts.queue(PromptAnswer::Yes);
+    EXPECT_FALSE(importer().ConfirmUnreadValues(values, script));
+    EXPECT_TRUE(importer().ConfirmUnreadValues(values, script));
+    ASSERT_EQ(prompts.requests().size(), 2u);
+    EXPECT_EQ(prompts.requests()[0].text.toStdString(),
+              "6 cells could not be read:\n\n"
+              "[1]B5 (Arrival Temperature): \"4,5\"\n"
+              "[1]B7 (Date Collected): \"yesterday\"\n"
+              "[2]C1 (Storage Period): \"30 days\"\n"
+              "[3]C2 (Result): \"n.d.\"\n"
+              "[3]E2 (Result): \"<x\"\n"
+              "and 1 more\n\n"
+              "Import the lab analysis without these values?");
+
+    // Every value reads: nothing is asked.
+    prompts.clear();
+    values.Results[kImportResultRow - 1] = QStringList{"1.5", "<0.1"};
+    values.Header[kImportArrivalTemperatureRow - 1] = QStringList{"4.5"};
+    values.Header[kImportDateCollectedRow - 1] = QStringList{"2024-04-12"};
+    values.Header[kImportStoragePeriodRow - 1] = QStringList{"30"};
+    EXPECT_EQ(FindUnreadValues(values, script).Count, 0);
+    EXPECT_TRUE(importer().ConfirmUnreadValues(values, script));
+    EXPECT_TRUE(prompts.requests().empty());
+}
+
 // A script of fewer rows than the grids ask for (an older script, or one
 // whose rows were cut) reads the rows it lacks as empty ranges.
 TEST_F(LabImportTest, AScriptWithFewerRowsReadsTheMissingRowsAsEmptyRanges)
