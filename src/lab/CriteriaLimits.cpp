@@ -70,6 +70,10 @@ void LookupLimit(ResultRow& row, const LimitSet& criteria)
             row.Units = limit->LimitUnits;
             continue;
         }
+        // A non-detect without a value keeps its marker in the units it came
+        // with: converted, it would pass for a (negative) detection limit.
+        if (row.Kind == ConcentrationKind::NonDetect && value == kNoConcentration)
+            continue;
         // A value (also a non-detect's detection limit) moves into the
         // limit's units only together with its number, so that units and
         // number always belong together.

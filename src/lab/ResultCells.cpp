@@ -8,7 +8,7 @@ ConcentrationKind ConcentrationKindOf(const SParameterResult& result)
 {
     if (!result.Detectable)
         return ConcentrationKind::NonDetect;
-    return result.Concentration == -1.0 ? ConcentrationKind::Empty : ConcentrationKind::Detected;
+    return result.Concentration == kNoConcentration ? ConcentrationKind::Empty : ConcentrationKind::Detected;
 }
 
 QString ConcentrationCellText(const ResultRow& row, const QString& nonDetect, const QLocale& locale)

@@ -16,6 +16,11 @@ namespace orvo {
 // below detection (shown as the non-detect text).
 enum class ConcentrationKind { Empty, Detected, NonDetect };
 
+// The concentration of a result that has no value: a sheet's empty or
+// unreadable result, also one not detected. It stands for no number, so it
+// is kept as it is, in its own units, and never converted.
+inline constexpr double kNoConcentration = -1.0;
+
 // The QA/QC values of one result, as the QA/QC grid edits them.
 struct QAQCValues {
     QString AnalyticMethod;
@@ -36,7 +41,8 @@ struct ResultRow {
 
     ConcentrationKind Kind = ConcentrationKind::Empty;
     // Detected: the value; NonDetect: the detection limit kept with it (0
-    // when none was given). Always in Units.
+    // when none was typed, kNoConcentration when a sheet gave none). Always
+    // in Units.
     double Concentration = 0;
     QString Units;
 
@@ -60,8 +66,7 @@ struct ResultRow {
 };
 
 // The row's concentration as a result holds it: the non-detect text for a
-// result below detection, empty for the -1.0 that marks an empty imported
-// result.
+// result below detection, empty for a detected one with kNoConcentration.
 ConcentrationKind ConcentrationKindOf(const SParameterResult& result);
 
 // The texts of the Concentration and Limit cells.

@@ -85,6 +85,7 @@ void TImportExcelForm::ImportBtnClick()
             Context.SetBusy(false);
     });
     const int descriptors = int(Context.Lists->LabResultDescriptors.size());
+    const SImportScript script = CurrentScript();
     SImportValues values;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -92,11 +93,14 @@ void TImportExcelForm::ImportBtnClick()
             QApplication::restoreOverrideCursor();
             GridModel->refresh();
         });
-        values = EvaluateImportRanges(m_sheet, CurrentScript(), descriptors);
+        values = EvaluateImportRanges(m_sheet, script, descriptors);
     }
     LabImport import(Context, [this](int companyType, const QString& name) {
         return AddNewCompany(nullptr, Context.Lists, this, companyType, name, Context.Settings->FtpRequireTLS);
     });
+    // No: the person corrects the ranges or the sheet, and nothing is stored.
+    if (!import.ConfirmUnreadValues(values, script))
+        return;
     const std::optional<TLabData> built = import.Build(values, ResultModel->labels());
     if (!built)
         return;

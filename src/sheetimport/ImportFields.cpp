@@ -144,6 +144,38 @@ bool ImportDetectable(const QString& text)
     return lower == QLatin1String("yes") || lower == QLatin1String("y");
 }
 
+bool ImportHeaderValueReads(int row, const QString& text, const QLocale& locale)
+{
+    if (text.trimmed().isEmpty())
+        return true;
+    switch (row) {
+    case kImportContainerVolumeRow:
+    case kImportArrivalTemperatureRow:
+    case kImportStoragePeriodRow: {
+        bool ok = false;
+        ReadNumber(text, &ok, locale);
+        return ok;
+    }
+    case kImportDateAnalysedRow:
+    case kImportDateCollectedRow:
+    case kImportDateShippedRow:
+    case kImportDateReceivedRow:
+    case kImportExtractionDateRow:
+    case kImportDateAnalysisSentRow:
+    case kImportDateAnalysisReceivedRow:
+    case kImportDateStoredRow:
+    case kImportDateDisposedRow:
+        return ImportDate(text, locale).has_value();
+    default:
+        return true;
+    }
+}
+
+bool ImportResultReads(const QString& text, const QLocale& locale)
+{
+    return text.trimmed().isEmpty() || ReadConcentrationEntry(text, QString(), locale).has_value();
+}
+
 SImportedConcentration ImportConcentration(const QString& result, const QString& detectable, const QLocale& locale)
 {
     // No non-detect text of its own: only "<x" and numbers are read.
@@ -151,7 +183,10 @@ SImportedConcentration ImportConcentration(const QString& result, const QString&
     if (entry && entry->Kind == ConcentrationKind::NonDetect && entry->Value)
         return {*entry->Value, false};
     const bool measured = entry && entry->Kind == ConcentrationKind::Detected;
-    return {measured ? *entry->Value : -1.0, detectable.isEmpty() ? measured : ImportDetectable(detectable)};
+    // Without a "Detectable" value a result that gives no number is missing,
+    // not undetected: it stays detected with no concentration, so that it
+    // shows empty and is never taken for a non-detect.
+    return {measured ? *entry->Value : kNoConcentration, detectable.isEmpty() || ImportDetectable(detectable)};
 }
 
 }  // namespace orvo

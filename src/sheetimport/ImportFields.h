@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/LabData.h"
+#include "lab/ResultCells.h"
 
 #include <QLocale>
 #include <QString>
@@ -85,15 +86,24 @@ bool ImportDisposed(const QStringList& values);
 // "Detectable": the value is "yes" or "y" in any letter case.
 bool ImportDetectable(const QString& text);
 
+// Whether a header field's text reads as the field takes it: "Container
+// Volume", "Arrival Temperature" and "Storage Period" as a number, the date
+// fields as a date. An empty (or blank) text reads, and so does any text of
+// the other fields.
+bool ImportHeaderValueReads(int row, const QString& text, const QLocale& locale = QLocale());
+// Whether a "Result" value reads: empty (or blank), a number or "<x".
+bool ImportResultReads(const QString& text, const QLocale& locale = QLocale());
+
 // A "Result" value with the "Detectable" value beside it.
 struct SImportedConcentration {
-    double Concentration = -1.0;
+    double Concentration = kNoConcentration;
     bool Detectable = false;
 };
 // "<x" (x a number) is a non-detect below x, as a typed "<x" in the editor;
-// a number is its value, anything else -1. An empty "Detectable" value (no
-// range, an empty cell) counts as detected when the result is a number; any
-// other follows ImportDetectable.
+// a number is its value, anything else kNoConcentration. An empty
+// "Detectable" value (no range, an empty cell) counts as detected, so a
+// result without a number is an empty one; any other value follows
+// ImportDetectable.
 SImportedConcentration ImportConcentration(const QString& result, const QString& detectable,
                                            const QLocale& locale = QLocale());
 

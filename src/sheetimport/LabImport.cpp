@@ -87,6 +87,27 @@ private:
 
 }  // namespace
 
+SUnreadValues FindUnreadValues(const SImportValues& values, const SImportScript& script, const QLocale& locale)
+{
+    SUnreadValues unread;
+    const auto note = [&](const QString& field, const std::vector<SScriptRow>& rows, int row, qsizetype index,
+                          const QString& text) {
+        if (unread.Count++ < kUnreadValuesNamed)
+            unread.First.push_back({field, RangeValueCell(CellRangeOfRow(rows, row), index), text});
+    };
+    const QStringList labels = ImportHeaderLabels();
+    for (int row = 1; row <= kImportHeaderRows; ++row) {
+        const QString text = firstValue(values.Header, row);
+        if (!ImportHeaderValueReads(row, text, locale))
+            note(labels[row - 1], script.HeaderRows, row, 0, text);
+    }
+    const QStringList& results = rowValues(values.Results, kImportResultRow);
+    for (qsizetype i = 0; i < results.size(); ++i)
+        if (!ImportResultReads(results[i], locale))
+            note(QStringLiteral("Result"), script.ResultRows, kImportResultRow, i, results[i]);
+    return unread;
+}
+
 LabImport::LabImport(const LabContext& context, AddCompanyFunction addCompany, const QLocale& locale)
     : m_context(context)
     , m_addCompany(std::move(addCompany))
@@ -152,6 +173,27 @@ std::optional<int> LabImport::storagePeriodID(double period, const QString& unit
     return added.PeriodID;
 }
 
+bool LabImport::ConfirmUnreadValues(const SImportValues& values, const SImportScript& script) const
+{
+    const SUnreadValues unread = FindUnreadValues(values, script, m_locale);
+    if (unread.Count == 0)
+        return true;
+    // A cell may hold a whole paragraph: the question shows a line of it.
+    constexpr qsizetype kShownLength = 40;
+    QString text = unread.Count == 1 ? QStringLiteral("1 cell could not be read:\n")
+                                     : QStringLiteral("%1 cells could not be read:\n").arg(unread.Count);
+    for (const SUnreadValue& value : unread.First) {
+        QString shown = value.Text.simplified();
+        if (shown.size() > kShownLength)
+            shown = shown.left(kShownLength) + QStringLiteral("...");
+        text += QStringLiteral("\n%1 (%2): \"%3\"").arg(value.Cell, value.Field, shown);
+    }
+    if (unread.Count > qsizetype(unread.First.size()))
+        text += QStringLiteral("\nand %1 more").arg(unread.Count - qsizetype(unread.First.size()));
+    text += QStringLiteral("\n\nImport the lab analysis without these values?");
+    return AskYesNo(text, QStringLiteral("Values Not Read"), PromptIcon::Question, PromptAnswer::No);
+}
+
 std::optional<TLabData> LabImport::Build(const SImportValues& values, const QStringList& resultLabels)
 {
     const auto text = [&](int row) { return firstValue(values.Header, row); };
@@ -205,10 +247,11 @@ void LabImport::fillResults(TLabData& data, const SImportValues& values, const Q
 {
     const TLabResultDescriptors& definitions = m_context.Lists->LabResultDescriptors;
     // Every result, also one that a later range appends, starts alike: no
-    // concentration (-1), the other numbers 0, and one empty descriptor per
-    // definition.
+    // concentration (as an empty "Result" beside an empty "Detectable"
+    // gives), the other numbers 0, and one empty descriptor per definition.
     SParameterResult fresh;
-    fresh.Concentration = -1.0;
+    fresh.Concentration = kNoConcentration;
+    fresh.Detectable = true;
     for (size_t j = 0; j < definitions.size(); ++j) {
         const qsizetype labelRow = kImportResultRows + qsizetype(j);
         SDescriptors descriptor;

@@ -35,6 +35,30 @@ struct SImportValues {
 // showed before, whatever happens.
 SImportValues EvaluateImportRanges(SheetGrid& grid, const SImportScript& script, int descriptors);
 
+// A value the import cannot read as its field takes it.
+struct SUnreadValue {
+    QString Field;  // the field's label: a header field's, or "Result"
+    QString Cell;   // where it was read, as a range text: "[1]B27"
+    QString Text;
+
+    bool operator==(const SUnreadValue&) const = default;
+};
+
+// How many values cannot be read, and the first few of them, in grid order.
+struct SUnreadValues {
+    qsizetype Count = 0;
+    std::vector<SUnreadValue> First;
+};
+
+// The most values a question about them names.
+constexpr qsizetype kUnreadValuesNamed = 5;
+
+// The values that the fields will not read (ImportHeaderValueReads for the
+// value a header field takes, its range's first; ImportResultReads for every
+// "Result" value). `values` are those EvaluateImportRanges read for `script`.
+SUnreadValues FindUnreadValues(const SImportValues& values, const SImportScript& script,
+                               const QLocale& locale = QLocale());
+
 // Adds a company of the type (kClients or kShippingCompanies) under that name
 // as the user completes it: its ID, or nothing when none was added.
 using AddCompanyFunction = std::function<std::optional<int>(int companyType, const QString& name)>;
@@ -44,6 +68,11 @@ public:
     // The lists, the settings (default regulation and limit set, laboratory
     // number), the database and the catalogue come from the context.
     LabImport(const LabContext& context, AddCompanyFunction addCompany, const QLocale& locale = QLocale());
+
+    // Before anything is asked about or stored: when some values cannot be
+    // read, one question names how many and the first few. True when every
+    // value reads or the person chooses to import without them.
+    bool ConfirmUnreadValues(const SImportValues& values, const SImportScript& script) const;
 
     // The analysis the values make, without its key. The result rows 8 on
     // fill the descriptors, named by `resultLabels` (the result grid's labels

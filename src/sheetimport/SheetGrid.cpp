@@ -15,7 +15,27 @@ namespace {
 // mean: the range then stands for its first row alone.
 constexpr int kLastRowLimit = 10000;
 
+// The range text read, its rows as the walk takes them. A range of one row
+// is walked across, any other down its first column.
+SCellRange walkedRange(const QString& rangeText)
+{
+    SCellRange parsed = ParseCellRangeText(rangeText);
+    if (parsed.Cells.LastRow > kLastRowLimit)
+        parsed.Cells.LastRow = parsed.Cells.FirstRow;
+    return parsed;
+}
+
 }  // namespace
+
+QString RangeValueCell(const QString& rangeText, qsizetype index)
+{
+    const SCellRange range = walkedRange(rangeText);
+    const SCellReference& cells = range.Cells;
+    const bool across = cells.FirstRow == cells.LastRow;
+    const qint64 column = cells.FirstColumn + (across ? index : 0);
+    const qint64 row = cells.FirstRow + (across ? 0 : index);
+    return QStringLiteral("[%1]%2%3").arg(range.Sheet).arg(ColumnNumberToLetters(int(column))).arg(row);
+}
 
 namespace {
 
@@ -125,12 +145,10 @@ QStringList SheetGrid::EvaluateCellRange(const QString& rangeText)
 {
     if (rangeText.isEmpty())
         return {};
-    const SCellRange parsed = ParseCellRangeText(rangeText);
-    SCellReference range = parsed.Cells;
+    const SCellRange parsed = walkedRange(rangeText);
+    const SCellReference& range = parsed.Cells;
     if (parsed.Sheet != m_page || (m_book && !m_sheet))
         SetPage(parsed.Sheet);
-    if (range.LastRow > kLastRowLimit)
-        range.LastRow = range.FirstRow;
     QStringList values;
     if (range.FirstRow == range.LastRow) {
         for (int column = range.FirstColumn; column <= range.LastColumn; ++column)

@@ -25,6 +25,11 @@ namespace orvo {
 // then false.
 QString SheetCellText(const SheetCell& cell, bool* written, const QLocale& locale = QLocale());
 
+// The cell that value `index` (from 0) of SheetGrid::EvaluateCellRange of
+// the range text was read from, as the range text of that one cell, for
+// example "[1]B27". Throws CellRangeError as EvaluateCellRange does.
+QString RangeValueCell(const QString& rangeText, qsizetype index);
+
 class SheetGrid {
 public:
     int ColumnCount() const { return m_columns; }

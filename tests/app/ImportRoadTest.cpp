@@ -78,8 +78,10 @@ TEST_F(ImportRoad, AnImportedAnalysisOpensInTheEditor)
         QTest::mouseClick(import.ImportBtn, Qt::LeftButton);
         return import.result();
     });
-    for (int i = 0; i < 3; ++i)
-        prompts.queue(PromptAnswer::No);  // Script Not Saved, Client Not Found, Storage Period Not Found
+    prompts.queue(PromptAnswer::No);   // Script Not Saved
+    prompts.queue(PromptAnswer::Yes);  // Values Not Read ("ND"): import without it
+    prompts.queue(PromptAnswer::No);   // Client Not Found
+    prompts.queue(PromptAnswer::No);   // Storage Period Not Found
     bool opened = false;
     expectDialog([this, &opened](QDialog& dialog) -> int {
         auto& editor = dynamic_cast<TORVOLabForm&>(dialog);
@@ -125,6 +127,7 @@ TEST_F(ImportRoad, ASheetAndItsCsvImportThroughASavedScriptAndOpenInTheEditor)
         expectPicker(QStringLiteral("Lab report"));
         QTest::mouseClick(import.SaveScriptBtn, Qt::LeftButton);
         EXPECT_TRUE(import.ScriptSaved);
+        prompts.queue(PromptAnswer::Yes);  // Values Not Read ("ND"): import without it
         prompts.queue(PromptAnswer::Yes);  // Client Not Found
         expectDialog([](QDialog& dialog) {
             auto& company = dynamic_cast<TORVOCompanyForm&>(dialog);
@@ -143,11 +146,12 @@ TEST_F(ImportRoad, ASheetAndItsCsvImportThroughASavedScriptAndOpenInTheEditor)
     QStringList captions;
     for (const PromptRequest& request : prompts.requests())
         captions << request.caption;
-    EXPECT_EQ(captions, QStringList({"Client Not Found", "Storage Period Not Found"}));
+    EXPECT_EQ(captions, QStringList({"Values Not Read", "Client Not Found", "Storage Period Not Found"}));
 
     // The CSV of the same report, through the saved script, from the toolbar:
     // the client and the storage period are known now.
     prompts.clear();
+    prompts.queue(PromptAnswer::Yes);  // Values Not Read ("ND"): import without it
     expectDialog([this](QDialog& dialog) {
         auto& import = dynamic_cast<TImportExcelForm&>(dialog);
         test::ShowActive(import);
@@ -163,7 +167,8 @@ TEST_F(ImportRoad, ASheetAndItsCsvImportThroughASavedScriptAndOpenInTheEditor)
     QAction* toolbarImport = form->findChild<QAction*>(QStringLiteral("ToolbarImport"));
     ASSERT_NE(toolbarImport, nullptr);
     toolbarImport->trigger();
-    EXPECT_TRUE(prompts.requests().empty());
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Values Not Read"));
     ASSERT_EQ(form->LabResults->Count(), 2);
     EXPECT_EQ((*form->LabResults)[0].GetLabSampleID(), QStringLiteral("7_1"));
     EXPECT_EQ((*form->LabResults)[1].GetLabSampleID(), QStringLiteral("7_2"));
@@ -239,6 +244,113 @@ TEST_F(ImportRoad, ASheetAndItsCsvImportThroughASavedScriptAndOpenInTheEditor)
         form->action(QStringLiteral("FileOpen1"))->trigger();
         EXPECT_TRUE(checked);
     }
+}
+
+// A sheet written with decimal commas, imported where the decimal
+// separator is ".": before anything is stored one question names the cells
+// that cannot be read. No keeps the dialog open with its ranges and stores
+// nothing; Yes imports them without their values, and the editor shows them
+// empty. Where the separator is the comma the same sheet asks nothing.
+TEST_F(ImportRoad, ValuesThatCannotBeReadAreNamedBeforeAnythingIsStored)
+{
+    const QString file = home.file(QStringLiteral("comma.csv"));
+    test::WriteFileBytes(file,
+                         "Lab Reference;R-12\nProject;P-12\nSample;S-12\nDate analysed;12.04.2024\n"
+                         "Parameter;Result;Units\nArsenic;12,5;mg/L\nLead;0,8;mg/L\nZinc;<0,05;mg/L\n"
+                         "Copper;0,25;mg/L\n");
+    SImportScript script;
+    for (const QString& label : ImportHeaderLabels())
+        script.HeaderRows.push_back({label, QString()});
+    for (const QString& label : ImportResultLabels(form->Lists->LabResultDescriptors))
+        script.ResultRows.push_back({label, QString()});
+    script.HeaderRows[kImportLabReferenceRow - 1].CellRange = QStringLiteral("[1]B1:B1");
+    script.HeaderRows[kImportProjectRow - 1].CellRange = QStringLiteral("[1]B2:B2");
+    script.HeaderRows[kImportSampleNumberRow - 1].CellRange = QStringLiteral("[1]B3:B3");
+    script.HeaderRows[kImportDateAnalysedRow - 1].CellRange = QStringLiteral("[1]B4:B4");
+    script.ResultRows[kImportParameterRow - 1].CellRange = QStringLiteral("[1]A6:A9");
+    script.ResultRows[kImportResultRow - 1].CellRange = QStringLiteral("[1]B6:B9");
+    script.ResultRows[kImportUnitsRow - 1].CellRange = QStringLiteral("[1]C6:C9");
+    const auto mapSheet = [&](TImportExcelForm& import) {
+        test::ShowActive(import);
+        import.FileNameEdit->setText(file);
+        import.FileNameEditConfirm();
+        import.ShowScript(script);
+        import.ScriptSaved = true;
+    };
+    // The editor that opens after the import, as the analysis it shows.
+    TLabData opened;
+    QStringList shown;
+    const auto expectEditor = [&] {
+        expectDialog([&](QDialog& dialog) -> int {
+            auto& editor = dynamic_cast<TORVOLabForm&>(dialog);
+            opened = editor.LabData;
+            shown.clear();
+            for (int r = 0; r < editor.LimitModel->rowCount(); ++r)
+                shown << editor.LimitModel->index(r, kConcentrationColumn).data().toString();
+            shown << editor.TrackingModel->text(kDateAnalysedRow);
+            return int(QDialog::Rejected);
+        });
+    };
+
+    expectDialog([&](QDialog& dialog) {
+        auto& import = dynamic_cast<TImportExcelForm&>(dialog);
+        mapSheet(import);
+        prompts.queue(PromptAnswer::No);
+        QTest::mouseClick(import.ImportBtn, Qt::LeftButton);
+        EXPECT_EQ(prompts.requests().size(), 1u);
+        const PromptRequest question = prompts.requests().empty() ? PromptRequest() : prompts.requests().front();
+        EXPECT_EQ(question.caption, QStringLiteral("Values Not Read"));
+        EXPECT_EQ(question.text.toStdString(),
+                  "5 cells could not be read:\n\n"
+                  "[1]B4 (Date Analysed): \"12.04.2024\"\n"
+                  "[1]B6 (Result): \"12,5\"\n"
+                  "[1]B7 (Result): \"0,8\"\n"
+                  "[1]B8 (Result): \"<0,05\"\n"
+                  "[1]B9 (Result): \"0,25\"\n\n"
+                  "Import the lab analysis without these values?");
+        EXPECT_EQ(question.buttons, PromptButtons::YesNo);
+        EXPECT_EQ(question.defaultAnswer, PromptAnswer::No);
+        EXPECT_TRUE(import.isVisible());
+        EXPECT_EQ(import.CurrentScript(), script);
+        EXPECT_EQ(form->LabResults->Count(), 0);
+
+        prompts.queue(PromptAnswer::Yes);
+        QTest::mouseClick(import.ImportBtn, Qt::LeftButton);
+        return import.result();
+    });
+    expectEditor();
+    form->action(QStringLiteral("ImportExcelLabResult"))->trigger();
+    EXPECT_EQ(prompts.requests().size(), 2u);
+    ASSERT_EQ(form->LabResults->Count(), 1);
+    ASSERT_EQ(opened.Results.size(), 4u);
+    for (const SParameterResult& result : opened.Results) {
+        EXPECT_EQ(result.Concentration, -1);
+        EXPECT_TRUE(result.Detectable);
+    }
+    EXPECT_EQ(opened.DateAnalysed, 0);
+    EXPECT_EQ(shown, QStringList({"", "", "", "", ""}));
+
+    // The same sheet where the decimal separator is the comma.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    prompts.clear();
+    expectDialog([&](QDialog& dialog) {
+        auto& import = dynamic_cast<TImportExcelForm&>(dialog);
+        mapSheet(import);
+        QTest::mouseClick(import.ImportBtn, Qt::LeftButton);
+        return import.result();
+    });
+    expectEditor();
+    form->action(QStringLiteral("ImportExcelLabResult"))->trigger();
+    EXPECT_TRUE(prompts.requests().empty());
+    ASSERT_EQ(form->LabResults->Count(), 2);
+    ASSERT_EQ(opened.Results.size(), 4u);
+    const std::pair<double, bool> expected[] = {{12.5, true}, {0.8, true}, {0.05, false}, {0.25, true}};
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_DOUBLE_EQ(opened.Results[i].Concentration, expected[i].first);
+        EXPECT_EQ(opened.Results[i].Detectable, expected[i].second);
+    }
+    EXPECT_EQ(opened.DateAnalysed, DayNumberFromDate(QDate(2024, 4, 12)));
+    EXPECT_EQ(shown, QStringList({"12,5", "0,8", form->Settings.NonDetect, "0,25", "12.04.2024"}));
 }
 
 }  // namespace

@@ -462,6 +462,7 @@ TEST_F(ImportExcelFormTest, ImportStoresTheAnalysisAddingTheMissingClientAndClos
                 return picker.result();
             });
         }
+        prompts.queue(PromptAnswer::Yes);  // Values Not Read ("ND"): import without it
         prompts.queue(PromptAnswer::Yes);  // Client Not Found: add
         expectDialog([](QDialog& dialog) {
             auto& company = dynamic_cast<TORVOCompanyForm&>(dialog);
@@ -477,7 +478,8 @@ TEST_F(ImportExcelFormTest, ImportStoresTheAnalysisAddingTheMissingClientAndClos
         form->ImportBtn->click();
 
         EXPECT_EQ(form->result(), int(QDialog::Accepted));
-        EXPECT_EQ(captions(), QStringList({"Script Not Saved", "Client Not Found", "Storage Period Not Found"}));
+        EXPECT_EQ(captions(),
+                  QStringList({"Script Not Saved", "Values Not Read", "Client Not Found", "Storage Period Not Found"}));
         ASSERT_EQ(catalogue.Count(), 1);
         ASSERT_NE(form->ImportedLabResult, nullptr);
         EXPECT_EQ(form->ImportedLabResult->GetLabSampleID(), QStringLiteral("7_1"));
@@ -524,9 +526,9 @@ TEST_F(ImportExcelFormTest, AnImportThatFailsKeepsTheDialogOpenWithItsMapping)
     failOn(Tables::LabResults);
     form->ResultModel->setRange(kImportUnitsRow - 1, QStringLiteral("[1]C26:C29"));
     form->ScriptSaved = true;
+    prompts.queue(PromptAnswer::Yes);  // Values Not Read ("ND"): import without it
     form->ImportBtn->click();
-    ASSERT_EQ(prompts.requests().size(), 1u);
-    EXPECT_EQ(prompts.requests()[0].caption, QLatin1String(kMethodErrorCaption));
+    EXPECT_EQ(captions(), QStringList({"Values Not Read", kMethodErrorCaption}));
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->ImportedLabResult, nullptr);
     EXPECT_EQ(catalogue.Count(), 0);

@@ -3,12 +3,20 @@
 #include "sheetimport/LabImportFixture.h"
 
 #include "data/ZemoMessage.h"
+#include "delivery/NotificationForm.h"
+#include "lab/InfoRows.h"
+#include "lab/ResultsModel.h"
 #include "lists/CompanyRecords.h"
+#include "platform/NumberText.h"
 #include "sheetimport/CellRanges.h"
 #include "sheetimport/ImportFields.h"
 #include "sheetimport/LabImport.h"
 #include "sheetimport/SheetGrid.h"
 #include "support/AnalysisBuilder.h"
+#include "support/SmtpPeer.h"
+
+#include <QPushButton>
+#include <QRegularExpression>
 
 using namespace orvo;
 using orvo::test::AnalysisBuilder;
@@ -16,6 +24,7 @@ using orvo::test::LabImportTest;
 using orvo::test::LabScript;
 using orvo::test::ParameterResult;
 using orvo::test::SheetFixture;
+using orvo::test::SmtpPeer;
 
 namespace {
 
@@ -282,8 +291,8 @@ TEST_F(LabImportTest, ANewStoragePeriodThatCannotBeStoredStopsTheImport)
 }
 
 // The "Parameter" range sets the results; a longer range of another column
-// appends results, which start alike: no concentration (-1), no IDs, every
-// descriptor named and empty.
+// appends results, which start alike: no concentration (-1, shown empty), no
+// IDs, every descriptor named and empty.
 TEST_F(LabImportTest, ResultsAppendedBeyondARangeStartWithDefinedValues)
 {
     SImportValues values = emptyValues();
@@ -303,8 +312,8 @@ TEST_F(LabImportTest, ResultsAppendedBeyondARangeStartWithDefinedValues)
         double concentration;
         bool detectable;
     } expected[] = {
-        {"lead", 2, 0.5, true}, {"Zinc", 3, -1, false}, {"Unknown", 0, -1, false},
-        {"", 4, 7, true},       {"", 0, 45000, true},   {"", 0, -1, false},
+        {"lead", 2, 0.5, true}, {"Zinc", 3, -1, false}, {"Unknown", 0, -1, true},
+        {"", 4, 7, true},       {"", 0, 45000, true},   {"", 0, -1, true},
     };
     for (size_t i = 0; i < results.size(); ++i) {
         SCOPED_TRACE(i);
@@ -332,9 +341,9 @@ TEST_F(LabImportTest, ResultsAppendedBeyondARangeStartWithDefinedValues)
 
 // Whether a result was detected: a "Detectable" value of yes or y (any letter
 // case) says detected and any other says not; an empty one (no range mapped,
-// an empty cell, a shorter range) leaves it to the "Result": a number is a
-// measurement. A "Result" of "<x" is a non-detect below x, as typed in the
-// editor.
+// an empty cell, a shorter range) says detected, so that a "Result" without
+// a number is an empty result (-1), never a non-detect. A "Result" of "<x" is
+// a non-detect below x, as typed in the editor.
 TEST_F(LabImportTest, AResultIsDetectedByItsDetectableValueOrElseByBeingANumber)
 {
     const struct {
@@ -343,10 +352,11 @@ TEST_F(LabImportTest, AResultIsDetectedByItsDetectableValueOrElseByBeingANumber)
         double concentration;
         bool detected;
     } cases[] = {
-        {"0.004", "", 0.004, true},    {"0.9", "Y", 0.9, true},  {"0.02", "No", 0.02, false},
-        {"0.02", "true", 0.02, false}, {"<0.5", "", 0.5, false}, {" < 0.25 ", "", 0.25, false},
-        {"<0.5", "yes", 0.5, false},   {"<", "", -1, false},     {"<n.d.", "", -1, false},
-        {"n.d.", "", -1, false},       {"", "", -1, false},      {"", "yes", -1, true},
+        {"0.004", "", 0.004, true},    {"0.9", "Y", 0.9, true},   {"0.02", "No", 0.02, false},
+        {"0.02", "true", 0.02, false}, {"<0.5", "", 0.5, false},  {" < 0.25 ", "", 0.25, false},
+        {"<0.5", "yes", 0.5, false},   {"<", "", -1, true},       {"<n.d.", "", -1, true},
+        {"n.d.", "", -1, true},        {"", "", -1, true},        {"", "yes", -1, true},
+        {"", "no", -1, false},         {"n.a.", "no", -1, false},
     };
     SImportValues values = emptyValues();
     QStringList parameters, results, detectables;
@@ -372,6 +382,202 @@ TEST_F(LabImportTest, AResultIsDetectedByItsDetectableValueOrElseByBeingANumber)
             EXPECT_EQ(built->Results[i].Detectable, c.detected);
         }
     }
+}
+
+// The values of a column of the delivered file's LX_LabResults rows, in order.
+QStringList ResultColumn(const QByteArray& xml, const char* column)
+{
+    const QRegularExpression element(QStringLiteral("<column name=\"%1\">([^<]*)</column>").arg(QLatin1String(column)));
+    QStringList values;
+    for (const QRegularExpressionMatch& match : element.globalMatch(QString::fromUtf8(xml)))
+        values << match.captured(1);
+    return values;
+}
+
+// A result without a number stays without one from the sheet to the client:
+// beside an empty "Detectable" value (or no range) an empty or unreadable
+// "Result" is an empty result, beside "no" a non-detect without a value.
+// Neither value is converted into the limit's units (mg/L for results in
+// µg/L), not in the grid, not on save, not in the delivered file, while the
+// numbers beside them are.
+TEST_F(LabImportTest, AResultWithoutANumberStaysWithoutOneFromTheSheetToTheDeliveredFile)
+{
+    const struct {
+        const char* parameter;
+        const char* result;
+        const char* detectable;
+        double imported;  // its concentration from the import
+        bool detected;
+        const char* shown;  // the grid's concentration and units
+        const char* shownUnits;
+        double saved;  // the concentration stored and delivered
+        const char* savedUnits;
+    } cases[] = {
+        {"Empty", "", "", -1, true, "", "mg/L", -1, "µg/L"},
+        {"Unreadable", "n.a.", "", -1, true, "", "mg/L", -1, "µg/L"},
+        {"Below", "<0.5", "", 0.5, false, "ND", "mg/L", 0.0005, "mg/L"},
+        {"Measured", "0.5", "", 0.5, true, "0.0005", "mg/L", 0.0005, "mg/L"},
+        {"Empty yes", "", "yes", -1, true, "", "mg/L", -1, "µg/L"},
+        {"Empty no", "", "no", -1, false, "ND", "µg/L", -1, "µg/L"},
+        {"Unreadable no", "n.a.", "no", -1, false, "ND", "µg/L", -1, "µg/L"},
+        {"Measured no", "0.5", "no", 0.5, false, "ND", "mg/L", 0.0005, "mg/L"},
+    };
+    QByteArray csv =
+        "Lab Reference,R-9\nClient,Acme Environmental\nProject,P-9\nSample,S-9\n"
+        "Parameters,Metals\nDate analysed,2024-04-12\nParameter,Result,Units,Detected\n";
+    int id = 100;
+    for (const auto& c : cases) {
+        csv += QByteArray(c.parameter) + ',' + c.result + ",\xc2\xb5g/L," + c.detectable + '\n';
+        lists.Parameters.push_back(
+            {++id, QString(), QLatin1String(c.parameter), {}, {}, QStringLiteral("Metals"), 0, 0});
+        lists.ParameterCriteriaLimits.push_back(
+            {10000, 1, id, QString(), QLatin1String(c.parameter), 0.01, QStringLiteral("mg/L")});
+    }
+    const QString file = folder.file(QStringLiteral("results.csv"));
+    test::WriteFileBytes(file, csv);
+    SImportScript script;
+    script.HeaderRows.resize(kImportHeaderRows);
+    script.ResultRows.resize(kImportResultRows);
+    const std::pair<int, const char*> header[] = {
+        {kImportLabReferenceRow, "B1"}, {kImportClientRow, "B2"},     {kImportProjectRow, "B3"},
+        {kImportSampleNumberRow, "B4"}, {kImportParametersRow, "B5"}, {kImportDateAnalysedRow, "B6"},
+    };
+    for (const auto& [row, cell] : header)
+        script.HeaderRows[size_t(row - 1)].CellRange = QStringLiteral("[1]%1:%1").arg(QLatin1String(cell));
+    const QString last = QString::number(7 + int(std::size(cases)));
+    script.ResultRows[kImportParameterRow - 1].CellRange = "[1]A8:A" + last;
+    script.ResultRows[kImportResultRow - 1].CellRange = "[1]B8:B" + last;
+    script.ResultRows[kImportUnitsRow - 1].CellRange = "[1]C8:C" + last;
+
+    SmtpPeer smtp;
+    settings.Port = smtp.port();
+    settings.Email = QStringLiteral("info@zemo.test");
+    for (const bool mapped : {true, false}) {
+        SCOPED_TRACE(mapped ? "Detectable mapped" : "no Detectable range");
+        script.ResultRows[kImportDetectableRow - 1].CellRange = mapped ? "[1]D8:D" + last : QString();
+        SheetGrid grid;
+        grid.LoadWorkbook(file);
+        LabImport import = importer();
+        const std::optional<TLabData> built = import.Build(EvaluateImportRanges(grid, script, 3), {});
+        ASSERT_TRUE(built);
+        ASSERT_EQ(built->Results.size(), std::size(cases));
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].parameter);
+            if (!mapped && *cases[i].detectable)
+                continue;  // the same as the case without its "Detectable" value
+            EXPECT_DOUBLE_EQ(built->Results[i].Concentration, cases[i].imported);
+            EXPECT_EQ(built->Results[i].Detectable, cases[i].detected);
+        }
+        LabResult* entry = import.Store(*built);
+        ASSERT_NE(entry, nullptr);
+        const QString key = entry->GetLabSampleID();
+
+        // Open, set the matrix (the water limits apply), deliver by e-mail:
+        // the delivery saves the grid first.
+        auto editor = openEditor(key);
+        editor->InfoModel->setData(editor->InfoModel->index(kMatrixRow, 0), QStringLiteral("Water"));
+        ASSERT_EQ(editor->LimitModel->rowCount(), int(std::size(cases)));
+        for (int r = 0; r < int(std::size(cases)); ++r) {
+            const auto& c = cases[r];
+            SCOPED_TRACE(c.parameter);
+            if (!mapped && *c.detectable)
+                continue;
+            EXPECT_EQ(editor->LimitModel->row(r).Parameter, QLatin1String(c.parameter));
+            EXPECT_EQ(editor->LimitModel->index(r, kConcentrationColumn).data().toString(), QLatin1String(c.shown));
+            EXPECT_EQ(editor->LimitModel->index(r, kUnitsColumn).data().toString(), QString::fromUtf8(c.shownUnits));
+        }
+        expectDialog([](QDialog& dialog) {
+            auto& notification = dynamic_cast<TORVONotificationForm&>(dialog);
+            notification.FormActivate();
+            notification.OkBtn->click();
+            return notification.result();
+        });
+        editor->Email->trigger();
+        EXPECT_TRUE(editor->Saved);
+
+        const TLabData back = stored(key);
+        ASSERT_EQ(back.Results.size(), std::size(cases));
+        const auto mails = smtp.messages();
+        ASSERT_FALSE(mails.empty());
+        ASSERT_FALSE(mails.back().attachments.empty());
+        EXPECT_EQ(mails.back().attachments[0].fileName, key + ".xml");
+        const QByteArray xml = mails.back().attachments[0].data;
+        const QStringList concentrations = ResultColumn(xml, "Concentration");
+        const QStringList units = ResultColumn(xml, "Units");
+        const QStringList detectable = ResultColumn(xml, "Detectable");
+        ASSERT_EQ(concentrations.size(), qsizetype(std::size(cases)));
+        ASSERT_EQ(units.size(), qsizetype(std::size(cases)));
+        ASSERT_EQ(detectable.size(), qsizetype(std::size(cases)));
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const auto& c = cases[i];
+            SCOPED_TRACE(c.parameter);
+            if (!mapped && *c.detectable)
+                continue;
+            EXPECT_DOUBLE_EQ(back.Results[i].Concentration, c.saved);
+            EXPECT_EQ(back.Results[i].Units, QString::fromUtf8(c.savedUnits));
+            EXPECT_EQ(back.Results[i].Detectable, c.detected);
+            EXPECT_EQ(concentrations[qsizetype(i)], FileNumberText(c.saved));
+            EXPECT_EQ(units[qsizetype(i)], QString::fromUtf8(c.savedUnits));
+            EXPECT_EQ(detectable[qsizetype(i)], QLatin1String(c.detected ? "1" : "0"));
+        }
+    }
+}
+
+// The values a field cannot read are found with the cells they came from:
+// the first value of a number or date header field, every "Result" that is
+// no number and not "<x". Empty and blank values, text fields and IDs (a
+// name can stand in for them) are not. One question names the first five
+// and counts the rest; Yes imports without them.
+TEST_F(LabImportTest, ValuesThatCannotBeReadAreNamedWithTheirCellsAndCounted)
+{
+    SImportScript script;
+    script.HeaderRows.resize(kImportHeaderRows);
+    script.ResultRows.resize(kImportResultRows);
+    SImportValues values = emptyValues();
+    const auto map = [&](bool header, int row, const char* range, const QStringList& texts) {
+        (header ? script.HeaderRows : script.ResultRows)[size_t(row - 1)].CellRange = QLatin1String(range);
+        (header ? values.Header : values.Results)[size_t(row - 1)] = texts;
+    };
+    map(true, kImportClientIDRow, "[1]B2:B2", {"abc"});
+    map(true, kImportSequenceRow, "[1]B3:B3", {"3,5"});
+    map(true, kImportContainerVolumeRow, "[1]B4:B4", {" "});
+    map(true, kImportArrivalTemperatureRow, "[1]B5:B6", {"4,5", "x"});
+    map(true, kImportDateCollectedRow, "[1]B7:B7", {"yesterday"});
+    map(true, kImportStoragePeriodRow, "[2]C1:C1", {"30 days"});
+    map(false, kImportParameterIDRow, "[3]A1:F1", {"x"});
+    map(false, kImportResultRow, "[3]A2:G2", {"1.5", "", "n.d.", "<0.1", "<x", "0,5", "1E-5"});
+
+    const SUnreadValues unread = FindUnreadValues(values, script);
+    EXPECT_EQ(unread.Count, 6);
+    EXPECT_EQ(unread.First, (std::vector<SUnreadValue>{{"Arrival Temperature", "[1]B5", "4,5"},
+                                                       {"Date Collected", "[1]B7", "yesterday"},
+                                                       {"Storage Period", "[2]C1", "30 days"},
+                                                       {"Result", "[3]C2", "n.d."},
+                                                       {"Result", "[3]E2", "<x"}}));
+    prompts.queue(PromptAnswer::No);
+    prompts.queue(PromptAnswer::Yes);
+    EXPECT_FALSE(importer().ConfirmUnreadValues(values, script));
+    EXPECT_TRUE(importer().ConfirmUnreadValues(values, script));
+    ASSERT_EQ(prompts.requests().size(), 2u);
+    EXPECT_EQ(prompts.requests()[0].text.toStdString(),
+              "6 cells could not be read:\n\n"
+              "[1]B5 (Arrival Temperature): \"4,5\"\n"
+              "[1]B7 (Date Collected): \"yesterday\"\n"
+              "[2]C1 (Storage Period): \"30 days\"\n"
+              "[3]C2 (Result): \"n.d.\"\n"
+              "[3]E2 (Result): \"<x\"\n"
+              "and 1 more\n\n"
+              "Import the lab analysis without these values?");
+
+    // Every value reads: nothing is asked.
+    prompts.clear();
+    values.Results[kImportResultRow - 1] = QStringList{"1.5", "<0.1"};
+    values.Header[kImportArrivalTemperatureRow - 1] = QStringList{"4.5"};
+    values.Header[kImportDateCollectedRow - 1] = QStringList{"2024-04-12"};
+    values.Header[kImportStoragePeriodRow - 1] = QStringList{"30"};
+    EXPECT_EQ(FindUnreadValues(values, script).Count, 0);
+    EXPECT_TRUE(importer().ConfirmUnreadValues(values, script));
+    EXPECT_TRUE(prompts.requests().empty());
 }
 
 // A script of fewer rows than the grids ask for (an older script, or one
