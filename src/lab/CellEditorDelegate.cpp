@@ -4,11 +4,17 @@
 #include "lab/CellValidators.h"
 #include "platform/DateText.h"
 #include "platform/NumberText.h"
+#include "platform/ui/GridStyle.h"
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QTableView>
 #include <QTimeEdit>
 
 namespace orvo {
@@ -27,6 +33,28 @@ QString TimeFormat()
 {
     return QLocale().timeFormat(QLocale::ShortFormat);
 }
+
+// Notes on the calendar whether its last key was Enter: a click on a day
+// only picks it, Enter also takes it as Enter in the cell would.
+class CalendarEnterFilter : public QObject {
+public:
+    using QObject::QObject;
+
+    bool enterPressed() const { return m_enter; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            m_enter = IsPlainEnter(*static_cast<QKeyEvent*>(event));
+        else if (event->type() == QEvent::MouseButtonPress)
+            m_enter = false;
+        return false;
+    }
+
+private:
+    bool m_enter = false;
+};
 
 }  // namespace
 
@@ -58,6 +86,22 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(ShortDateFormat());
         connect(edit, &QDateEdit::dateChanged, edit, [edit] { edit->setProperty(kTouched, true); });
+        // The calendar is the cell's drop-down: Enter there takes the day, as
+        // Enter in a drop-down list takes its item, and moves on.
+        QCalendarWidget* calendar = edit->calendarWidget();
+        auto* keys = new CalendarEnterFilter(calendar);
+        if (auto* days = calendar->findChild<QTableView*>())
+            days->installEventFilter(keys);
+        auto* view = qobject_cast<QAbstractItemView*>(parent->parentWidget());
+        connect(calendar, &QCalendarWidget::activated, this,
+                [this, edit, keys, grid = QPointer<QAbstractItemView>(view), cell = QPersistentModelIndex(index)] {
+                    if (!keys->enterPressed() || !grid || !cell.isValid())
+                        return;
+                    edit->setProperty(kTouched, true);
+                    emit const_cast<CellEditorDelegate*>(this)->commitData(edit);
+                    closeEditorSoon(edit);
+                    MoveDownOnceClosed(*grid, cell);
+                });
         return edit;
     }
     case CellKind::Time: {

@@ -8,10 +8,14 @@
 #include "lab/ResultsModel.h"
 #include "lab/TrackingRows.h"
 #include "lists/ParametersForm.h"
+#include "platform/DateText.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTableWidget>
 
 using namespace orvo;
@@ -453,6 +457,32 @@ TEST_F(LabEditorResults, ADropDownCellPicksAndCommitsWithOneEnter)
     test::Settle();
     EXPECT_EQ(editor->InfoModel->text(kMatrixRow), QStringLiteral("Water"));
     EXPECT_EQ(editor->InfoGrid->indexWidget(editor->InfoModel->index(kMatrixRow, 0)), box);
+}
+
+// A date cell's calendar is its drop-down: one Enter there takes the day
+// shown, commits it and moves on, as Enter in a drop-down list does.
+TEST_F(LabEditorResults, EnterInADateCellsCalendarPicksCommitsAndMovesOn)
+{
+    auto editor = openSample(QStringLiteral("7_1"));
+    test::ShowActive(*editor);
+    editor->PageControl->setCurrentWidget(editor->TrackingSheet);
+    auto* dateEdit = qobject_cast<QDateEdit*>(test::OpenCellEditor(*editor->TrackingGrid, kDateCollectedRow, 0));
+    ASSERT_NE(dateEdit, nullptr);
+    // Its arrow, as a mouse opens it.
+    QTest::mouseClick(dateEdit, Qt::LeftButton, {}, QPoint(dateEdit->width() - 4, dateEdit->height() / 2));
+    QCalendarWidget* calendar = dateEdit->calendarWidget();
+    ASSERT_TRUE(calendar->isVisible());
+    QWidget* days = calendar->findChild<QTableView*>();
+    ASSERT_NE(days, nullptr);
+    QTest::keyClick(days, Qt::Key_Left);
+    const QDate picked = calendar->selectedDate();
+    QTest::keyClick(days, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    const QModelIndex cell = editor->TrackingModel->index(kDateCollectedRow, 0);
+    EXPECT_EQ(editor->TrackingModel->text(kDateCollectedRow), ShortDateText(picked));
+    EXPECT_EQ(editor->TrackingGrid->indexWidget(cell), nullptr) << "the editor is still open";
+    EXPECT_EQ(editor->TrackingGrid->currentIndex(), editor->TrackingModel->index(kDateShippedRow, 0))
+        << "Enter did not move on";
 }
 
 }  // namespace

@@ -91,22 +91,27 @@ QWidget* ChoiceDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
     auto* view = qobject_cast<QAbstractItemView*>(parent->parentWidget());
     connect(box, &QComboBox::activated, this,
             [this, box, grid = QPointer<QAbstractItemView>(view), cell = QPersistentModelIndex(index)] {
-                auto* self = const_cast<ChoiceDelegate*>(this);
-                emit self->commitData(box);
+                emit const_cast<ChoiceDelegate*>(this)->commitData(box);
                 if (box->choosingInList()) {
-                    QMetaObject::invokeMethod(
-                        self,
-                        [self, editor = QPointer<QWidget>(box)] {
-                            if (editor)
-                                emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
-                        },
-                        Qt::QueuedConnection);
+                    closeEditorSoon(box);
                     // Enter in the list is Enter in the cell: it moves on.
                     if (box->choseWithEnter() && grid && cell.isValid())
                         MoveDownOnceClosed(*grid, cell);
                 }
             });
     return box;
+}
+
+void ChoiceDelegate::closeEditorSoon(QWidget* editor) const
+{
+    auto* self = const_cast<ChoiceDelegate*>(this);
+    QMetaObject::invokeMethod(
+        self,
+        [self, editor = QPointer<QWidget>(editor)] {
+            if (editor)
+                emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        },
+        Qt::QueuedConnection);
 }
 
 void ChoiceDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const

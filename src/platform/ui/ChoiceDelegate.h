@@ -29,6 +29,9 @@ protected:
     // The texts a cell offers; none for a cell that is typed into as plain
     // text. A delegate whose cells differ says so per cell.
     virtual std::optional<QStringList> choices(const QModelIndex& index) const;
+    // Closes the editor once the event under way is done: a popup that picked
+    // the value is still closing then, and the editor must outlive it.
+    void closeEditorSoon(QWidget* editor) const;
 
 private:
     QStringList m_choices;
