@@ -1,6 +1,7 @@
 // Every grid editor from the keyboard alone, with real key events on a shown
 // dialog: Add, type, Tab, type, Enter. The typed row must stay in the grid,
 // Enter must not close the dialog, and OK must store the row.
+// And Add on a grid longer than it shows brings the new row into view.
 #include "ListsFixture.h"
 
 #include "lists/ContainerForm.h"
@@ -122,6 +123,21 @@ protected:
             QTest::keyClick(widget, key);
     }
 
+    // The dialog over the lists, shown at a fixed size and active, with its
+    // grid and Add button.
+    void show(const WalkCase& c)
+    {
+        form = c.create();
+        form->Lists = &lists;
+        form->resize(600, 400);
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        grid = form->findChild<QTableWidget*>(QLatin1String(c.grid));
+        add = form->findChild<QPushButton*>(QStringLiteral("AddBtn"));
+        ASSERT_TRUE(grid && add);
+    }
+
     int storedRows(const WalkCase& c, const QString& first, const QString& second)
     {
         Statement st = db->prepare(
@@ -131,6 +147,10 @@ protected:
         st.step();
         return st.integer(0);
     }
+
+    std::unique_ptr<TORVOListDialog> form;
+    QTableWidget* grid = nullptr;
+    QPushButton* add = nullptr;
 };
 
 }  // namespace
@@ -138,14 +158,7 @@ protected:
 TEST_P(GridKeyboardTest, AddTypeTabTypeEnterKeepsTheRowAndOkStoresIt)
 {
     const WalkCase& c = GetParam();
-    std::unique_ptr<TORVOListDialog> form = c.create();
-    form->Lists = &lists;
-    form->show();
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    auto* grid = form->findChild<QTableWidget*>(QLatin1String(c.grid));
-    auto* add = form->findChild<QPushButton*>(QStringLiteral("AddBtn"));
-    ASSERT_TRUE(grid && add);
+    ASSERT_NO_FATAL_FAILURE(show(c));
 
     QTest::mouseClick(add, Qt::LeftButton);
     const int row = grid->currentRow();
@@ -170,6 +183,40 @@ TEST_P(GridKeyboardTest, AddTypeTabTypeEnterKeepsTheRowAndOkStoresIt)
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_TRUE(prompts.requests().empty()) << prompts.requests().front().text.toStdString();
     EXPECT_EQ(storedRows(c, QString::fromUtf8(c.first), QString::fromUtf8(c.secondStored)), 1);
+}
+
+// Add on a grid with more rows than it shows: each new row, and the cell
+// editor open in it, lies whole inside the grid's visible part, also when the
+// grid was just filled and nothing in it is current yet.
+TEST_P(GridKeyboardTest, AddShowsTheNewRowAndItsEditorWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(show(GetParam()));
+
+    auto addAndLook = [&] {
+        QTest::mouseClick(add, Qt::LeftButton);
+        const QRect visible = grid->viewport()->rect();
+        ASSERT_EQ(grid->currentRow(), grid->rowCount() - 1);
+        const QRect cell = grid->visualRect(grid->currentIndex());
+        EXPECT_TRUE(visible.contains(cell)) << cell.y() << "+" << cell.height() << " in " << visible.height();
+        // The open editor, a drop-down included, as a child of the viewport.
+        QWidget* editor = QApplication::focusWidget();
+        while (editor && editor->parentWidget() != grid->viewport())
+            editor = editor->parentWidget();
+        ASSERT_NE(editor, nullptr) << "no cell editor is open";
+        EXPECT_TRUE(visible.contains(editor->geometry()));
+    };
+    for (int added = 1; added <= 25; ++added) {
+        SCOPED_TRACE(added);
+        addAndLook();
+    }
+    ASSERT_GT(grid->rowCount() * grid->rowHeight(0), grid->viewport()->height()) << "the grid never filled";
+    // As a long list opens: at its top, no cell open or current.
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(form->isVisible());
+    grid->setCurrentItem(nullptr);
+    grid->scrollToTop();
+    SCOPED_TRACE("at the top");
+    addAndLook();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGridEditor, GridKeyboardTest, ::testing::ValuesIn(kWalks),
