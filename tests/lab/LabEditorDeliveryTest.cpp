@@ -573,12 +573,12 @@ TEST_F(LabEditorDelivery, ProjectIdsFromDataUploadAndMailNothingOutsideTheirPlac
         QStringList uploaded;
         const char* box;
     } cases[] = {
-        {"e-mail, ../../x", DeliveryMethod::Email, "../../x", {"7_1.xml", ".._.._x_7_1.pdf"}, {}, "Success"},
+        {"e-mail, ../../x", DeliveryMethod::Email, "../../x", {"7_1.xml", "___.._x_7_1.pdf"}, {}, "Success"},
         {"FTP, ../../x",
          DeliveryMethod::FTP,
          "../../x",
          {},
-         {"ORVO/LabResults/.._.._x_7_1.pdf", "ORVO/LabResults/7_1.xml"},
+         {"ORVO/LabResults/7_1.xml", "ORVO/LabResults/___.._x_7_1.pdf"},
          "Success"},
         {"FTP, a line break",
          DeliveryMethod::FTP,
