@@ -11,7 +11,8 @@ const char* const kProgramVersion = "1.00";
 
 namespace {
 
-// The one place that names the maker's update address.
+// The one place that names the update address. No update server exists: the
+// placeholder lies under the reserved .example domain and never answers.
 const char* const kUpdateAddress = "https://updates.zemo.example/orvo-lab/version.txt";
 
 }  // namespace

@@ -10,8 +10,8 @@ namespace orvo {
 // The program's version as the About box and the version file write it.
 extern const char* const kProgramVersion;
 
-// The version file's address: $ORVO_LAB_UPDATE_URL when set, otherwise the
-// maker's address.
+// The version file's address: $ORVO_LAB_UPDATE_URL when set, otherwise a
+// placeholder that never answers.
 QString UpdateAddress();
 
 // The message for a version file's content: which version is newer. Throws

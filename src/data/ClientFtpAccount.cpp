@@ -1,5 +1,7 @@
 #include "data/ClientFtpAccount.h"
 
+#include "platform/Folders.h"
+
 namespace orvo {
 
 FtpServer ClientFtpServer(const SCompanies& Client, bool RequireTLS)
@@ -10,6 +12,9 @@ FtpServer ClientFtpServer(const SCompanies& Client, bool RequireTLS)
     server.Username = Client.Username;
     server.Password = Client.Password;
     server.UseTLS = RequireTLS;
+    if (RequireTLS)
+        server.PlainSessionSetting =
+            QStringLiteral("FtpRequireTLS=0 under [Internet] in the settings file \"%1\"").arg(SettingsFilePath());
     return server;
 }
 

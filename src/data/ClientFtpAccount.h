@@ -9,7 +9,8 @@
 namespace orvo {
 
 // Server, port, user name and password of the client; TLS as the
-// FtpRequireTLS setting says.
+// FtpRequireTLS setting says, and a server without TLS named with that
+// setting and the settings file.
 FtpServer ClientFtpServer(const SCompanies& Client, bool RequireTLS);
 
 // The results folder as seen from the login folder: "..", "ORVO", "LabResults".

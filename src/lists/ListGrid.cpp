@@ -21,6 +21,17 @@ bool IsReadOnly(const QTableWidget& grid, int column)
     return grid.property(kReadOnlyColumns).toList().contains(column);
 }
 
+// A row just added lies past the scroll range that the grid laid out before
+// it: the range is brought up to date first, or the row, and the editor
+// opened in it, would stay cut off at the bottom.
+void ShowRow(QTableWidget& grid, QTableWidgetItem* item)
+{
+    if (!item)
+        return;
+    grid.doItemsLayout();
+    grid.scrollToItem(item);
+}
+
 }  // namespace
 
 void MarkReadOnlyColumn(QTableWidget& grid, int column, const QColor& background)
@@ -103,10 +114,12 @@ void EditGridRow(QTableWidget& grid, int row)
             continue;
         grid.setFocus(Qt::OtherFocusReason);
         grid.setCurrentCell(row, column);
+        ShowRow(grid, item);
         grid.editItem(item);
         return;
     }
     grid.setCurrentCell(row, std::max(grid.currentColumn(), 0));
+    ShowRow(grid, grid.currentItem());
 }
 
 void RemoveListGridRow(QTableWidget& grid, const QStringList& placeholder)

@@ -30,8 +30,9 @@ void FillListGrid(QTableWidget& grid, const std::vector<QStringList>& rows, cons
 // last row; the row gets the given texts, the grid is enabled, and the row's
 // first editable cell is open for typing (EditGridRow).
 void AddListGridRow(QTableWidget& grid, const QStringList& texts);
-// Makes the row current and opens the editor of its first visible, editable
-// cell, with the keyboard focus in it: after Add or Insert the user types at once.
+// Makes the row current, scrolled whole into view, and opens the editor of its
+// first visible, editable cell, with the keyboard focus in it: after Add or
+// Insert the user types at once.
 void EditGridRow(QTableWidget& grid, int row);
 // Remove: deletes the current row; the only row gives the placeholder state.
 void RemoveListGridRow(QTableWidget& grid, const QStringList& placeholder);

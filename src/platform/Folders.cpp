@@ -189,8 +189,13 @@ QString SafePathComponent(const QString& name)
             || c.unicode() == 0x7F)
             c = QLatin1Char('_');
     }
-    if (safe == QLatin1String(".") || safe == QLatin1String(".."))
-        safe.fill(QLatin1Char('_'));
+    // Leading dots would make "." or "..", or else a hidden file that the
+    // user never sees in the folder.
+    for (QChar& c : safe) {
+        if (c != QLatin1Char('.'))
+            break;
+        c = QLatin1Char('_');
+    }
     return safe;
 }
 

@@ -55,8 +55,8 @@ QString CredentialFilePath(const QString& datastoreSetting);
 
 // One path component that names nothing but itself, for names that come from
 // data (a Lab Reference ID, a Project ID, a key, a script name): separators,
-// drive colons and control characters become "_", and "." or ".." cannot
-// stand alone. An empty name stays empty.
+// drive colons, control characters and leading dots become "_", so that the
+// name is never "." or "..", nor a hidden file. An empty name stays empty.
 QString SafePathComponent(const QString& name);
 
 // A safe component and its suffix as one file name that a file system takes:

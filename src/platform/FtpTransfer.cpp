@@ -241,6 +241,8 @@ void FtpTransfer::perform(const QByteArray& path, bool upload, bool createFolder
     QString why = QStringLiteral("Could not %1 the FTP server %2: %3 (%4).").arg(what, m_where, Reason(result), detail);
     if (!refusal.isEmpty())
         why += QStringLiteral(" Server reply: %1").arg(refusal);
+    if (result == CURLE_USE_SSL_FAILED && !m_server.PlainSessionSetting.isEmpty())
+        why += QStringLiteral(" To allow a session without TLS, set %1.").arg(m_server.PlainSessionSetting);
     // A failed step may leave the connection in any state: the next step
     // starts afresh.
     m_handle.reset();

@@ -30,6 +30,9 @@ struct FtpServer {
     // that must succeed before the login; the server's certificate and host
     // name are verified, and the file transfers are protected too.
     bool UseTLS = false;
+    // The setting that allows a session without TLS, as the user writes it;
+    // a server refused for offering no TLS names it. Empty: none to name.
+    QString PlainSessionSetting;
 };
 
 struct FtpOptions {

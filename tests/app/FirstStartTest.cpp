@@ -1,11 +1,13 @@
 // A new laboratory, as a new user meets it: the first start, the shipped
 // predefined lists, the shipped example regulation, and then every list that
-// the editors offer in their drop-downs has entries.
+// the editors offer in their drop-downs has entries, spelt as they offer them.
 #include "ShellFixture.h"
 
 #include "app/CreateAdministratorForm.h"
 #include "app/ImportRegulationForm.h"
 #include "app/StartUp.h"
+#include "lists/ContainerRows.h"
+#include "lists/StoragePeriodRows.h"
 #include "platform/ui/FileChooser.h"
 
 #include <QAction>
@@ -100,6 +102,12 @@ TEST_F(FirstStart, TheShippedListsAndRegulationFillEveryDropDown)
     const std::set<QString> groups(lists.ParameterGroups.begin(), lists.ParameterGroups.end());
     for (const SParameters& p : lists.Parameters)
         EXPECT_TRUE(groups.count(p.Group)) << p.Parameter.toStdString();
+    // Units are spelt as the editors' drop-downs offer them, so that a lab's
+    // own entries and the shipped ones are one period or one volume.
+    for (const SStoragePeriods& s : lists.StoragePeriods)
+        EXPECT_TRUE(StoragePeriodUnits().contains(s.Units)) << s.Units.toStdString();
+    for (const SContainers& c : lists.Containers)
+        EXPECT_TRUE(ContainerUnits().contains(c.VolumeUnits)) << c.VolumeUnits.toStdString();
     const int regID = lists.Regulations.front().RegID;
     for (const SRegLimits& l : lists.RegLimits)
         EXPECT_EQ(l.RegID, regID);

@@ -366,7 +366,7 @@ TEST_F(MainWindow, FileDialogsStartWhereTheirFilesAre)
     answer.clear();
     importAnalysis();
     EXPECT_EQ(starts, QStringList({shipped.path(), QDir::homePath(),
-                                   QDir(QDir::homePath()).filePath(QStringLiteral(".._Soil 4_2_B.xml")), shipped.path(),
+                                   QDir(QDir::homePath()).filePath(QStringLiteral("___Soil 4_2_B.xml")), shipped.path(),
                                    exports}));
 
     QString listed;

@@ -27,7 +27,7 @@ TEST(Delivery, FileAndRemoteNamesStayInsideTheirFolders)
         QString remote;
     } cases[] = {
         {"7_1", "7_1.xml", "Lab_Result_7_1.xml", "7_1.xml"},
-        {"../../x", ".._.._x.xml", "Lab_Result_.._.._x.xml", ".._.._x.xml"},
+        {"../../x", "___.._x.xml", "Lab_Result_.._.._x.xml", "___.._x.xml"},
         {"..", "__.xml", "Lab_Result_...xml", "__.xml"},
         {"a\r\nb:c\\d", "a__b_c_d.xml", "Lab_Result_a__b_c_d.xml", "a__b_c_d.xml"},
     };

@@ -108,7 +108,7 @@ TEST_F(SendEmailTest, CertificateNamesFromDataStayOneSafeComponent)
     } cases[] = {
         {"P-1", "7_3", "P-1_7_3.pdf"},
         {"", "7_3", "_7_3.pdf"},
-        {"../../etc/x", "7_3", ".._.._etc_x_7_3.pdf"},
+        {"../../etc/x", "7_3", "___.._etc_x_7_3.pdf"},
         {"C:\\COAs\\x", "7_3", "C__COAs_x_7_3.pdf"},
         {"..", "..", "_____.pdf"},
         {"P\r\nContent-Type: text/html", "7\t3", "P__Content-Type_ text_html_7_3.pdf"},

@@ -11,6 +11,7 @@
 #include "lab/InfoRows.h"
 #include "lab/TrackingRows.h"
 #include "platform/DateText.h"
+#include "platform/Folders.h"
 #include "platform/ui/ProgressForm.h"
 #include "support/FtpPeer.h"
 #include "support/SmtpPeer.h"
@@ -524,6 +525,13 @@ TEST_F(LabEditorDelivery, AFailureAfterTheDateWasWrittenPutsTheEarlierDateBack)
 
         EXPECT_EQ(timeline->events, c.timeline);
         EXPECT_THAT(prompts.requests().back().text.toStdString(), HasSubstr(c.text));
+        // Only the server refused for lacking TLS names the setting that allows it.
+        const QString allowPlain = QStringLiteral(
+                                       "To allow a session without TLS, set FtpRequireTLS=0 under [Internet] "
+                                       "in the settings file \"%1\".")
+                                       .arg(SettingsFilePath());
+        EXPECT_EQ(prompts.requests().back().text.contains(allowPlain), c.requireTls)
+            << prompts.requests().back().text.toStdString();
         EXPECT_EQ(prompts.requests().back().icon, PromptIcon::Error);
         EXPECT_THAT(prompts.requests().back().text.toStdString(),
                     ::testing::Not(HasSubstr(kFtpPassword.toStdString())));
@@ -565,12 +573,12 @@ TEST_F(LabEditorDelivery, ProjectIdsFromDataUploadAndMailNothingOutsideTheirPlac
         QStringList uploaded;
         const char* box;
     } cases[] = {
-        {"e-mail, ../../x", DeliveryMethod::Email, "../../x", {"7_1.xml", ".._.._x_7_1.pdf"}, {}, "Success"},
+        {"e-mail, ../../x", DeliveryMethod::Email, "../../x", {"7_1.xml", "___.._x_7_1.pdf"}, {}, "Success"},
         {"FTP, ../../x",
          DeliveryMethod::FTP,
          "../../x",
          {},
-         {"ORVO/LabResults/.._.._x_7_1.pdf", "ORVO/LabResults/7_1.xml"},
+         {"ORVO/LabResults/7_1.xml", "ORVO/LabResults/___.._x_7_1.pdf"},
          "Success"},
         {"FTP, a line break",
          DeliveryMethod::FTP,

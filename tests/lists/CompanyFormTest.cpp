@@ -3,6 +3,7 @@
 #include "data/ClientFtpAccount.h"
 #include "lists/CompanyForm.h"
 #include "lists/CountryCodeForm.h"
+#include "platform/Folders.h"
 #include "platform/ui/DialogRunner.h"
 #include "support/FtpPeer.h"
 #include "support/WidgetSupport.h"
@@ -26,6 +27,8 @@ namespace {
 
 const QString kFtpUser = QStringLiteral("nordsee");
 const QString kFtpPassword = QStringLiteral("Ftp-S3cret!");
+const QString kAllowPlainFtp = QStringLiteral(
+    "To allow a session without TLS, set FtpRequireTLS=0 under [Internet] in the settings file \"%1\".");
 
 SCompanies Company(int id, const char* name, const char* city)
 {
@@ -446,8 +449,8 @@ TEST_F(CompanyFormTest, TheSingleCompanyViewShowsTheLastCompanyWithTheIdAndChang
 }
 
 // "Test Settings" logs in with the FTP edits as they stand and out again. With
-// TLS required, a server without it never sees the login; no error shows the
-// password.
+// TLS required, a server without it never sees the login, and the error names
+// the setting that allows it; no error shows the password.
 TEST_F(CompanyFormTest, TestSettingsChecksTheAccountUnderTheTlsRule)
 {
     enum class Edit { None, WrongPassword, EmptyPort };
@@ -501,8 +504,12 @@ TEST_F(CompanyFormTest, TestSettingsChecksTheAccountUnderTheTlsRule)
         }
         EXPECT_FALSE(box.text.contains(typed)) << box.text.toStdString();
         EXPECT_FALSE(box.text.contains(kFtpPassword)) << box.text.toStdString();
+        // A server refused for lacking TLS names the setting that allows it,
+        // and no other failure does.
+        const bool refusedPlain = c.requireTls && c.security == FtpPeer::Security::Plain;
+        EXPECT_EQ(box.text.contains(kAllowPlainFtp.arg(SettingsFilePath())), refusedPlain) << box.text.toStdString();
         // Nothing of the login crossed in clear to a server that refused TLS.
-        if (c.requireTls && c.security == FtpPeer::Security::Plain) {
+        if (refusedPlain) {
             EXPECT_FALSE(peer.wire().contains(kFtpPassword.toUtf8()));
             EXPECT_FALSE(peer.wire().contains(kFtpUser.toUtf8()));
             EXPECT_FALSE(peer.commands().contains(QStringLiteral("USER")));

@@ -1,7 +1,8 @@
 // Every grid editor from the keyboard alone, with real key events on a shown
 // dialog: Add, type, Tab, type, Enter. The typed row must stay in the grid,
 // Enter must not close the dialog, and OK must store the row. Typing down a
-// column (type, Enter, type) fills two rows.
+// column (type, Enter, type) fills two rows, and Add on a grid longer than it
+// shows brings the new row into view.
 #include "ListsFixture.h"
 
 #include "lists/ContainerForm.h"
@@ -130,11 +131,12 @@ protected:
     }
 
     // The case's dialog over the lists, shown and active, with its grid and
-    // its Add button.
+    // its Add button, at a fixed size.
     void showDialog(const WalkCase& c)
     {
         form = c.create();
         form->Lists = &lists;
+        form->resize(600, 400);
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -214,6 +216,40 @@ TEST_P(GridKeyboardTest, TypeEnterTypeFillsTwoRowsOfTheColumn)
     EXPECT_TRUE(form->isVisible()) << "Enter closed the dialog";
     EXPECT_EQ(grid->item(row, column)->text(), QString::fromUtf8(c.first));
     EXPECT_EQ(grid->item(row + 1, column)->text(), QString::fromUtf8(c.below));
+}
+
+// Add on a grid with more rows than it shows: each new row, and the cell
+// editor open in it, lies whole inside the grid's visible part, also when the
+// grid was just filled and nothing in it is current yet.
+TEST_P(GridKeyboardTest, AddShowsTheNewRowAndItsEditorWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(showDialog(GetParam()));
+
+    auto addAndLook = [&] {
+        QTest::mouseClick(add, Qt::LeftButton);
+        const QRect visible = grid->viewport()->rect();
+        ASSERT_EQ(grid->currentRow(), grid->rowCount() - 1);
+        const QRect cell = grid->visualRect(grid->currentIndex());
+        EXPECT_TRUE(visible.contains(cell)) << cell.y() << "+" << cell.height() << " in " << visible.height();
+        // The open editor, a drop-down included, as a child of the viewport.
+        QWidget* editor = QApplication::focusWidget();
+        while (editor && editor->parentWidget() != grid->viewport())
+            editor = editor->parentWidget();
+        ASSERT_NE(editor, nullptr) << "no cell editor is open";
+        EXPECT_TRUE(visible.contains(editor->geometry()));
+    };
+    for (int added = 1; added <= 25; ++added) {
+        SCOPED_TRACE(added);
+        addAndLook();
+    }
+    ASSERT_GT(grid->rowCount() * grid->rowHeight(0), grid->viewport()->height()) << "the grid never filled";
+    // As a long list opens: at its top, no cell open or current.
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(form->isVisible());
+    grid->setCurrentItem(nullptr);
+    grid->scrollToTop();
+    SCOPED_TRACE("at the top");
+    addAndLook();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGridEditor, GridKeyboardTest, ::testing::ValuesIn(kWalks),

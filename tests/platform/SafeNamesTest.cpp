@@ -18,9 +18,13 @@ TEST(SafeNames, NamesFromDataStayOneComponentInsideTheirFolder)
         const char* component;
     } cases[] = {
         {"Script 1", "Script 1"},
-        {"../../etc/passwd", ".._.._etc_passwd"},
+        {"../../etc/passwd", "___.._etc_passwd"},
         {"..", "__"},
         {".", "_"},
+        {"...", "___"},
+        {".hidden", "_hidden"},
+        {"../../x_7_1", "___.._x_7_1"},
+        {"a.b..", "a.b.."},
         {"C:\\Windows\\win.ini", "C__Windows_win.ini"},
         {"a\nb\tc", "a_b_c"},
         {"", ""},
@@ -28,7 +32,9 @@ TEST(SafeNames, NamesFromDataStayOneComponentInsideTheirFolder)
     const QString folder = QDir::tempPath() + QStringLiteral("/Scripts");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SafePathComponent(QString::fromUtf8(c.name)), QString::fromUtf8(c.component));
+        const QString component = SafePathComponent(QString::fromUtf8(c.name));
+        EXPECT_EQ(component, QString::fromUtf8(c.component));
+        EXPECT_FALSE(component.startsWith(QLatin1Char('.'))) << "a hidden file";
         const QString path = FileInFolder(folder, QString::fromUtf8(c.name), QStringLiteral(".ini"));
         if (*c.component)
             EXPECT_EQ(path, folder + QLatin1Char('/') + QString::fromUtf8(c.component) + QStringLiteral(".ini"));

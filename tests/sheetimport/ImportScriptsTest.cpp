@@ -47,8 +47,8 @@ TEST(ImportScripts, WriteThenReadGivesTheSameMapping)
     WriteScript(data.path(), QStringLiteral("Soil"), Mapping(32, 7));
     EXPECT_EQ(ReadScript(data.path(), QStringLiteral("Soil")).ResultRows.size(), 7u);
     WriteScript(data.path(), QStringLiteral("../escape"), soil);
-    EXPECT_TRUE(QFile::exists(data.file(QStringLiteral("Scripts/.._escape.ini"))));
-    EXPECT_EQ(ListScripts(data.file(QStringLiteral("Scripts"))), (QStringList{".._escape", "Soil"}));
+    EXPECT_TRUE(QFile::exists(data.file(QStringLiteral("Scripts/___escape.ini"))));
+    EXPECT_EQ(ListScripts(data.file(QStringLiteral("Scripts"))), (QStringList{"Soil", "___escape"}));
     EXPECT_TRUE(ListScripts(data.file(QStringLiteral("none"))).isEmpty());
 }
 
