@@ -4,8 +4,10 @@
 #include "lists/StoragePeriodRows.h"
 #include "lists/StoragePeriodsForm.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <memory>
 
@@ -206,4 +208,29 @@ TEST_F(StoragePeriodsFormTest, HelpOpensItsPage)
     form->HelpBtnClick();
     EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("7490.html")});
     EXPECT_TRUE(prompts.requests().empty());
+}
+
+// The keyboard starts in the list, not on Add: typing at once fills the
+// current cell, and Enter moves down the column instead of pressing Ok.
+TEST_F(StoragePeriodsFormTest, TypingAsTheDialogOpensFillsTheListDownAColumn)
+{
+    lists.StoragePeriods = {kWeek, kYear};
+    lists.SaveStoragePeriods();
+    lists.LoadStoragePeriods();
+    form = std::make_unique<TORVOStoragePeriodsForm>();
+    form->Lists = &lists;
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    for (const char* text : {"8", "15"}) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << "the dialog has closed";
+        // One key at a time: the first opens the cell's editor, which takes the rest.
+        for (const QChar c : QString::fromLatin1(text))
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(form->isVisible()) << "Enter pressed Ok";
+    EXPECT_EQ(row(0).value(0), QStringLiteral("8"));
+    EXPECT_EQ(row(1).value(0), QStringLiteral("15"));
 }

@@ -57,13 +57,22 @@ void DialogFrame::putButtonsLastInTabOrder()
     const QList<QWidget*> buttons{OkBtn, CancelBtn, HelpBtn};
     QWidget* last = nullptr;
     QWidget* first = nullptr;
+    QWidget* firstInBody = nullptr;
     for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
         if (buttons.contains(w) || !isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus))
             continue;
-        if (first == nullptr && w->isEnabled() && w->isVisibleTo(this))
-            first = w;
+        if (w->isEnabled() && w->isVisibleTo(this)) {
+            if (first == nullptr)
+                first = w;
+            if (firstInBody == nullptr && m_body && (w == m_body || m_body->isAncestorOf(w)))
+                firstInBody = w;
+        }
         last = w;
     }
+    // Above a list, Add and Remove come first in Tab's round, but the
+    // keyboard starts in the list, where typing goes into the current cell.
+    if (firstInBody != nullptr)
+        first = firstInBody;
     if (last == nullptr)
         return;
     setTabOrder(last, OkBtn);
@@ -118,6 +127,7 @@ QHBoxLayout* DialogFrame::buttonRow()
 
 void DialogFrame::layOut(std::initializer_list<QPushButton*> topButtons, QWidget* body)
 {
+    m_body = body;
     auto* layout = new QVBoxLayout(this);
     if (topButtons.size() > 0) {
         auto* top = new QHBoxLayout;

@@ -68,11 +68,14 @@ protected:
 
 private:
     void (DialogFrame::*m_cancelStep)() = nullptr;
+    // The main control that layOut placed; the keyboard starts in it.
+    QWidget* m_body = nullptr;
 
     // Widens the dialog, when it is narrower, to show its caption whole.
     void fitCaption();
     // Tab goes through the dialog's controls before OK, Cancel and Help, and
-    // the keyboard starts in the first control unless fill() chose another.
+    // the keyboard starts in the first control of the main control (else the
+    // first control) unless fill() chose another.
     void putButtonsLastInTabOrder();
 };
 
