@@ -4,11 +4,14 @@
 //     strings-bomb.xlsx  a shared-string table of 60 million empty strings
 //     styles-bomb.xlsx   a styles part of 60 million cell formats
 //     sheets-bomb.xlsx   a workbook part that lists 8 million sheets
+//     deep-shared.xlsx   a shared string of rich-text runs nested 300,000 deep
+//     deep-inline.xlsx   the same runs in an inline string
 //     limit.csv          a CSV just under the CSV size limit, "a,a,...,a"
 //   hostile_sheets load <file>     confirms the file in the import dialog, as
-//     a person choosing it does, and prints the time it took, the peak
-//     resident memory of this process and of the .xls reader's child, and
-//     whether the file was read; the dialog's messages go to standard error.
+//     a person choosing it does, and prints the time it took, the processor
+//     time of this process, the peak resident memory of this process and of
+//     the .xls reader's child, and whether the file was read; the dialog's
+//     messages go to standard error.
 //
 // Each load runs in a process of its own, so that its peak is its own.
 #include "lab/LabContext.h"
@@ -49,6 +52,9 @@ struct Parts {
     std::string strings = std::string("<sst xmlns=\"") + kMain + "\"><si><t>Lead</t></si></sst>";
     std::string styles = std::string("<styleSheet xmlns=\"") + kMain
                          + "\"><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>";
+    std::string sheet = std::string("<worksheet xmlns=\"") + kMain
+                        + "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
+                          "<c r=\"B1\" s=\"1\"><v>45000</v></c></row></sheetData></worksheet>";
 };
 
 bool writeXlsx(const QString& path, const Parts& parts)
@@ -58,17 +64,14 @@ bool writeXlsx(const QString& path, const Parts& parts)
         + "<Relationship Id=\"rId1\" Type=\"" + kRelations + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
         + "<Relationship Id=\"rId2\" Type=\"" + kRelations + "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
         + "<Relationship Id=\"rId3\" Type=\"" + kRelations + "/styles\" Target=\"styles.xml\"/></Relationships>";
-    const std::string sheet = std::string("<worksheet xmlns=\"") + kMain
-                            + "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
-                              "<c r=\"B1\" s=\"1\"><v>45000</v></c></row></sheetData></worksheet>";
     int error = 0;
     zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!zip)
         return false;
     const std::pair<const char*, const std::string*> files[] = {
-        {"xl/_rels/workbook.xml.rels", &rels},    {"xl/workbook.xml", &parts.sheets},
-        {"xl/sharedStrings.xml", &parts.strings}, {"xl/styles.xml", &parts.styles},
-        {"xl/worksheets/sheet1.xml", &sheet},
+        {"xl/_rels/workbook.xml.rels", &rels},      {"xl/workbook.xml", &parts.sheets},
+        {"xl/sharedStrings.xml", &parts.strings},   {"xl/styles.xml", &parts.styles},
+        {"xl/worksheets/sheet1.xml", &parts.sheet},
     };
     for (const auto& [name, data] : files) {
         const zip_int64_t index = zip_file_add(zip, name, zip_source_buffer(zip, data->data(), data->size(), 0),
@@ -104,6 +107,17 @@ int make(const QString& folder)
             return 1;
     }
     {
+        const std::string runs = repeated("", "<r>", 300000, "<t>Lead</t>") + repeated("", "</r>", 300000, "");
+        Parts shared;
+        shared.strings = std::string("<sst xmlns=\"") + kMain + "\"><si>" + runs + "</si></sst>";
+        Parts inlined;
+        inlined.sheet = std::string("<worksheet xmlns=\"") + kMain
+                        + "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is>" + runs
+                        + "</is></c></row></sheetData></worksheet>";
+        if (!writeXlsx(folder + "/deep-shared.xlsx", shared) || !writeXlsx(folder + "/deep-inline.xlsx", inlined))
+            return 1;
+    }
+    {
         // Rows of 1,000 fields, as many as fit under the limit.
         const std::string row = repeated("a", ",a", 999, "\n");
         QFile csv(folder + "/limit.csv");
@@ -133,6 +147,15 @@ long statusKiB(const char* field)
     return 0;
 }
 
+// Processor time of this process, user and system.
+long cpuMs()
+{
+    rusage self{};
+    getrusage(RUSAGE_SELF, &self);
+    return self.ru_utime.tv_sec * 1000 + self.ru_utime.tv_usec / 1000 + self.ru_stime.tv_sec * 1000
+           + self.ru_stime.tv_usec / 1000;
+}
+
 int load(int argc, char** argv, const QString& file)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -140,15 +163,17 @@ int load(int argc, char** argv, const QString& file)
     orvo::TImportExcelForm form{orvo::LabContext()};
     form.FormActivate();
     const long before = statusKiB("VmRSS:");
+    const long cpuBefore = cpuMs();
     QElapsedTimer timer;
     timer.start();
     form.FileNameEdit->setText(file);
     form.FileNameEditConfirm();
     const qint64 ms = timer.elapsed();
+    const long cpu = cpuMs() - cpuBefore;
     rusage children{};
     getrusage(RUSAGE_CHILDREN, &children);
-    std::printf("%s: %lld ms, peak %ld MiB (%ld MiB before the load), child peak %ld MiB, %s\n",
-                QFile::encodeName(file).constData(), static_cast<long long>(ms), statusKiB("VmHWM:") / 1024,
+    std::printf("%s: %lld ms, cpu %ld ms, peak %ld MiB (%ld MiB before the load), child peak %ld MiB, %s\n",
+                QFile::encodeName(file).constData(), static_cast<long long>(ms), cpu, statusKiB("VmHWM:") / 1024,
                 before / 1024, children.ru_maxrss / 1024, form.ImportBtn->isEnabled() ? "read" : "refused");
     return 0;
 }

@@ -220,15 +220,24 @@ std::optional<double> parseIsoDate(std::string_view text)
 }
 
 // Text of a string item (<si> or <is>): its <t>, or the <t> of its runs;
-// phonetic runs left out.
+// phonetic runs left out. Runs inside runs are walked in document order
+// through the tree's own links, not by a call per level: a hostile part
+// nests them hundreds of thousands deep, past what the stack holds.
 void appendRichText(const pugi::xml_node& item, std::string* text)
 {
-    for (pugi::xml_node part = item.first_child(); part; part = part.next_sibling()) {
+    pugi::xml_node part = item.first_child();
+    while (part) {
         const std::string_view name = LocalName(part.name());
-        if (name == "t")
+        if (name == "t") {
             text->append(part.text().get());
-        else if (name == "r")
-            appendRichText(part, text);
+        } else if (name == "r" && part.first_child()) {
+            part = part.first_child();
+            continue;
+        }
+        // The next node after this one, or after the run around it.
+        while (!part.next_sibling() && part.parent() != item)
+            part = part.parent();
+        part = part.next_sibling();
     }
 }
 

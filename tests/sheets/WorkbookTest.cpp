@@ -355,6 +355,26 @@ INSTANTIATE_TEST_SUITE_P(Workbook, HostileFiles, ::testing::ValuesIn(kHostileFil
     return QFileInfo(QLatin1String(info.param.name)).baseName().toStdString();
 });
 
+// Rich-text runs nested 300,000 deep, in a shared string and in an inline
+// string: a few KB of file that no reader may walk with a call per level.
+TEST(Workbook, DeeplyNestedRunsAreReadWithoutOverflowingTheStack)
+{
+    test::TempFolder dir;
+    const std::string runs = Repeated("", "<r>", 300000, "<t>Lead</t>") + Repeated("", "</r>", 300000, "");
+    const std::pair<std::string, std::string> cases[] = {
+        {"xl/sharedStrings.xml", "<sst xmlns=\"" + kMain + "\"><si>" + runs + "</si></sst>"},
+        {"xl/worksheets/sheet1.xml", "<worksheet xmlns=\"" + kMain
+                                         + "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is>" + runs
+                                         + "</is></c></row></sheetData></worksheet>"},
+    };
+    for (const auto& [part, bytes] : cases) {
+        SCOPED_TRACE(part);
+        const QString path = dir.file(QStringLiteral("deep.xlsx"));
+        WriteXlsx(path, {{part, bytes}});
+        EXPECT_EQ(ReadInABoundedProcess(path, false).toStdString(), "read Lead");
+    }
+}
+
 TEST(Workbook, OnlyTheSheetsAskedForAreUnpackedWithinOneBudget)
 {
     // Forty sheets naming one part of 24 MB.
