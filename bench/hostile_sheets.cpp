@@ -6,6 +6,10 @@
 //     sheets-bomb.xlsx   a workbook part that lists 8 million sheets
 //     deep-shared.xlsx   a shared string of rich-text runs nested 300,000 deep
 //     deep-inline.xlsx   the same runs in an inline string
+//     long-spans.xlsx    a row whose spans attribute is 300 MB long
+//     long-name.xlsx     a sheet whose name is 300 MB long
+//     styles-past.xlsx   a styles part of 110 million cell formats (550 MB)
+//     rows-past.xlsx     a sheet part of 45 million empty rows (540 MB)
 //     limit.csv          a CSV just under the CSV size limit, "a,a,...,a"
 //   hostile_sheets load <file>     confirms the file in the import dialog, as
 //     a person choosing it does, and prints the time it took, the processor
@@ -81,42 +85,53 @@ bool writeXlsx(const QString& path, const Parts& parts)
     return zip_close(zip) == 0;
 }
 
+// A workbook whose one part, the member of Parts named, is `text`.
+bool writeWith(const QString& path, std::string Parts::*part, std::string text)
+{
+    Parts parts;
+    parts.*part = std::move(text);
+    return writeXlsx(path, parts);
+}
+
 int make(const QString& folder)
 {
     constexpr long long kMillion = 1000000;
-    {
-        Parts parts;
-        parts.strings = repeated(std::string("<sst xmlns=\"") + kMain + "\">", "<si/>", 60 * kMillion, "</sst>");
-        if (!writeXlsx(folder + "/strings-bomb.xlsx", parts))
-            return 1;
-    }
-    {
-        Parts parts;
-        parts.styles = repeated(std::string("<styleSheet xmlns=\"") + kMain + "\"><cellXfs>", "<xf/>", 60 * kMillion,
-                                "</cellXfs></styleSheet>");
-        if (!writeXlsx(folder + "/styles-bomb.xlsx", parts))
-            return 1;
-    }
-    {
-        Parts parts;
-        parts.sheets = repeated(std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRelations
-                                    + "\"><sheets>",
-                                "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>", 8 * kMillion,
-                                "</sheets></workbook>");
-        if (!writeXlsx(folder + "/sheets-bomb.xlsx", parts))
-            return 1;
-    }
-    {
-        const std::string runs = repeated("", "<r>", 300000, "<t>Lead</t>") + repeated("", "</r>", 300000, "");
-        Parts shared;
-        shared.strings = std::string("<sst xmlns=\"") + kMain + "\"><si>" + runs + "</si></sst>";
-        Parts inlined;
-        inlined.sheet = std::string("<worksheet xmlns=\"") + kMain
-                        + "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is>" + runs
-                        + "</is></c></row></sheetData></worksheet>";
-        if (!writeXlsx(folder + "/deep-shared.xlsx", shared) || !writeXlsx(folder + "/deep-inline.xlsx", inlined))
-            return 1;
-    }
+    const std::string sst = std::string("<sst xmlns=\"") + kMain + "\">";
+    const std::string cellXfs = std::string("<styleSheet xmlns=\"") + kMain + "\"><cellXfs>";
+    const std::string sheets = std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRelations + "\"><sheets>";
+    const std::string sheetData = std::string("<worksheet xmlns=\"") + kMain + "\"><sheetData>";
+    const std::string runs = repeated("", "<r>", 300000, "<t>Lead</t>") + repeated("", "</r>", 300000, "");
+    // One statement a file, so that one file's parts at a time are held.
+    if (!writeWith(folder + "/strings-bomb.xlsx", &Parts::strings, repeated(sst, "<si/>", 60 * kMillion, "</sst>")))
+        return 1;
+    if (!writeWith(folder + "/styles-bomb.xlsx", &Parts::styles,
+                   repeated(cellXfs, "<xf/>", 60 * kMillion, "</cellXfs></styleSheet>")))
+        return 1;
+    if (!writeWith(folder + "/sheets-bomb.xlsx", &Parts::sheets,
+                   repeated(sheets, "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>", 8 * kMillion,
+                            "</sheets></workbook>")))
+        return 1;
+    if (!writeWith(folder + "/deep-shared.xlsx", &Parts::strings, sst + "<si>" + runs + "</si></sst>"))
+        return 1;
+    if (!writeWith(folder + "/deep-inline.xlsx", &Parts::sheet,
+                   sheetData + "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is>" + runs
+                       + "</is></c></row></sheetData></worksheet>"))
+        return 1;
+    if (!writeWith(folder + "/long-spans.xlsx", &Parts::sheet,
+                   repeated(sheetData + "<row r=\"1\" spans=\"", "1", 300 * kMillion,
+                            "\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData></worksheet>")))
+        return 1;
+    if (!writeWith(folder + "/long-name.xlsx", &Parts::sheets,
+                   repeated(sheets + "<sheet name=\"", "S", 300 * kMillion,
+                            "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>")))
+        return 1;
+    // These two unpack past the limit of the bytes a workbook may unpack.
+    if (!writeWith(folder + "/styles-past.xlsx", &Parts::styles,
+                   repeated(cellXfs, "<xf/>", 110 * kMillion, "</cellXfs></styleSheet>")))
+        return 1;
+    if (!writeWith(folder + "/rows-past.xlsx", &Parts::sheet,
+                   repeated(sheetData, "<row r=\"1\"/>", 45 * kMillion, "</sheetData></worksheet>")))
+        return 1;
     {
         // Rows of 1,000 fields, as many as fit under the limit.
         const std::string row = repeated("a", ",a", 999, "\n");
