@@ -11,6 +11,7 @@
 //     styles-past.xlsx   a styles part of 110 million cell formats (550 MB)
 //     rows-past.xlsx     a sheet part of 45 million empty rows (540 MB)
 //     limit.csv          a CSV just under the CSV size limit, "a,a,...,a"
+//     odd-utf16.csv      a UTF-16 text sheet of 100 MB and one byte more
 //   hostile_sheets load <file>     confirms the file in the import dialog, as
 //     a person choosing it does, and prints the time it took, the processor
 //     time of this process, the peak resident memory of this process and of
@@ -148,6 +149,18 @@ int make(const QString& folder)
             csv.write(row.data(), qint64(row.size()));
             left -= qint64(row.size());
         }
+    }
+    {
+        // UTF-16 whose last byte has no pair.
+        QFile csv(folder + "/odd-utf16.csv");
+        if (!csv.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 1;
+        const QString row = QStringLiteral("a,").repeated(499) + QStringLiteral("a\n");
+        const QByteArray block =
+            QByteArray("\xFF\xFE")
+            + QByteArray(reinterpret_cast<const char*>(row.utf16()), row.size() * 2).repeated(50000);
+        if (csv.write(block + 'a') != block.size() + 1)
+            return 1;
     }
     return 0;
 }

@@ -648,6 +648,21 @@ TEST(Csv, ANulRefusesTheFileAndUtf16IsDecoded)
     }
 }
 
+// UTF-16 text has two bytes a character: a last byte alone would be lost.
+TEST(Csv, Utf16OfAnOddNumberOfBytesIsRefused)
+{
+    test::TempFolder dir;
+    for (const QByteArray& bytes : {QByteArray("\xFF\xFE"
+                                               "a\0,\0b\0c",
+                                               9),
+                                    QByteArray("\xFE\xFF\0a\0,\0b\0", 9)}) {
+        const QString message = ErrorOf([&] { Workbook::openCsv(WriteCsv(dir, bytes)); });
+        EXPECT_TRUE(
+            message.endsWith(QLatin1String("it is not a text file (its UTF-16 text has an odd number of bytes).")))
+            << message.toStdString();
+    }
+}
+
 TEST(Csv, SeparatorAndEncodingAreDecidedSoundly)
 {
     test::TempFolder dir;
