@@ -200,8 +200,12 @@ void ReadCsv(QByteArrayView bytes, const QString& path, Sheet* sheet)
 void ReadCsv(SheetBytes buffer, const QString& path, Sheet* sheet)
 {
     const std::string_view mark(buffer.data(), std::min<std::size_t>(buffer.size(), 2));
-    if (mark == "\xFF\xFE" || mark == "\xFE\xFF")
+    if (mark == "\xFF\xFE" || mark == "\xFE\xFF") {
+        // A last byte without its pair would be dropped without a word.
+        if (buffer.size() % 2 != 0)
+            FailWorkbook(path, QStringLiteral("it is not a text file (its UTF-16 text has an odd number of bytes)."));
         buffer = FromUtf16(buffer, mark == "\xFE\xFF");
+    }
     // A NUL would cut a field short without a word: such a file is no text.
     if (std::memchr(buffer.data(), 0, buffer.size()))
         FailWorkbook(path, QStringLiteral("it is not a text file (it holds a NUL byte)."));

@@ -89,9 +89,10 @@ public:
     // quotes; they may be quoted with '"' (a doubled quote stands for one) and
     // then span lines. Each non-empty field is a text cell, decoded as UTF-8
     // when its bytes are valid UTF-8 and as Windows-1252 otherwise; a file
-    // that starts with a UTF-16 byte-order mark is decoded as UTF-16, and one
-    // that holds a NUL byte is no text and refused. The file is read when
-    // opened: a file that cannot be read throws WorkbookError.
+    // that starts with a UTF-16 byte-order mark is decoded as UTF-16. One
+    // that holds a NUL byte, or UTF-16 of an odd number of bytes, is no text
+    // and refused. The file is read when opened: a file that cannot be read
+    // throws WorkbookError.
     static Workbook openCsv(const QString& path);
 
     Workbook(Workbook&&) noexcept;

@@ -18,6 +18,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 namespace orvo {
@@ -63,17 +64,36 @@ public:
         fail(part, QStringLiteral("is not well-formed (%1).").arg(reason));
     }
 
-    // Reads a part piece by piece, each piece counted against the budget.
+    [[noreturn]] void tooLarge() const
+    {
+        FailWorkbook(m_path, QStringLiteral("it unpacks to more than %1 MB.").arg(kMaxWorkbookBytes / (1024 * 1024)));
+    }
+
+    // Reads a part piece by piece, each piece counted against the budget of
+    // unpacked bytes. A part whose stated size is more than the workbook may
+    // still unpack is refused before anything of it is unpacked, and one
+    // that unpacks to more than it states is damaged: a file past the limit
+    // is refused at once, not after its parts up to the limit were parsed.
     class Reader {
     public:
         Reader(Package& package, const std::string& part)
             : m_package(package)
             , m_part(part)
-            , m_file(zip_fopen(package.m_zip, part.c_str(), ZIP_FL_NOCASE), zip_fclose)
+            , m_file(nullptr, zip_fclose)
         {
+            const zip_int64_t index = zip_name_locate(package.m_zip, part.c_str(), ZIP_FL_NOCASE);
+            if (index < 0)
+                package.fail(part, QStringLiteral("is missing."));
+            zip_stat_t stat;
+            zip_stat_init(&stat);
+            if (zip_stat_index(package.m_zip, zip_uint64_t(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)) {
+                if (stat.size > zip_uint64_t(package.m_left))
+                    package.tooLarge();
+                m_stated = stat.size;
+            }
+            m_file.reset(zip_fopen_index(package.m_zip, zip_uint64_t(index), 0));
             if (!m_file)
-                package.fail(part,
-                             package.has(part) ? QStringLiteral("cannot be opened.") : QStringLiteral("is missing."));
+                package.fail(part, QStringLiteral("cannot be opened."));
         }
         std::size_t operator()(std::string& buffer, std::size_t size)
         {
@@ -83,13 +103,13 @@ public:
                 m_chunkSize = size;
             }
             const zip_int64_t got = zip_fread(m_file.get(), m_chunk.get(), size);
-            if (got < 0)
+            if (got < 0 || zip_uint64_t(got) > m_stated - m_read)
                 m_package.fail(m_part, QStringLiteral("is damaged."));
             buffer.append(m_chunk.get(), std::size_t(got));
+            m_read += zip_uint64_t(got);
             m_package.m_left -= got;
             if (m_package.m_left < 0)
-                FailWorkbook(m_package.m_path,
-                             QStringLiteral("it unpacks to more than %1 MB.").arg(kMaxWorkbookBytes / (1024 * 1024)));
+                m_package.tooLarge();
             return std::size_t(got);
         }
 
@@ -99,6 +119,8 @@ public:
         std::unique_ptr<zip_file_t, decltype(&zip_fclose)> m_file;
         std::unique_ptr<char[]> m_chunk;
         std::size_t m_chunkSize = 0;
+        zip_uint64_t m_stated = std::numeric_limits<zip_uint64_t>::max();  // when the package states it
+        zip_uint64_t m_read = 0;
     };
 
     // Hands the records of the part's containers to `each` in batches, with
@@ -220,15 +242,24 @@ std::optional<double> parseIsoDate(std::string_view text)
 }
 
 // Text of a string item (<si> or <is>): its <t>, or the <t> of its runs;
-// phonetic runs left out.
+// phonetic runs left out. Runs inside runs are walked in document order
+// through the tree's own links, not by a call per level: a hostile part
+// nests them hundreds of thousands deep, past what the stack holds.
 void appendRichText(const pugi::xml_node& item, std::string* text)
 {
-    for (pugi::xml_node part = item.first_child(); part; part = part.next_sibling()) {
+    pugi::xml_node part = item.first_child();
+    while (part) {
         const std::string_view name = LocalName(part.name());
-        if (name == "t")
+        if (name == "t") {
             text->append(part.text().get());
-        else if (name == "r")
-            appendRichText(part, text);
+        } else if (name == "r" && part.first_child()) {
+            part = part.first_child();
+            continue;
+        }
+        // The next node after this one, or after the run around it.
+        while (!part.next_sibling() && part.parent() != item)
+            part = part.parent();
+        part = part.next_sibling();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace orvo {
@@ -203,35 +204,46 @@ bool XmlBatches::more()
 XmlBatches::Token XmlBatches::token(std::size_t at, std::size_t* end)
 {
     const std::string_view rest = std::string_view(m_buffer).substr(at);
+    // Where the last look at this markup stopped, when the buffer's end cut
+    // it short: the scan goes on from there.
+    const TagScan resumed = std::exchange(m_tagScan, TagScan{});
+    const std::size_t from = resumed.from;
+    auto pass = [&](std::size_t past) {
+        m_scanned += past - std::min(from, past);
+        *end = at + past;
+        return Token::Other;
+    };
+    auto needMore = [&](std::size_t scanned, std::size_t nameEnd = 0, char quote = 0) {
+        m_scanned += scanned - std::min(from, scanned);
+        m_tagScan = TagScan{scanned, nameEnd, quote};
+        return Token::NeedMore;
+    };
     // Inside the container only the ends of records matter: an end tag, or
     // a record's own start tag when it is an empty element. Most tags there
     // are cells and values, passed over by their first letter; attribute
     // values hold no '<', so the scan for the next one goes on from there.
     if (m_inside && rest.size() >= 4) {
         const char second = rest[1];
-        if (second != m_recordTag[0] && second != '/' && second != '!' && second != '?') {
-            *end = at + 1;
-            return Token::Other;
-        }
+        if (second != m_recordTag[0] && second != '/' && second != '!' && second != '?')
+            return pass(1);
         // The end of a cell or a value (</c>, </v>): a name of one letter,
         // when neither the record's nor the container's is one.
-        if (second == '/' && rest[3] == '>' && m_longNames) {
-            *end = at + 4;
-            return Token::Other;
-        }
+        if (second == '/' && rest[3] == '>' && m_longNames)
+            return pass(4);
     }
-    auto through = [&](std::string_view close, std::size_t from) {
-        const std::size_t found = rest.find(close, from);
+    // Through the first `close` from `after` on; a part of it may end the
+    // buffer.
+    auto through = [&](std::string_view close, std::size_t after, std::size_t nameEnd = 0) {
+        const std::size_t found = rest.find(close, std::max(after, from));
         if (found == std::string_view::npos)
-            return Token::NeedMore;
-        *end = at + found + close.size();
-        return Token::Other;
+            return needMore(std::max(after, rest.size() - std::min(rest.size(), close.size() - 1)), nameEnd);
+        return pass(found + close.size());
     };
     if (rest.size() < 2)
-        return Token::NeedMore;
+        return needMore(0);
     if (rest[1] == '!') {
         if (rest.size() < 9 && !m_eof)
-            return Token::NeedMore;
+            return needMore(0);
         if (rest.substr(0, 4) == "<!--")
             return through("-->", 4);
         if (rest.substr(0, 9) == "<![CDATA[")
@@ -245,20 +257,21 @@ XmlBatches::Token XmlBatches::token(std::size_t at, std::size_t* end)
     if (m_inside && !endTag) {
         const std::size_t size = m_recordTag.size();
         if (rest.size() < size + 2)
-            return m_eof ? Token::Other : Token::NeedMore;
-        if (rest.substr(1, size) != m_recordTag || !isNameEnd(rest[size + 1])) {
-            *end = at + 1;
-            return Token::Other;
-        }
+            return m_eof ? pass(1) : needMore(0);
+        if (rest.substr(1, size) != m_recordTag || !isNameEnd(rest[size + 1]))
+            return pass(1);
     }
-    std::size_t i = endTag ? 2 : 1;
-    while (i < rest.size() && !isNameEnd(rest[i]))
-        ++i;
-    if (i == rest.size())
-        return Token::NeedMore;
-    const std::string_view name = rest.substr(endTag ? 2 : 1, i - (endTag ? 2 : 1));
+    const std::size_t nameStart = endTag ? 2 : 1;
+    std::size_t i = resumed.nameEnd;
+    if (i == 0) {
+        for (i = std::max(nameStart, from); i < rest.size() && !isNameEnd(rest[i]);)
+            ++i;
+        if (i == rest.size())
+            return needMore(i);
+    }
+    const std::string_view name = rest.substr(nameStart, i - nameStart);
     if (endTag) {
-        const Token found = through(">", i);
+        const Token found = through(">", i, i);
         if (found == Token::NeedMore || !m_inside)
             return found;
         return named(name, current.record)      ? Token::RecordEnd
@@ -266,8 +279,9 @@ XmlBatches::Token XmlBatches::token(std::size_t at, std::size_t* end)
                                                 : Token::Other;
     }
     // A start tag ends at the first '>' outside its quoted attribute values.
-    char quote = 0;
-    for (; i < rest.size(); ++i) {
+    const std::size_t nameEnd = i;
+    char quote = resumed.quote;
+    for (i = std::max(i, from); i < rest.size(); ++i) {
         const char c = rest[i];
         if (quote) {
             if (c == quote)
@@ -275,7 +289,7 @@ XmlBatches::Token XmlBatches::token(std::size_t at, std::size_t* end)
         } else if (c == '"' || c == '\'') {
             quote = c;
         } else if (c == '>') {
-            *end = at + i + 1;
+            pass(i + 1);
             const bool empty = rest[i - 1] == '/';
             if (m_inside)
                 return empty ? Token::RecordEnd : Token::Other;
@@ -293,13 +307,14 @@ XmlBatches::Token XmlBatches::token(std::size_t at, std::size_t* end)
             return Token::Other;
         }
     }
-    return Token::NeedMore;
+    return needMore(i, nameEnd, quote);
 }
 
 bool XmlBatches::findContainer()
 {
     while (m_next < m_containers.size()) {
         const std::size_t lt = m_buffer.find('<', m_scan);
+        m_scanned += (lt == std::string::npos ? m_buffer.size() : lt) - m_scan;
         if (lt == std::string::npos) {
             m_buffer.clear();
             m_scan = 0;
@@ -312,6 +327,15 @@ bool XmlBatches::findContainer()
         if (found == Token::NeedMore) {
             m_buffer.erase(0, lt);
             m_scan = 0;
+            // Nothing before the container is parsed: of the markup looked
+            // at, only its start and name, and the bytes a closing sequence
+            // may begin in, are kept while the rest of it comes.
+            const bool nameless = m_buffer[1] == '!' || m_buffer[1] == '?';
+            const std::size_t start = std::max<std::size_t>(m_tagScan.nameEnd, 9);
+            if ((nameless || m_tagScan.nameEnd > 0) && m_tagScan.from > start + 2) {
+                m_buffer.erase(start, m_tagScan.from - 2 - start);
+                m_tagScan.from = start + 2;
+            }
             if (!more())
                 throw XmlBatchError{"it ends inside a tag"};
             continue;
@@ -344,14 +368,19 @@ bool XmlBatches::next(pugi::xml_document& document)
             return false;
         }
         // The batch runs from the buffer's start to the end of a record, or
-        // to the container's end tag.
+        // to the container's end tag. Until that end comes, what the batch
+        // will need at the least is counted before more of the part is read,
+        // so that a record too large to parse is refused as soon as its
+        // bytes show it, not after hundreds of megabytes more.
         std::size_t cut = 0;
         bool ended = false;
         std::size_t tags = 0;
         for (;;) {
             const std::size_t lt = m_buffer.find('<', m_scan);
+            m_scanned += (lt == std::string::npos ? m_buffer.size() : lt) - m_scan;
             if (lt == std::string::npos) {
                 m_scan = m_buffer.size();
+                chargeBatch(DocumentBytes(m_buffer.size(), tags));
                 if (!more())
                     throw XmlBatchError{"it ends before its " + m_containers[m_current].container + " element does"};
                 continue;
@@ -360,6 +389,7 @@ bool XmlBatches::next(pugi::xml_document& document)
             const Token found = token(lt, &end);
             if (found == Token::NeedMore) {
                 m_scan = lt;
+                chargeBatch(DocumentBytes(m_buffer.size(), tags));
                 if (!more())
                     throw XmlBatchError{"it ends inside a tag"};
                 continue;

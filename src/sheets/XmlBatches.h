@@ -51,6 +51,10 @@ public:
     bool next(pugi::xml_document& document);
     // The index of the container that the last batch came from.
     std::size_t container() const { return m_current; }
+    // The bytes looked at so far in the search for tags and their ends:
+    // about the part's size, however its tags fall across the blocks it is
+    // read in.
+    std::size_t scanned() const { return m_scanned; }
 
     static constexpr std::size_t kBatchBytes = 1 << 20;
 
@@ -63,7 +67,18 @@ private:
     void chargeBuffer(std::size_t bytes);
     bool findContainer();
     // The markup starting with '<' at `at`, and one past its end in *end.
+    // Markup that the buffer's end cuts short is looked at again from where
+    // the look stopped, once more of the part has come.
     Token token(std::size_t at, std::size_t* end);
+
+    // How far the look at markup cut short had come, from its '<': an
+    // attribute, name or comment of hundreds of megabytes is scanned once,
+    // not once for every block it spans.
+    struct TagScan {
+        std::size_t from = 0;     // the first byte not yet looked at
+        std::size_t nameEnd = 0;  // the end of its name, once found
+        char quote = 0;           // the quote of an attribute value still open
+    };
 
     PartReader m_reader;
     std::vector<XmlRecords> m_containers;
@@ -76,7 +91,9 @@ private:
     std::size_t m_batchCharge = 0;
     std::string m_buffer;
     std::size_t m_scan = 0;  // next byte to look at
-    bool m_inside = false;   // the container's start tag has been passed
+    TagScan m_tagScan;       // of the markup at m_scan, when it was cut short
+    std::size_t m_scanned = 0;
+    bool m_inside = false;  // the container's start tag has been passed
     bool m_done = false;
     bool m_eof = false;
     std::size_t m_consumed = 0;  // bytes of the last batch, dropped at the next

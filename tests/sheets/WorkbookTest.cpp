@@ -1,6 +1,7 @@
 #include "sheets/CsvSource.h"
 #include "sheets/Workbook.h"
 #include "sheets/XlsSource.h"
+#include "sheets/XmlBatches.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -383,6 +384,26 @@ INSTANTIATE_TEST_SUITE_P(Workbook, HostileFiles, ::testing::ValuesIn(kHostileFil
     return QFileInfo(QLatin1String(info.param.name)).baseName().toStdString();
 });
 
+// Rich-text runs nested 300,000 deep, in a shared string and in an inline
+// string: a few KB of file that no reader may walk with a call per level.
+TEST(Workbook, DeeplyNestedRunsAreReadWithoutOverflowingTheStack)
+{
+    test::TempFolder dir;
+    const std::string runs = Repeated("", "<r>", 300000, "<t>Lead</t>") + Repeated("", "</r>", 300000, "");
+    const std::pair<std::string, std::string> cases[] = {
+        {"xl/sharedStrings.xml", "<sst xmlns=\"" + kMain + "\"><si>" + runs + "</si></sst>"},
+        {"xl/worksheets/sheet1.xml", "<worksheet xmlns=\"" + kMain
+                                         + "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is>" + runs
+                                         + "</is></c></row></sheetData></worksheet>"},
+    };
+    for (const auto& [part, bytes] : cases) {
+        SCOPED_TRACE(part);
+        const QString path = dir.file(QStringLiteral("deep.xlsx"));
+        WriteXlsx(path, {{part, bytes}});
+        EXPECT_EQ(ReadInABoundedProcess(path, false).toStdString(), "read Lead");
+    }
+}
+
 TEST(Workbook, OnlyTheSheetsAskedForAreUnpackedWithinOneBudget)
 {
     // Forty sheets naming one part of 24 MB.
@@ -394,6 +415,95 @@ TEST(Workbook, OnlyTheSheetsAskedForAreUnpackedWithinOneBudget)
             book.sheet(i);
     });
     EXPECT_TRUE(message.contains(QLatin1String("unpacks to more than 512 MB"))) << message.toStdString();
+}
+
+// Gives the part of that name in the package at `path` another stated
+// size, in its local header and its central directory entry alike.
+void StateSize(const QString& path, const std::string& part, quint32 size)
+{
+    QByteArray bytes = test::ReadFileBytes(path);
+    const struct {
+        const char* signature;
+        int sizeAt;
+        int nameLengthAt;
+        int nameAt;
+    } headers[] = {{"PK\3\4", 22, 26, 30}, {"PK\1\2", 24, 28, 46}};
+    for (const auto& h : headers) {
+        for (qsizetype at = bytes.indexOf(h.signature); at >= 0; at = bytes.indexOf(h.signature, at + 4)) {
+            const auto u16 = [&](int offset) {
+                return quint8(bytes[at + offset]) | quint8(bytes[at + offset + 1]) << 8;
+            };
+            if (bytes.mid(at + h.nameAt, u16(h.nameLengthAt)) != QByteArray::fromStdString(part))
+                continue;
+            for (int i = 0; i < 4; ++i)
+                bytes[at + h.sizeAt + i] = char(size >> (8 * i));
+        }
+    }
+    test::WriteFileBytes(path, bytes);
+}
+
+// A part whose package states it past what a workbook may unpack is refused
+// by that size, before any of it is parsed: even one whose first row is
+// broken, which parsing would have refused first.
+TEST(Workbook, APartPastTheUnpackLimitIsRefusedBeforeItIsParsed)
+{
+    test::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("large.xlsx"));
+    const std::string part = "xl/worksheets/sheet1.xml";
+    WriteXlsx(path, {{part, Repeated("<worksheet xmlns=\"" + kMain + "\"><sheetData><row r=\"1\"><c r=\"A1\"></row>",
+                                     "<row r=\"1\"/>", 200000, "</sheetData></worksheet>")}});
+    StateSize(path, part, quint32(kMaxWorkbookBytes) + 1);
+    const QString message = ErrorOf([&] { Workbook::openExcel(path).sheet(0); });
+    EXPECT_EQ(message.toStdString(),
+              (path + QStringLiteral(" cannot be read: it unpacks to more than 512 MB.")).toStdString());
+}
+
+// The bytes the search for tags looks at in a part read in blocks, as the
+// package hands them out; the part has one record.
+std::size_t ScannedIn(const std::string& part, const char* container, const char* record)
+{
+    std::size_t at = 0;
+    XmlBatches batches(
+        [&](std::string& buffer, std::size_t size) {
+            const std::size_t n = std::min(size, part.size() - at);
+            buffer.append(part, at, n);
+            at += n;
+            return n;
+        },
+        container, record);
+    pugi::xml_document batch;
+    EXPECT_TRUE(batches.next(batch) && LocalName(batch.first_child().name()) == record);
+    while (batches.next(batch)) {
+    }
+    return batches.scanned();
+}
+
+// A row's attribute, a sheet's name or an attribute before the rows, of
+// many megabytes, is looked at once, not again for every block of the part
+// it spans: the bytes scanned grow as the part does.
+TEST(XmlBatches, ALongAttributeOrNameIsScannedOnce)
+{
+    const struct {
+        const char* container;
+        const char* record;
+        std::string head;
+        std::string tail;
+    } cases[] = {
+        {"sheetData", "row", "<worksheet xmlns=\"" + kMain + "\"><sheetData><row r=\"1\" spans=\"",
+         "\"><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>"},
+        {"sheets", "sheet", "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRelations + "\"><sheets><sheet name=\"",
+         "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"sheetData", "row", "<worksheet xmlns=\"" + kMain + "\"><dimension ref=\"",
+         "\"/><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>"},
+    };
+    constexpr std::size_t kLong = 4 * XmlBatches::kBatchBytes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.head);
+        const std::size_t once = ScannedIn(c.head + std::string(kLong, '1') + c.tail, c.container, c.record);
+        const std::size_t tenfold = ScannedIn(c.head + std::string(10 * kLong, '1') + c.tail, c.container, c.record);
+        EXPECT_GE(once, kLong);
+        EXPECT_LT(tenfold, 20 * once);
+    }
 }
 
 bool KernelConfinesFiles()
@@ -590,6 +700,21 @@ TEST(Csv, ANulRefusesTheFileAndUtf16IsDecoded)
                                     little.mid(2)}) {
         const QString message = ErrorOf([&] { Workbook::openCsv(WriteCsv(dir, bytes)); });
         EXPECT_TRUE(message.contains(QLatin1String("not a text file (it holds a NUL byte)"))) << message.toStdString();
+    }
+}
+
+// UTF-16 text has two bytes a character: a last byte alone would be lost.
+TEST(Csv, Utf16OfAnOddNumberOfBytesIsRefused)
+{
+    test::TempFolder dir;
+    for (const QByteArray& bytes : {QByteArray("\xFF\xFE"
+                                               "a\0,\0b\0c",
+                                               9),
+                                    QByteArray("\xFE\xFF\0a\0,\0b\0", 9)}) {
+        const QString message = ErrorOf([&] { Workbook::openCsv(WriteCsv(dir, bytes)); });
+        EXPECT_TRUE(
+            message.endsWith(QLatin1String("it is not a text file (its UTF-16 text has an odd number of bytes).")))
+            << message.toStdString();
     }
 }
 
