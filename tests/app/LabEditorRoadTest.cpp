@@ -13,6 +13,7 @@
 #include "platform/DateText.h"
 #include "support/AnalysisBuilder.h"
 #include "support/SmtpPeer.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -89,9 +90,9 @@ TEST_F(LabEditorRoad, NewEnterSaveReopen)
 {
     expectDialog([this](QDialog& dialog) {
         auto& editor = dynamic_cast<TORVOLabForm&>(dialog);
-        MailTransportOptions quick;
-        quick.ConnectTimeoutMs = 2000;
-        editor.Transport = MailTransport(quick);
+        MailTransportOptions peerWaits;
+        peerWaits.ConnectTimeoutMs = test::kPeerWaitMs;
+        editor.Transport = MailTransport(peerWaits);
         test::ShowActive(editor);
 
         // Information: the Lab Reference ID has the focus, Tab goes on to the grid.

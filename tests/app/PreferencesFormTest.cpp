@@ -115,7 +115,7 @@ protected:
         form->Lists = &lists;
         form->Settings = settings;
         form->MailOptions.CaFile = SmtpPeer::CaFile();
-        form->MailOptions.ConnectTimeoutMs = 5000;
+        form->MailOptions.ConnectTimeoutMs = test::kPeerWaitMs;
         form->PopOptions.CaFile = Pop3Peer::CaFile();
         form->FormActivate();
         return form;

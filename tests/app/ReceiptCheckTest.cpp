@@ -74,8 +74,8 @@ protected:
         settings.LabPort = peer.port();
         settings.LabUsername = peer.options().user;
         settings.LabPassword = peer.options().password;
-        options.ConnectTimeoutMs = 5000;
-        options.LowSpeedTime = 5;
+        options.ConnectTimeoutMs = test::kPeerWaitMs;
+        options.LowSpeedTime = test::kPeerStallSeconds;
         options.CaFile = Pop3Peer::CaFile();
     }
 

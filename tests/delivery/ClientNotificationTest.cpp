@@ -30,8 +30,8 @@ protected:
         client.CountryCode = 1;
         options = SmsGatewayOptions();
         options.CaFile = SmsPeer::CaFile();
-        options.ConnectTimeoutMs = 3000;
-        options.TimeoutMs = 5000;
+        options.ConnectTimeoutMs = test::kPeerWaitMs;
+        options.TimeoutMs = test::kPeerWaitMs;
     }
 
     QString resultFile() const { return QDir(datastore.path()).filePath(QStringLiteral("Temp/sms_result.txt")); }
@@ -145,7 +145,6 @@ TEST_F(ClientNotificationTest, SmsFailuresAreReportedWithoutTheSecret)
         prompts.clear();
         std::unique_ptr<SmsPeer> peer;
         HttpGetOptions used = options;
-        used.ConnectTimeoutMs = 1500;
         switch (c.peer) {
         case Peer::Reject:
             peer = std::make_unique<SmsPeer>(SmsPeer::Reply::Reject);
@@ -162,6 +161,8 @@ TEST_F(ClientNotificationTest, SmsFailuresAreReportedWithoutTheSecret)
             used.CaFile.clear();
             break;
         case Peer::None:
+            // The silent server fails by the time-out.
+            used.ConnectTimeoutMs = 1500;
             break;
         }
         settings.SmsHost = peer ? peer->host() : c.host;
@@ -172,7 +173,8 @@ TEST_F(ClientNotificationTest, SmsFailuresAreReportedWithoutTheSecret)
         clock.start();
         EXPECT_FALSE(
             SendClientNotification(Sms(QStringLiteral("555 1234")), analysis, client, settings, Transport(), used));
-        EXPECT_LT(clock.elapsed(), 10000);
+        // Only a hang comes near this.
+        EXPECT_LT(clock.elapsed(), test::kPeerWaitMs);
         ASSERT_EQ(prompts.requests().size(), 1u);
         const PromptRequest& box = prompts.requests()[0];
         EXPECT_EQ(box.text, QString::fromUtf8(c.text));

@@ -12,6 +12,7 @@
 #include "support/AnalysisBuilder.h"
 #include "support/FtpPeer.h"
 #include "support/SmtpPeer.h"
+#include "support/TestSupport.h"
 
 #include <gmock/gmock.h>
 
@@ -140,10 +141,10 @@ protected:
         client.Server = QStringLiteral("127.0.0.1");
         client.Username = kFtpUser;
         client.Password = kFtpPassword;
-        mailOptions.ConnectTimeoutMs = 2000;
-        mailOptions.LowSpeedTime = 5;
-        ftpOptions.ConnectTimeoutMs = 3000;
-        ftpOptions.LowSpeedTime = 5;
+        mailOptions.ConnectTimeoutMs = test::kPeerWaitMs;
+        mailOptions.LowSpeedTime = test::kPeerStallSeconds;
+        ftpOptions.ConnectTimeoutMs = test::kPeerWaitMs;
+        ftpOptions.LowSpeedTime = test::kPeerStallSeconds;
         ftpOptions.CaFile = FtpPeer::CaFile();
 
         TLabData analysis = test::SampleAnalysis(QStringLiteral("7_1"));

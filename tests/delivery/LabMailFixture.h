@@ -79,8 +79,8 @@ protected:
     static MailTransport Transport()
     {
         MailTransportOptions options;
-        options.ConnectTimeoutMs = 2000;
-        options.LowSpeedTime = 5;
+        options.ConnectTimeoutMs = kPeerWaitMs;
+        options.LowSpeedTime = kPeerStallSeconds;
         return MailTransport(options);
     }
 

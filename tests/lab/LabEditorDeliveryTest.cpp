@@ -141,8 +141,8 @@ protected:
         if (certificate)
             writeCertificate(analysis.LabReferenceID + QStringLiteral("_") + analysis.LabSampleID);
         auto editor = openEditor(analysis.LabSampleID);
-        editor->FtpTransferOptions.ConnectTimeoutMs = 3000;
-        editor->FtpTransferOptions.LowSpeedTime = 5;
+        editor->FtpTransferOptions.ConnectTimeoutMs = test::kPeerWaitMs;
+        editor->FtpTransferOptions.LowSpeedTime = test::kPeerStallSeconds;
         editor->FtpTransferOptions.CaFile = FtpPeer::CaFile();
         return editor;
     }

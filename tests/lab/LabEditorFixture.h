@@ -231,18 +231,18 @@ protected:
         return c;
     }
 
-    static MailTransportOptions QuickMail()
+    static MailTransportOptions PeerMail()
     {
         MailTransportOptions options;
-        options.ConnectTimeoutMs = 2000;
-        options.LowSpeedTime = 5;
+        options.ConnectTimeoutMs = kPeerWaitMs;
+        options.LowSpeedTime = kPeerStallSeconds;
         return options;
     }
 
     std::unique_ptr<TORVOLabForm> newEditor()
     {
         auto editor = std::make_unique<TORVOLabForm>(labContext());
-        editor->Transport = MailTransport(QuickMail());
+        editor->Transport = MailTransport(PeerMail());
         editor->IsNewAnalysis = true;
         editor->InitializeForm();
         editor->NewAnalysis();
@@ -255,7 +255,7 @@ protected:
         EXPECT_NE(entry, nullptr) << key.toStdString();
         entry->LoadDetails();
         auto editor = std::make_unique<TORVOLabForm>(labContext());
-        editor->Transport = MailTransport(QuickMail());
+        editor->Transport = MailTransport(PeerMail());
         editor->IsNewAnalysis = false;
         editor->CurrentLabResult = entry;
         editor->InitializeForm();

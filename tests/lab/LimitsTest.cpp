@@ -2,10 +2,9 @@
 #include "lab/QAQCRows.h"
 #include "lab/ResultRows.h"
 #include "support/AnalysisBuilder.h"
+#include "support/CpuTime.h"
 
 #include <gtest/gtest.h>
-
-#include <QElapsedTimer>
 
 using namespace orvo;
 using orvo::test::ParameterResult;
@@ -295,46 +294,65 @@ TEST_F(LimitsTest, StoringFindsResultsByWhatEarlierRowsGaveThem)
 }
 
 // The grid of an analysis with thousands of results is built and stored
-// back without a walk through the results or the limit set per row.
+// back without a walk through the results or the limit set per row: ten
+// times the rows take about ten times the processor time, where a walk per
+// row takes a hundred times (and took seconds at 20,000 rows). The sizes
+// stay small enough that the memory caches do not make the difference.
 TEST(ResultGrid, ThousandsOfRowsTakeLinearTime)
 {
-    constexpr int kRows = 20000;
-    ORVOLists lists;
-    TLabData data;
-    for (int i = 0; i < kRows; ++i) {
-        // Names of one length, as a laboratory's numbered parameters have.
-        const QString name = QStringLiteral("Parameter %1").arg(i, 5, 10, QLatin1Char('0'));
-        const QString cas = QStringLiteral("100-%1-0").arg(i, 5, 10, QLatin1Char('0'));
-        lists.Parameters.push_back({i + 1, cas, name, {}, {}, QStringLiteral("Metals"), 0, 0});
-        lists.ParameterCriteriaLimits.push_back({1, 10, i + 1, cas, name, 0.5, QStringLiteral("mg/L")});
-        data.Results.push_back(ParameterResult("", i + 1, i, "mg/L"));
-        data.Results.back().Parameter = name;
-    }
+    struct Analysis {
+        ORVOLists lists;
+        TLabData data;
+    };
+    const auto analysis = [](int size) {
+        Analysis a;
+        for (int i = 0; i < size; ++i) {
+            // Names of one length, as a laboratory's numbered parameters have.
+            const QString name = QStringLiteral("Parameter %1").arg(i, 5, 10, QLatin1Char('0'));
+            const QString cas = QStringLiteral("100-%1-0").arg(i, 5, 10, QLatin1Char('0'));
+            a.lists.Parameters.push_back({i + 1, cas, name, {}, {}, QStringLiteral("Metals"), 0, 0});
+            a.lists.ParameterCriteriaLimits.push_back({1, 10, i + 1, cas, name, 0.5, QStringLiteral("mg/L")});
+            a.data.Results.push_back(ParameterResult("", i + 1, i, "mg/L"));
+            a.data.Results.back().Parameter = name;
+        }
+        return a;
+    };
+    constexpr int kRows = 3000;
+    Analysis small = analysis(kRows / 10);
+    Analysis large = analysis(kRows);
     ResultGridOptions options;
     options.Selection = QStringLiteral("All Parameters");
     options.ShowAnalysed = true;
     options.RegID = 1;
     options.LimitID = 10;
-    QElapsedTimer timer;
-    timer.start();
-    const std::vector<ResultRow> rows = BuildResultRows(lists, data, options);
-    StoreResultRows(rows, true, options.Selection, data);
-    // A scan per row took seconds here.
-    EXPECT_LT(timer.elapsed(), 1000) << timer.elapsed() << " ms";
+    const auto buildAndStore = [&options](const Analysis& a) {
+        return [&a, &options] {
+            TLabData data = a.data;
+            StoreResultRows(BuildResultRows(a.lists, data, options), true, options.Selection, data);
+        };
+    };
+    const double stored = test::CpuTimeRatio(buildAndStore(small), buildAndStore(large));
+    EXPECT_LT(stored, 30) << "ten times the rows took " << stored << " times the processor time";
+    const std::vector<ResultRow> rows = BuildResultRows(large.lists, large.data, options);
+    StoreResultRows(rows, true, options.Selection, large.data);
     ASSERT_EQ(rows.size(), size_t(kRows));
     EXPECT_TRUE(rows.back().HasLimit);
-    EXPECT_EQ(data.Results.size(), size_t(kRows));
+    EXPECT_EQ(large.data.Results.size(), size_t(kRows));
 
     // An analysis stored without a selection shows every result with the
     // CAS number of its parameter, here found by name.
-    for (SParameterResult& result : data.Results)
-        result.ParameterID = 0;
+    for (Analysis* a : {&small, &large})
+        for (SParameterResult& result : a->data.Results)
+            result.ParameterID = 0;
     options.Selection.clear();
-    timer.restart();
-    const std::vector<ResultRow> all = BuildResultRows(lists, data, options);
-    EXPECT_LT(timer.elapsed(), 1000) << timer.elapsed() << " ms";
+    const auto build = [&options](const Analysis& a) {
+        return [&a, &options] { BuildResultRows(a.lists, a.data, options); };
+    };
+    const double built = test::CpuTimeRatio(build(small), build(large));
+    EXPECT_LT(built, 30) << "ten times the rows took " << built << " times the processor time";
+    const std::vector<ResultRow> all = BuildResultRows(large.lists, large.data, options);
     ASSERT_EQ(all.size(), size_t(kRows));
-    EXPECT_EQ(all.back().CASRegistryNumber, lists.Parameters.back().CASRegistryNumber);
+    EXPECT_EQ(all.back().CASRegistryNumber, large.lists.Parameters.back().CASRegistryNumber);
     EXPECT_TRUE(all.back().HasLimit);
 }
 

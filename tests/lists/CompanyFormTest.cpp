@@ -6,6 +6,7 @@
 #include "platform/Folders.h"
 #include "platform/ui/DialogRunner.h"
 #include "support/FtpPeer.h"
+#include "support/TestSupport.h"
 #include "support/WidgetSupport.h"
 
 #include <QAbstractItemModel>
@@ -478,7 +479,7 @@ TEST_F(CompanyFormTest, TestSettingsChecksTheAccountUnderTheTlsRule)
         open(kClients, {client});
         form->FtpRequireTLS = c.requireTls;
         form->FtpTestOptions.CaFile = FtpPeer::CaFile();
-        form->FtpTestOptions.ConnectTimeoutMs = 5000;
+        form->FtpTestOptions.ConnectTimeoutMs = test::kPeerWaitMs;
         choose(0);
         QString typed = kFtpPassword;
         if (c.edit == Edit::WrongPassword)

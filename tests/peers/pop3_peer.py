@@ -125,7 +125,8 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: stop())
     threading.Thread(target=watch_parent, daemon=True).start()
 
-    if not greets(port, time.monotonic() + 20):
+    # Within the test's own wait for READY, so that dovecot's log is shown.
+    if not greets(port, time.monotonic() + 50):
         stop()
         log = os.path.join(folder, "dovecot.log")
         if os.path.exists(log):

@@ -33,8 +33,8 @@ FtpOptions TestOptions()
 {
     FtpOptions options;
     options.CaFile = FtpPeer::CaFile();
-    options.ConnectTimeoutMs = 5000;
-    options.LowSpeedTime = 5;
+    options.ConnectTimeoutMs = test::kPeerWaitMs;
+    options.LowSpeedTime = test::kPeerStallSeconds;
     return options;
 }
 
@@ -262,7 +262,8 @@ TEST(FtpTransferTimeOut, ASilentServerFailsWithinTheTimeOut)
     } catch (const FtpError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("did not answer in time"))) << e.what();
     }
-    EXPECT_LT(clock.elapsed(), 8000);
+    // Only a hang comes near this.
+    EXPECT_LT(clock.elapsed(), test::kPeerWaitMs);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/HttpGet.h"
 #include "support/HttpsPeer.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@ HttpGetOptions trusting()
 {
     HttpGetOptions options;
     options.CaFile = HttpsPeer::CaFile();
-    options.ConnectTimeoutMs = 3000;
-    options.LowSpeedTime = 3;
+    options.ConnectTimeoutMs = test::kPeerWaitMs;
+    options.LowSpeedTime = test::kPeerStallSeconds;
     return options;
 }
 
@@ -48,6 +49,7 @@ TEST(HttpsGet, ASilentServerTimesOut)
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     HttpGetOptions options = trusting();
+    options.ConnectTimeoutMs = 1000;
     options.LowSpeedTime = 1;
     try {
         HttpsGet(QStringLiteral("https://127.0.0.1:%1/").arg(silent.serverPort()), options);

@@ -1,13 +1,15 @@
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
+#include "support/CpuTime.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -58,22 +60,36 @@ TEST(IniFile, LooksUpSectionsAndKeysIgnoringCase)
     EXPECT_TRUE(ini.keys(QStringLiteral("Empty")).isEmpty());
 }
 
+// Look-ups go through the index: ten times the sections, or ten times the
+// keys in each, take about ten times the processor time for ten times the
+// look-ups, where a walk through the file or the section per look-up takes
+// a hundred times.
 TEST(IniFile, LookUpsStayRightAfterEditsAndScaleLinearly)
 {
-    QString text;
-    for (int s = 0; s < 200; ++s) {
-        text += QStringLiteral("[S%1]\n").arg(s);
-        for (int k = 0; k < 200; ++k)
-            text += QStringLiteral("Key %1=v%2.%1\n").arg(k).arg(s);
+    const auto document = [](int sections, int keys) {
+        QString text;
+        for (int s = 0; s < sections; ++s) {
+            text += QStringLiteral("[S%1]\n").arg(s);
+            for (int k = 0; k < keys; ++k)
+                text += QStringLiteral("Key %1=v%2.%1\n").arg(k).arg(s);
+        }
+        return IniFile::fromText(text);
+    };
+    const auto lookUps = [](const IniFile& ini, int sections, int keys) {
+        return [&ini, sections, keys] {
+            for (int s = 0; s < sections; ++s)
+                for (int k = 0; k < keys; ++k)
+                    ASSERT_EQ(ini.readString(QStringLiteral("s%1").arg(s), QStringLiteral("KEY %1").arg(k)),
+                              QStringLiteral("v%1.%2").arg(s).arg(k));
+        };
+    };
+    IniFile ini = document(100, 100);
+    for (const auto& [sections, keys] : {std::pair(10, 100), std::pair(100, 10)}) {
+        const IniFile small = document(sections, keys);
+        const double ratio = test::CpuTimeRatio(lookUps(small, sections, keys), lookUps(ini, 100, 100));
+        EXPECT_LT(ratio, 30) << sections << " sections of " << keys << " keys: ten times the look-ups took " << ratio
+                             << " times the processor time";
     }
-    IniFile ini = IniFile::fromText(text);
-    QElapsedTimer timer;
-    timer.start();
-    for (int s = 0; s < 200; ++s)
-        for (int k = 0; k < 200; ++k)
-            ASSERT_EQ(ini.readString(QStringLiteral("s%1").arg(s), QStringLiteral("KEY %1").arg(k)),
-                      QStringLiteral("v%1.%2").arg(s).arg(k));
-    EXPECT_LT(timer.elapsed(), 5000);  // 40,000 look-ups over 40,200 lines
 
     ini.setValue(QStringLiteral("S3"), QStringLiteral("Key 5"), QStringLiteral("changed"));
     ini.setValue(QStringLiteral("New"), QStringLiteral("A"), QStringLiteral("1"));

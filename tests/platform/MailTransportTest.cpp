@@ -25,11 +25,13 @@ namespace {
 
 const QString kPassword = QStringLiteral("Pa55-w0rd!secret");
 
-MailTransport FastTransport(int implicitTlsPort = 465)
+// Time-outs no honest answer of the local peer comes near, however busy the
+// machine: only a hang reaches them.
+MailTransport PeerTransport(int implicitTlsPort = 465)
 {
     MailTransportOptions options;
-    options.ConnectTimeoutMs = 1000;
-    options.LowSpeedTime = 2;
+    options.ConnectTimeoutMs = test::kPeerWaitMs;
+    options.LowSpeedTime = test::kPeerStallSeconds;
     options.CaFile = SmtpPeer::CaFile();
     options.ImplicitTlsPort = implicitTlsPort;
     return MailTransport(options);
@@ -91,7 +93,7 @@ TEST(MailTransport, SendsOneMessageWithItsHeadersAndCrLfOnTheWire)
     MailMessage message = Message(QStringLiteral("Lab sample stored"),
                                   QStringLiteral("\n   Project ID: P-1\n   Date Disposed: \n   Laboratory: ZEMO"));
     message.To << QStringLiteral("second@client.test");
-    FastTransport().Send(ServerAt(peer), message);
+    PeerTransport().Send(ServerAt(peer), message);
 
     const auto mails = peer.messages();
     ASSERT_EQ(mails.size(), 1u);
@@ -132,7 +134,7 @@ TEST(MailTransport, AttachesFilesUnderTheGivenNamesWithoutCopyingThem)
     message.Attachments = {{dir.file("7_3.xml"), QString()},
                            {dir.file("R-9_7_3.pdf"), QStringLiteral("P \"1\"_7_3.pdf")},
                            {dir.file("R-9_7_3.pdf"), QStringLiteral("Prüfbericht_7_3.pdf")}};
-    FastTransport().Send(ServerAt(peer), message);
+    PeerTransport().Send(ServerAt(peer), message);
 
     const auto mails = peer.messages();
     ASSERT_EQ(mails.size(), 1u);
@@ -249,7 +251,7 @@ TEST(MailTransport, AttachmentsGoOutAsLibcurlsOwnEncoderWritesThem)
         reference.push_back(
             {path, f.contentType, "Content-Disposition: attachment; filename=\"" + QByteArray(f.name) + '"'});
     }
-    FastTransport().Send(ServerAt(peer), message);
+    PeerTransport().Send(ServerAt(peer), message);
     const test::ReceivedMail sent = peer.messages().back();
     ASSERT_EQ(sent.attachments.size(), std::size(files));
     EXPECT_EQ(sent.attachments.back().data.size(), 480001);
@@ -270,7 +272,7 @@ TEST(MailTransport, SubjectsAndBodiesAreUtf8)
         QStringLiteral("Ünïcödé ") + QString(40, QChar(0x00E9)) + QStringLiteral(" €€€ end"),
     };
     for (const QString& subject : subjects)
-        FastTransport().Send(ServerAt(peer), Message(subject, QStringLiteral("Grüße\nÄrger €")));
+        PeerTransport().Send(ServerAt(peer), Message(subject, QStringLiteral("Grüße\nÄrger €")));
 
     const auto mails = peer.messages();
     ASSERT_EQ(mails.size(), size_t(subjects.size()));
@@ -325,7 +327,7 @@ TEST(MailTransport, RefusesLineBreaksAndForeignAddressesBeforeConnecting)
         SCOPED_TRACE(c.what);
         MailMessage message = Message();
         c.change(message);
-        EXPECT_THAT(SendError(FastTransport(), server, message), HasSubstr(c.expected));
+        EXPECT_THAT(SendError(PeerTransport(), server, message), HasSubstr(c.expected));
     }
     EXPECT_EQ(peer.clearTraffic(), QByteArray()) << "a connection was made";
     EXPECT_TRUE(peer.messages().empty());
@@ -344,7 +346,7 @@ TEST(MailTransport, TlsTickedAgainstAServerWithoutTlsFailsBeforeTheLogin)
 {
     SmtpPeer peer({.user = QStringLiteral("lab"), .password = kPassword});
 
-    const std::string error = SendError(FastTransport(), ServerAt(peer, true, "lab"), Message());
+    const std::string error = SendError(PeerTransport(), ServerAt(peer, true, "lab"), Message());
     EXPECT_THAT(error, HasSubstr("does not offer TLS"));
     EXPECT_THAT(error, Not(HasSubstr(kPassword.toStdString())));
     const QByteArray wire = peer.clearTraffic();
@@ -354,7 +356,7 @@ TEST(MailTransport, TlsTickedAgainstAServerWithoutTlsFailsBeforeTheLogin)
 
     // The same server takes the login in clear when TLS is not ticked, so the
     // check above would have seen it.
-    FastTransport().Send(ServerAt(peer, false, "lab"), Message());
+    PeerTransport().Send(ServerAt(peer, false, "lab"), Message());
     ASSERT_EQ(peer.messages().size(), 1u);
     EXPECT_EQ(peer.messages()[0].login, "lab");
     EXPECT_TRUE(peer.clearTraffic().contains("AUTH"));
@@ -363,7 +365,7 @@ TEST(MailTransport, TlsTickedAgainstAServerWithoutTlsFailsBeforeTheLogin)
 TEST(MailTransport, StartTlsCarriesTheLogin)
 {
     SmtpPeer peer({.tls = SmtpPeer::Tls::StartTls, .user = QStringLiteral("lab"), .password = kPassword});
-    FastTransport().Send(ServerAt(peer, true, "lab"), Message());
+    PeerTransport().Send(ServerAt(peer, true, "lab"), Message());
 
     const auto mails = peer.messages();
     ASSERT_EQ(mails.size(), 1u);
@@ -378,7 +380,7 @@ TEST(MailTransport, StartTlsCarriesTheLogin)
 TEST(MailTransport, ImplicitTlsOnItsPort)
 {
     SmtpPeer peer({.tls = SmtpPeer::Tls::Implicit, .user = QStringLiteral("lab"), .password = kPassword});
-    FastTransport(peer.port()).Send(ServerAt(peer, true, "lab"), Message());
+    PeerTransport(peer.port()).Send(ServerAt(peer, true, "lab"), Message());
 
     const auto mails = peer.messages();
     ASSERT_EQ(mails.size(), 1u);
@@ -401,7 +403,7 @@ TEST(MailTransport, UnverifiedServersGetNothing)
         SCOPED_TRACE(c.what);
         SmtpPeer peer(
             {.tls = SmtpPeer::Tls::StartTls, .user = "lab", .password = kPassword, .certificate = c.certificate});
-        MailTransportOptions options = FastTransport().options();
+        MailTransportOptions options = PeerTransport().options();
         options.CaFile = c.caFile;
         const std::string error = SendError(MailTransport(options), ServerAt(peer, true, "lab"), Message());
         EXPECT_THAT(error, HasSubstr("127.0.0.1:" + std::to_string(peer.port())));
@@ -415,13 +417,13 @@ TEST(MailTransport, RefusalsCarryTheServersReplyButNeverThePassword)
     SmtpPeer peer({.tls = SmtpPeer::Tls::StartTls, .user = QStringLiteral("lab"), .password = kPassword});
     MailServer server = ServerAt(peer, true, "lab");
     server.Password = QStringLiteral("wrong-Secret-42");
-    const std::string error = SendError(FastTransport(), server, Message());
+    const std::string error = SendError(PeerTransport(), server, Message());
     EXPECT_THAT(error, HasSubstr("refused the login"));
     EXPECT_THAT(error, HasSubstr("535"));
     EXPECT_THAT(error, Not(HasSubstr("wrong-Secret-42")));
 
     // Without the login the server refuses the sender.
-    EXPECT_THAT(SendError(FastTransport(), ServerAt(peer, true), Message()), HasSubstr("Server reply: 530"));
+    EXPECT_THAT(SendError(PeerTransport(), ServerAt(peer, true), Message()), HasSubstr("Server reply: 530"));
     EXPECT_TRUE(peer.messages().empty());
 }
 
@@ -432,6 +434,11 @@ TEST(MailTransport, UnreachableOrSilentServersFailWithinTheTimeOut)
     server.Username = QStringLiteral("lab");
     server.Password = kPassword;
 
+    MailTransportOptions options;
+    options.ConnectTimeoutMs = 1000;
+    options.LowSpeedTime = 2;
+    const MailTransport shortWaits(options);
+
     {
         QTcpServer closed;
         ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
@@ -439,8 +446,9 @@ TEST(MailTransport, UnreachableOrSilentServersFailWithinTheTimeOut)
     }
     QElapsedTimer timer;
     timer.start();
-    EXPECT_THAT(SendError(FastTransport(), server, Message()), HasSubstr("no connection to the mail server 127.0.0.1"));
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_THAT(SendError(shortWaits, server, Message()), HasSubstr("no connection to the mail server 127.0.0.1"));
+    // Only a hang comes near this.
+    EXPECT_LT(timer.elapsed(), test::kPeerWaitMs);
 
     // Takes connections (the system completes them) and never says a word.
     QTcpServer silent;
@@ -449,15 +457,15 @@ TEST(MailTransport, UnreachableOrSilentServersFailWithinTheTimeOut)
     for (bool tls : {false, true}) {
         server.UseTLS = tls;
         timer.restart();
-        const std::string error = SendError(FastTransport(), server, Message());
+        const std::string error = SendError(shortWaits, server, Message());
         EXPECT_THAT(error, HasSubstr("did not answer in time"));
         EXPECT_THAT(error, Not(HasSubstr(kPassword.toStdString())));
         EXPECT_GE(timer.elapsed(), 900);
-        EXPECT_LT(timer.elapsed(), 5000);
+        EXPECT_LT(timer.elapsed(), test::kPeerWaitMs);
     }
 
     server.Host = QStringLiteral("  ");
-    EXPECT_THAT(SendError(FastTransport(), server, Message()), HasSubstr("no outgoing mail server is set"));
+    EXPECT_THAT(SendError(shortWaits, server, Message()), HasSubstr("no outgoing mail server is set"));
 }
 
 }  // namespace

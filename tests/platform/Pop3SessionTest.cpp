@@ -31,8 +31,8 @@ Pop3Options TestOptions()
 {
     Pop3Options options;
     options.CaFile = Pop3Peer::CaFile();
-    options.ConnectTimeoutMs = 5000;
-    options.LowSpeedTime = 5;
+    options.ConnectTimeoutMs = test::kPeerWaitMs;
+    options.LowSpeedTime = test::kPeerStallSeconds;
     return options;
 }
 
@@ -209,7 +209,8 @@ TEST(Pop3Session, SilentServerFailsWithinTheTimeOut)
         Pop3Session session(server, options);
         session.Open();
     });
-    EXPECT_LT(clock.elapsed(), 8000);
+    // Only a hang comes near this.
+    EXPECT_LT(clock.elapsed(), test::kPeerWaitMs);
     EXPECT_TRUE(error.contains(QStringLiteral("did not answer in time"))) << error.toStdString();
 }
 

@@ -31,20 +31,20 @@ private:
     int m_port = 0;
 };
 
-// Each transport's options, with short time-outs.
+// Each transport's options, with time-outs that only a hang reaches.
 template <typename Options>
-Options Quick()
+Options PeerWaits()
 {
     Options options;
-    options.ConnectTimeoutMs = 5000;
-    options.LowSpeedTime = 5;
+    options.ConnectTimeoutMs = test::kPeerWaitMs;
+    options.LowSpeedTime = test::kPeerStallSeconds;
     return options;
 }
 
 QString Pop3Failure(int port, const QString& password)
 {
     Pop3Session session(Pop3Server{QStringLiteral("127.0.0.1"), port, QStringLiteral("lab"), password, false},
-                        Quick<Pop3Options>());
+                        PeerWaits<Pop3Options>());
     try {
         session.Open();
     } catch (const Pop3Error& e) {
@@ -61,7 +61,7 @@ QString SmtpFailure(int port, const QString& password)
     message.Subject = QStringLiteral("Test");
     message.Body = QStringLiteral("Test message");
     try {
-        MailTransport(Quick<MailTransportOptions>())
+        MailTransport(PeerWaits<MailTransportOptions>())
             .Send(MailServer{QStringLiteral("127.0.0.1"), port, QStringLiteral("lab"), password, false}, message);
     } catch (const MailError& e) {
         return e.message();
@@ -72,7 +72,7 @@ QString SmtpFailure(int port, const QString& password)
 QString FtpFailure(int port, const QString& password)
 {
     FtpTransfer transfer(FtpServer{QStringLiteral("127.0.0.1"), port, QStringLiteral("lab"), password, false},
-                         Quick<FtpOptions>());
+                         PeerWaits<FtpOptions>());
     try {
         transfer.Open();
     } catch (const FtpError& e) {

@@ -3,13 +3,12 @@
 #include "platform/Prompt.h"
 #include "sheetimport/ExcelScriptsForm.h"
 #include "sheetimport/ImportScripts.h"
+#include "support/CpuTime.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -84,20 +83,27 @@ TEST(ImportScripts, ReadingFollowsTheCountsInTheFile)
         EXPECT_EQ(CellRangeOfRow(partial.HeaderRows, missing), QString()) << missing;
 }
 
+// Reading the longest script: ten times the rows take about ten times the
+// processor time, where a walk through the file per look-up takes a hundred
+// times (and took seconds).
 TEST(ImportScripts, ReadingTheLongestScriptTakesLinearTime)
 {
     test::TempFolder data;
-    SImportScript script;
-    for (int i = 0; i < kMaxScriptRows; ++i) {
-        script.HeaderRows.push_back({QStringLiteral("H%1").arg(i), QStringLiteral("[1]A%1:A%1").arg(i + 1)});
-        script.ResultRows.push_back({QStringLiteral("R%1").arg(i), QStringLiteral("[2]B%1:B%1").arg(i + 1)});
-    }
+    const auto numbered = [](int rows) {
+        SImportScript script;
+        for (int i = 0; i < rows; ++i) {
+            script.HeaderRows.push_back({QStringLiteral("H%1").arg(i), QStringLiteral("[1]A%1:A%1").arg(i + 1)});
+            script.ResultRows.push_back({QStringLiteral("R%1").arg(i), QStringLiteral("[2]B%1:B%1").arg(i + 1)});
+        }
+        return script;
+    };
+    const SImportScript script = numbered(kMaxScriptRows);
     WriteScript(data.path(), QStringLiteral("Long"), script);
-    QElapsedTimer timer;
-    timer.start();
+    WriteScript(data.path(), QStringLiteral("Short"), numbered(kMaxScriptRows / 10));
+    const auto read = [&data](const QString& name) { return [&data, name] { ReadScript(data.path(), name); }; };
+    const double ratio = test::CpuTimeRatio(read(QStringLiteral("Short")), read(QStringLiteral("Long")));
+    EXPECT_LT(ratio, 30) << "ten times the rows took " << ratio << " times the processor time";
     EXPECT_EQ(ReadScript(data.path(), QStringLiteral("Long")), script);
-    // Quadratic look-ups took seconds here; linear ones take milliseconds.
-    EXPECT_LT(timer.elapsed(), 1500);
 }
 
 // The file's lines come in the order written; a file edited by hand keeps
@@ -125,18 +131,28 @@ TEST(ImportScripts, TheFileKeepsItsLayout)
                          "[Name]\r\nScript Name=Soil\r\n"));
 }
 
-// Writing the longest script, as a new file and over itself: quadratic
-// edits took seconds for each.
+// Writing the longest script, as a new file and over itself: ten times the
+// rows take about ten times the processor time, where quadratic edits take a
+// hundred times (and took seconds for each).
 TEST(ImportScripts, WritingTheLongestScriptTakesLinearTime)
 {
     test::TempFolder data;
     const SImportScript script = Mapping(kMaxScriptRows, kMaxScriptRows);
-    QElapsedTimer timer;
-    timer.start();
+    const SImportScript tenth = Mapping(kMaxScriptRows / 10, kMaxScriptRows / 10);
+    const auto write = [&data](const SImportScript& rows) {
+        return [&data, &rows] {
+            QFile::remove(ImportScriptFilePath(data.path(), QStringLiteral("Long")));
+            WriteScript(data.path(), QStringLiteral("Long"), rows);
+            WriteScript(data.path(), QStringLiteral("Long"), rows);
+        };
+    };
+    const double ratio = test::CpuTimeRatio(write(tenth), write(script));
+    EXPECT_LT(ratio, 30) << "ten times the rows took " << ratio << " times the processor time";
+
+    QFile::remove(ImportScriptFilePath(data.path(), QStringLiteral("Long")));
     WriteScript(data.path(), QStringLiteral("Long"), script);
     const QByteArray first = test::ReadFileBytes(ImportScriptFilePath(data.path(), QStringLiteral("Long")));
     WriteScript(data.path(), QStringLiteral("Long"), script);
-    EXPECT_LT(timer.elapsed(), 750);
     EXPECT_EQ(test::ReadFileBytes(ImportScriptFilePath(data.path(), QStringLiteral("Long"))), first);
     EXPECT_EQ(ReadScript(data.path(), QStringLiteral("Long")), script);
 }

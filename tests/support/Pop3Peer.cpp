@@ -43,16 +43,13 @@ Pop3Peer::Pop3Peer(const Options& options)
                      QStringLiteral("--password"),
                      options.password};
 
-    StartPeer(
-        m_process, QStringLiteral("pop3_peer.py"), args,
-        [this](const QByteArray& line) {
-            if (line.startsWith("PORT "))
-                m_port = line.mid(5).toInt();
-            else if (line.startsWith("TLSPORT "))
-                m_tlsPort = line.mid(8).toInt();
-            return line == "READY" && m_port > 0;
-        },
-        30000);
+    StartPeer(m_process, QStringLiteral("pop3_peer.py"), args, [this](const QByteArray& line) {
+        if (line.startsWith("PORT "))
+            m_port = line.mid(5).toInt();
+        else if (line.startsWith("TLSPORT "))
+            m_tlsPort = line.mid(8).toInt();
+        return line == "READY" && m_port > 0;
+    });
 }
 
 Pop3Peer::~Pop3Peer()
@@ -100,7 +97,7 @@ QString Pop3Peer::log() const
 
 bool Pop3Peer::logShows(const QString& text) const
 {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(kPeerWaitMs);
     while (!log().contains(text)) {
         if (deadline.hasExpired())
             return false;

@@ -43,7 +43,7 @@ public:
     std::vector<QByteArray> messages() const;
     // The server's log (logins, TLS, deletions).
     QString log() const;
-    // Waits up to five seconds for the log to hold the text: the server
+    // Waits, up to kPeerWaitMs, for the log to hold the text: the server
     // writes a session's summary a moment after the client has gone.
     bool logShows(const QString& text) const;
 

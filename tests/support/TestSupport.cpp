@@ -52,7 +52,7 @@ void StartPeer(QProcess& process, const QString& script, const QStringList& argu
     const QString python = QStringLiteral("/usr/bin/python3");
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(python, QStringList{QDir(QStringLiteral(ORVO_TEST_PEERS)).filePath(script)} + arguments);
-    if (!process.waitForStarted(10000))
+    if (!process.waitForStarted(kPeerWaitMs))
         throw std::runtime_error(("cannot start " + python + ": " + process.errorString()).toStdString());
     QDeadlineTimer deadline(timeoutMs);
     QByteArray output;

@@ -45,13 +45,22 @@ QString FixturePath(const QString& relative);
 // folder that does not exist.
 QStringList FilesUnder(const QString& folder);
 
+// How long a test lets a local peer or a child process take over what it
+// does in milliseconds when all is well: far above any honest wait on a busy
+// machine, so that only a hang reaches it.
+inline constexpr int kPeerWaitMs = 30000;
+// The same for a transfer that stalls: seconds without a byte.
+inline constexpr int kPeerStallSeconds = 30;
+// A peer's start: an interpreter, its modules and, for POP3, a whole server.
+inline constexpr int kPeerStartMs = 60000;
+
 // Starts a test peer script of tests/peers with Debian's /usr/bin/python3 and
 // hands each line it prints to `ready` until that returns true. The peers end
 // when their standard input closes, so the write channel stays open for as
 // long as the process runs. Throws, with what the peer printed, when it does
 // not get ready in time.
 void StartPeer(QProcess& process, const QString& script, const QStringList& arguments,
-               const std::function<bool(const QByteArray& line)>& ready, int timeoutMs = 20000);
+               const std::function<bool(const QByteArray& line)>& ready, int timeoutMs = kPeerStartMs);
 // StartPeer for a peer that prints "PORT <n>" once it listens: returns n.
 int StartPortPeer(QProcess& process, const QString& script, const QStringList& arguments);
 // Closes the peer's standard input and waits for it to end, killing it when it does not.
