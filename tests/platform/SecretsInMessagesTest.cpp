@@ -71,7 +71,7 @@ QString SmtpFailure(int port, const QString& password)
 
 QString FtpFailure(int port, const QString& password)
 {
-    FtpTransfer transfer(FtpServer{QStringLiteral("127.0.0.1"), port, QStringLiteral("lab"), password, false},
+    FtpTransfer transfer(FtpServer{QStringLiteral("127.0.0.1"), port, QStringLiteral("lab"), password, false, {}},
                          PeerWaits<FtpOptions>());
     try {
         transfer.Open();
