@@ -22,6 +22,7 @@
 #include "lab/LabContext.h"
 #include "sheetimport/ImportExcelForm.h"
 #include "sheets/Workbook.h"
+#include "support/MakeOrLoad.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -175,15 +176,6 @@ long statusKiB(const char* field)
     return 0;
 }
 
-// Processor time of this process, user and system.
-long cpuMs()
-{
-    rusage self{};
-    getrusage(RUSAGE_SELF, &self);
-    return self.ru_utime.tv_sec * 1000 + self.ru_utime.tv_usec / 1000 + self.ru_stime.tv_sec * 1000
-           + self.ru_stime.tv_usec / 1000;
-}
-
 int load(int argc, char** argv, const QString& file)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -191,16 +183,16 @@ int load(int argc, char** argv, const QString& file)
     orvo::TImportExcelForm form{orvo::LabContext()};
     form.FormActivate();
     const long before = statusKiB("VmRSS:");
-    const long cpuBefore = cpuMs();
+    const long long cpuBefore = orvo::bench::ProcessCpuMs();
     QElapsedTimer timer;
     timer.start();
     form.FileNameEdit->setText(file);
     form.FileNameEditConfirm();
     const qint64 ms = timer.elapsed();
-    const long cpu = cpuMs() - cpuBefore;
+    const long long cpu = orvo::bench::ProcessCpuMs() - cpuBefore;
     rusage children{};
     getrusage(RUSAGE_CHILDREN, &children);
-    std::printf("%s: %lld ms, cpu %ld ms, peak %ld MiB (%ld MiB before the load), child peak %ld MiB, %s\n",
+    std::printf("%s: %lld ms, cpu %lld ms, peak %ld MiB (%ld MiB before the load), child peak %ld MiB, %s\n",
                 QFile::encodeName(file).constData(), static_cast<long long>(ms), cpu, statusKiB("VmHWM:") / 1024,
                 before / 1024, children.ru_maxrss / 1024, form.ImportBtn->isEnabled() ? "read" : "refused");
     return 0;
@@ -210,10 +202,5 @@ int load(int argc, char** argv, const QString& file)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "make") == 0)
-        return make(QFile::decodeName(argv[2]));
-    if (argc == 3 && std::strcmp(argv[1], "load") == 0)
-        return load(argc, argv, QFile::decodeName(argv[2]));
-    std::fprintf(stderr, "usage: hostile_sheets make <folder> | load <file>\n");
-    return 2;
+    return orvo::bench::MakeOrLoad(argc, argv, "hostile_sheets", make, load);
 }

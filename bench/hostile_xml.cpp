@@ -18,6 +18,7 @@
 #include "data/Schema.h"
 #include "exchange/TableDataXml.h"
 #include "platform/Database.h"
+#include "support/MakeOrLoad.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -116,9 +117,7 @@ Usage usage()
 {
     rusage self{};
     getrusage(RUSAGE_SELF, &self);
-    return {(self.ru_utime.tv_sec + self.ru_stime.tv_sec) * 1000LL
-                + (self.ru_utime.tv_usec + self.ru_stime.tv_usec) / 1000,
-            self.ru_maxrss / 1024};
+    return {orvo::bench::ProcessCpuMs(), self.ru_maxrss / 1024};
 }
 
 int load(int argc, char** argv, const QString& file)
@@ -144,10 +143,5 @@ int load(int argc, char** argv, const QString& file)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "make") == 0)
-        return make(QFile::decodeName(argv[2]));
-    if (argc == 3 && std::strcmp(argv[1], "load") == 0)
-        return load(argc, argv, QFile::decodeName(argv[2]));
-    std::fprintf(stderr, "usage: hostile_xml make <folder> | load <file>\n");
-    return 2;
+    return orvo::bench::MakeOrLoad(argc, argv, "hostile_xml", make, load);
 }
