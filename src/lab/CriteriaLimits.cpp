@@ -134,4 +134,21 @@ bool RowHighlighted(const ResultRow& row, const QLocale& locale)
     return row.Units == row.LimitUnits && row.Limit != 0 && row.Concentration > row.Limit;
 }
 
+bool RowNotCompared(const ResultRow& row)
+{
+    // The look-up leaves a detected value in other units than its limit's
+    // only when the pair does not convert.
+    return row.Kind == ConcentrationKind::Detected && row.HasLimit && row.LimitText.isEmpty()
+           && row.Units != row.LimitUnits;
+}
+
+QString NotComparedReason(const ResultRow& row, const QLocale& locale)
+{
+    const QString limit = ScreenNumberText(row.Limit, locale) + QLatin1Char(' ') + row.LimitUnits;
+    if (row.Units.isEmpty())
+        return QStringLiteral("Not compared with the limit of %1: the result has no units.").arg(limit);
+    return QStringLiteral("Not compared with the limit of %1: %2 does not convert to %3.")
+        .arg(limit, row.Units, row.LimitUnits);
+}
+
 }  // namespace orvo

@@ -59,4 +59,12 @@ bool LimitFails(double concentration, const QString& limitText, const QLocale& l
 // against a limit it fails, in the limit's own units (a pH limit has none).
 bool RowHighlighted(const ResultRow& row, const QLocale& locale = QLocale());
 
+// Whether the row has a detected value and a numeric limit that it is not
+// compared with, its units having no conversion into the limit's. The row
+// says so, so that nobody takes the missing highlight for a pass.
+bool RowNotCompared(const ResultRow& row);
+// What the Limit cell of such a row shows, and why it was not compared.
+inline constexpr const char* kNotComparedText = "not compared";
+QString NotComparedReason(const ResultRow& row, const QLocale& locale = QLocale());
+
 }  // namespace orvo

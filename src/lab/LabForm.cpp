@@ -7,6 +7,7 @@
 #include "lab/CaptionGridModel.h"
 #include "lab/CellEditorDelegate.h"
 #include "lab/ConcentrationDelegate.h"
+#include "lab/CriteriaLimits.h"
 #include "lab/EditorGridView.h"
 #include "lab/GridComboBox.h"
 #include "lab/InfoRows.h"
@@ -403,13 +404,17 @@ QWidget* TORVOLabForm::buildResultsSheet()
     LimitGrid->setItemDelegateForColumn(kConcentrationColumn, m_concentrationDelegate);
     LimitGrid->verticalHeader()->hide();
     LimitGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    // The widths the columns are known by, widened where a heading needs more.
+    // The widths the columns are known by, widened where a heading needs more,
+    // and the Limit column where the mark of a row not compared does.
     const int widths[kResultColumnCount] = {240, 90, 75, 80, 0};
     QHeaderView* header = LimitGrid->horizontalHeader();
     for (int column = 0; column < kResultColumnCount; ++column) {
         const QString heading = LimitModel->headerData(column, Qt::Horizontal).toString();
-        const int needed = header->fontMetrics().horizontalAdvance(heading)
-                           + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+        int needed = header->fontMetrics().horizontalAdvance(heading)
+                     + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+        if (column == kLimitColumn)
+            needed = qMax(needed, LimitGrid->fontMetrics().horizontalAdvance(QString::fromLatin1(kNotComparedText))
+                                      + 2 * LimitGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8);
         LimitGrid->setColumnWidth(column, qMax(widths[column], needed));
     }
     LimitGrid->setColumnHidden(kParameterIDColumn, true);

@@ -1,5 +1,6 @@
 #include "lab/ResultCells.h"
 
+#include "lab/CriteriaLimits.h"
 #include "platform/NumberText.h"
 
 namespace orvo {
@@ -28,6 +29,8 @@ QString LimitCellText(const ResultRow& row, const QLocale& locale)
 {
     if (!row.HasLimit)
         return QString();
+    if (RowNotCompared(row))
+        return QString::fromLatin1(kNotComparedText);
     return row.LimitText.isEmpty() ? ScreenNumberText(row.Limit, locale) : row.LimitText;
 }
 

@@ -69,7 +69,8 @@ struct ResultRow {
 // result below detection, empty for a detected one with kNoConcentration.
 ConcentrationKind ConcentrationKindOf(const SParameterResult& result);
 
-// The texts of the Concentration and Limit cells.
+// The texts of the Concentration and Limit cells; a limit that the row's
+// value is not compared with shows as not compared (RowNotCompared).
 QString ConcentrationCellText(const ResultRow& row, const QString& nonDetect, const QLocale& locale = QLocale());
 QString LimitCellText(const ResultRow& row, const QLocale& locale = QLocale());
 

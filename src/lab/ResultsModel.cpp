@@ -83,6 +83,10 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const
         if (concentration && m_enabled && RowHighlighted(row))
             return QVariant(Qt::AlignCenter);
         return QVariant();
+    case Qt::ToolTipRole:
+        if ((concentration || index.column() == kLimitColumn) && RowNotCompared(row))
+            return NotComparedReason(row);
+        return QVariant();
     default:
         return QVariant();
     }

@@ -374,6 +374,90 @@ TEST_F(LabEditorResults, NoRegulationOrLimitSetClearsTheLimits)
     }
 }
 
+// A result in units that differ from its limit's by a metric prefix is
+// compared in the limit's units and saved in them; a pair that does not
+// convert says so on its row and keeps its own value and units; the value
+// of a result without one (-1) is never converted.
+TEST_F(LabEditorResults, ResultsAreComparedWithLimitsInUnitsOfAnotherPrefix)
+{
+    lists.Parameters.push_back(
+        {6, QStringLiteral("7440-61-1"), QStringLiteral("Uranium"), {}, {}, QStringLiteral("Metals"), 0, 0});
+    SParameterCriteriaLimits& uraniumLimit = lists.ParameterCriteriaLimits.emplace_back(
+        SParameterCriteriaLimits{10000, 1, 6, QStringLiteral("7440-61-1"), QStringLiteral("Uranium"), 0, {}});
+    struct Case {
+        double value;
+        const char* units;  // UTF-8
+        bool detected;
+        double limit;
+        const char* limitUnits;
+        const char* shown;
+        const char* shownLimit;
+        const char* shownUnits;
+        bool highlighted;
+        double storedValue;
+        const char* storedUnits;
+    };
+    const Case cases[] = {
+        {50000, "ng/L", true, 0.03, "mg/L", "0.05", "0.03", "mg/L", true, 0.05, "mg/L"},
+        {20000, "ng/L", true, 0.03, "mg/L", "0.02", "0.03", "mg/L", false, 0.02, "mg/L"},
+        {40, "ug/L", true, 0.03, "mg/L", "0.04", "0.03", "mg/L", true, 0.04, "mg/L"},
+        {40, "\xCE\xBCg/L", true, 30, "\xC2\xB5g/L", "40", "30", "\xC2\xB5g/L", true, 40, "\xC2\xB5g/L"},
+        {0.00002, "g/L", true, 30, "\xC2\xB5g/L", "20", "30", "\xC2\xB5g/L", false, 20, "\xC2\xB5g/L"},
+        {2, "g/kg", true, 1500, "mg/kg", "2000", "1500", "mg/kg", true, 2000, "mg/kg"},
+        {500, "ng/g", true, 0.4, "\xC2\xB5g/g", "0.5", "0.4", "\xC2\xB5g/g", true, 0.5, "\xC2\xB5g/g"},
+        {4, "\xC2\xB5g/L", true, 0.003, "mg/L", "0.004", "0.003", "mg/L", true, 0.004, "mg/L"},  // the table's row
+        // No conversion: the row says so, and keeps its value and units.
+        {5, "mg/kg", true, 0.03, "mg/L", "5", "not compared", "mg/kg", false, 5, "mg/kg"},
+        {5, "ng/g", true, 0.03, "mg/L", "5", "not compared", "ng/g", false, 5, "ng/g"},
+        {5, "", true, 0.03, "mg/L", "5", "not compared", "", false, 5, ""},
+        // No value: -1 stays as it is, in its own units.
+        {-1, "ng/L", false, 0.03, "mg/L", "ND", "0.03", "ng/L", false, -1, "ng/L"},
+        {-1, "ng/L", true, 0.03, "mg/L", "", "0.03", "mg/L", false, -1, "ng/L"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + ' ' + c.units + " against " + std::to_string(c.limit) + ' '
+                     + c.limitUnits);
+        uraniumLimit.CriteriaLimit = c.limit;
+        uraniumLimit.LimitUnits = QString::fromUtf8(c.limitUnits);
+        const QString key = QStringLiteral("7_%1").arg(++n);
+        TLabData analysis = SampleAnalysis(key);
+        analysis.Results.push_back(
+            test::ParameterResult(QStringLiteral("Uranium"), 6, c.value, QString::fromUtf8(c.units), c.detected));
+        store(analysis);
+        auto editor = openEditor(key);
+        test::ShowActive(*editor);
+        editor->PageControl->setCurrentWidget(editor->ResultsSheet);
+        const int row = rowOf(*editor, "Uranium");
+        ASSERT_GE(row, 0);
+        const auto cell = [&](int column, int role = Qt::DisplayRole) {
+            return editor->LimitModel->index(row, column).data(role);
+        };
+        EXPECT_EQ(cell(kConcentrationColumn).toString().toStdString(), c.shown);
+        EXPECT_EQ(cell(kLimitColumn).toString().toStdString(), c.shownLimit);
+        EXPECT_EQ(cell(kUnitsColumn).toString().toStdString(), c.shownUnits);
+        EXPECT_EQ(cell(kConcentrationColumn, Qt::BackgroundRole).isValid(), c.highlighted);
+        // Not compared: said in the Limit cell, which fits it, and why in its tooltip.
+        const bool notCompared = std::string(c.shownLimit) == "not compared";
+        EXPECT_EQ(cell(kLimitColumn, Qt::ToolTipRole).isValid(), notCompared);
+        if (notCompared) {
+            EXPECT_GE(editor->LimitGrid->columnWidth(kLimitColumn),
+                      editor->LimitGrid->fontMetrics().horizontalAdvance(QString::fromUtf8(c.shownLimit)));
+        }
+
+        editor->InfoModel->setData(editor->InfoModel->index(kCOCRow, 0), QStringLiteral("C-1"));
+        ASSERT_TRUE(editor->SaveData());
+        const SParameterResult* saved = result(stored(key), "Uranium");
+        ASSERT_NE(saved, nullptr);
+        EXPECT_DOUBLE_EQ(saved->Concentration, c.storedValue);
+        EXPECT_EQ(saved->Units.toStdString(), c.storedUnits);
+        EXPECT_EQ(saved->Detectable, c.detected);
+        // The limit is kept as a number, also where it was not compared; an
+        // empty row stores nothing over its result.
+        EXPECT_EQ(saved->Limit, c.detected && c.value == -1 ? 0 : c.limit);
+    }
+}
+
 TEST_F(LabEditorResults, ADescriptorPastTheDefinitionsIsPlainText)
 {
     TLabData analysis = SampleAnalysis(QStringLiteral("7_1"));

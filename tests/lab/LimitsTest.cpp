@@ -110,14 +110,23 @@ TEST_F(LimitsTest, RowsWithoutAConvertibleValue)
     notDetected.Detectable = false;
     SParameterResult empty = ParameterResult("Lead", 2, -1.0, "mg/L");  // an empty imported result
     data.Results = {notDetected, empty, ParameterResult("Zinc", 5, 0.5, "mg/L")};
-    const auto rows = build("Metals");
+    auto rows = build("Metals");
     ASSERT_EQ(rows.size(), 3u);
     // Not detected: the non-detect text with the limit's units, never highlighted.
     EXPECT_EQ(shown(rows[0]), (Shown{"Arsenic", "ND", "5", kMicroL, "1"}));
     EXPECT_FALSE(RowHighlighted(rows[0], kC));
     EXPECT_EQ(shown(rows[1]), (Shown{"Lead", "", "3", kMicroL, "2"}));
-    // No conversion from mg/L into mg/kg: the row keeps its own value and units.
-    EXPECT_EQ(shown(rows[2]), (Shown{"Zinc", "0.5", "2", "mg/L", "5"}));
+    // No conversion from mg/L into mg/kg: the row keeps its own value and
+    // units, and says that it was not compared.
+    EXPECT_EQ(shown(rows[2]), (Shown{"Zinc", "0.5", "not compared", "mg/L", "5"}));
+    EXPECT_TRUE(RowNotCompared(rows[2]));
+    EXPECT_EQ(NotComparedReason(rows[2], kC),
+              QStringLiteral("Not compared with the limit of 2 mg/kg: mg/L does not convert to mg/kg."));
+    EXPECT_FALSE(RowNotCompared(rows[0]));  // a non-detect is never compared
+    EXPECT_FALSE(RowNotCompared(rows[1]));
+    rows[2].Units.clear();
+    EXPECT_EQ(NotComparedReason(rows[2], kC),
+              QStringLiteral("Not compared with the limit of 2 mg/kg: the result has no units."));
 }
 
 TEST_F(LimitsTest, NoFalseExceedance)
@@ -134,7 +143,8 @@ TEST_F(LimitsTest, NoFalseExceedance)
     };
     const Case cases[] = {
         {"a limit of 0 is no limit", 0.3, "mg/L", 0, QStringLiteral("mg/L"), false, ""},
-        {"units that do not convert", 6, "mg/L", 5, QStringLiteral("mg/kg"), false, "5"},
+        {"units that do not convert", 6, "mg/L", 5, QStringLiteral("mg/kg"), false, "not compared"},
+        {"a metric prefix apart and over", 50000, "ng/L", 0.03, QStringLiteral("mg/L"), true, "0.03"},
         {"converted and over", 6, "mg/kg", 5, QStringLiteral("ppm"), true, "5"},
         {"converted and under", 4000, "\xC2\xB5g/L", 5, QStringLiteral("mg/L"), false, "5"},
         {"converted from \xC2\xB5g/L and over", 6000, "\xC2\xB5g/L", 5, QStringLiteral("mg/L"), true, "5"},

@@ -64,16 +64,55 @@ TEST(UnitConversion, PairsWithoutARow)
     const Pair pairs[] = {
         {QStringLiteral("mg/L"), QStringLiteral("mg/kg")},  // liquid to solid
         {QStringLiteral("mg/kg"), QStringLiteral("mg/L")},
-        {QStringLiteral("mg/L"), QStringLiteral("ug/L")},       // plain letter u
-        {QStringLiteral("mg/L"), QStringLiteral("\u03BCg/L")},  // Greek mu
-        {QStringLiteral("MG/L"), QStringLiteral("ppm")},        // letter case counts
-        {QStringLiteral("mg/L "), QStringLiteral("ppm")},       // so do blanks
+        {QStringLiteral("ug/L"), QStringLiteral("ppm")},       // the table has the micro sign only
+        {QStringLiteral("\u03BCg/L"), QStringLiteral("ppb")},  // Greek mu
+        {QStringLiteral("ng/L"), QStringLiteral("ppb")},       // no row, and ppb has no prefix
+        {QStringLiteral("ng/L"), QStringLiteral("ng/kg")},     // prefixes of two bases
+        {QStringLiteral("mg/g"), QStringLiteral("mg/kg")},
+        {QStringLiteral("g/g"), QStringLiteral("mg/g")},  // gram per gram is no concentration
+        {QStringLiteral("mg/l"), QStringLiteral("mg/L")},
+        {QStringLiteral("mg/mL"), QStringLiteral("mg/L")},
+        {QStringLiteral("kg/L"), QStringLiteral("g/L")},
+        {QStringLiteral("mg/L/"), QStringLiteral("mg/L")},
+        {QStringLiteral("pg/L"), QStringLiteral("ng/L")},
+        {QStringLiteral("MG/L"), QStringLiteral("ppm")},   // letter case counts
+        {QStringLiteral("mg/L "), QStringLiteral("ppm")},  // so do blanks
+        {QStringLiteral("ng/L "), QStringLiteral("mg/L")},
+        {QStringLiteral("/L"), QStringLiteral("mg/L")},
         {QString(), QStringLiteral("mg/L")},
     };
     for (const Pair& pair : pairs) {
         EXPECT_EQ(ConvertUnits(3, pair.from, pair.to), -1.0) << pair.from.toStdString();
         EXPECT_FALSE(TryConvertUnits(3, pair.from, pair.to).has_value());
     }
+}
+
+// Besides the table: units of one base that differ by a metric prefix. The
+// micro sign, the Greek mu and a plain "u" all read as micro.
+TEST(UnitConversion, UnitsOfOneBaseConvertByTheirPrefixes)
+{
+    struct Pair {
+        double value;
+        const char* from;  // UTF-8
+        const char* to;
+        double converted;
+    };
+    const Pair pairs[] = {
+        {50000, "ng/L", "mg/L", 0.05},        {0.05, "mg/L", "ng/L", 50000},   {3, "ng/L", "\xC2\xB5g/L", 0.003},
+        {2, "g/L", "\xC2\xB5g/L", 2e6},       {7, "ng/L", "g/L", 7e-9},        {40, "ug/L", "mg/L", 0.04},
+        {40, "\xCE\xBCg/L", "mg/L", 0.04},    {40, "ug/L", "\xC2\xB5g/L", 40}, {40, "\xCE\xBCg/L", "ug/L", 40},
+        {250, "ng/kg", "\xC2\xB5g/kg", 0.25}, {3, "g/kg", "mg/kg", 3000},      {4, "ug/kg", "g/kg", 4e-6},
+        {500, "ng/g", "\xC2\xB5g/g", 0.5},    {2, "mg/g", "ng/g", 2e6},        {0.5, "ug/g", "mg/g", 0.0005},
+    };
+    for (const Pair& pair : pairs) {
+        const QString from = QString::fromUtf8(pair.from);
+        const QString to = QString::fromUtf8(pair.to);
+        EXPECT_DOUBLE_EQ(ConvertUnits(pair.value, from, to), pair.converted) << pair.from << " -> " << pair.to;
+    }
+    // By an exact power of ten: what is shown and stored is 0.05 itself.
+    EXPECT_EQ(ConvertUnits(50000, QStringLiteral("ng/L"), QStringLiteral("mg/L")), 0.05);
+    // The table still decides the pairs it has.
+    EXPECT_DOUBLE_EQ(ConvertUnits(1000, units("ug/L"), QStringLiteral("ppm")), 1.001142);
 }
 
 TEST(UnitConversion, MinusOneIsAValueForTheOptionalForm)
