@@ -1,6 +1,7 @@
 #include "lists/TypesListForm.h"
 
 #include "lists/TypesList.h"
+#include "platform/ui/GridStyle.h"
 #include "platform/ui/GuardedConnect.h"
 
 #include <QListWidget>
@@ -27,9 +28,9 @@ TORVOTypesListForm::TORVOTypesListForm(QWidget* parent)
 
     ListBox = new QListWidget(this);
     ListBox->setObjectName(QStringLiteral("ListBox"));
-    ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                             | QAbstractItemView::SelectedClicked);
+    // Typing on a line edits it and Enter moves on to the next, as in the
+    // grids; a list that may not be changed only searches as it is typed on.
+    SetUpGridKeys(*ListBox);
     // Queued: the line moves once its editor has closed.
     ConnectGuarded(ListBox, &QListWidget::itemChanged, this, &TORVOTypesListForm::resort, Qt::QueuedConnection);
     ConnectGuarded(ListBox, &QListWidget::itemDoubleClicked, this, &TORVOTypesListForm::ListBoxDblClick);

@@ -543,6 +543,55 @@ TEST_F(LabEditorResults, ADropDownCellPicksAndCommitsWithOneEnter)
     EXPECT_EQ(editor->InfoGrid->indexWidget(editor->InfoModel->index(kMatrixRow, 0)), box);
 }
 
+// A drop-down cell's list opens with the cell's item highlighted, and an
+// empty cell's with the first: Down then Enter picks the item after the
+// highlighted one, Enter alone keeps the highlighted one.
+TEST_F(LabEditorResults, ADropDownCellOpensOnItsItemOrTheFirstHighlighted)
+{
+    lists.StorageLocations = {QStringLiteral("Cold room A"), QStringLiteral("Cold room B"), QStringLiteral("Shelf 3")};
+    const struct {
+        const char* stored;  // empty: a new analysis
+        bool down;
+        const char* highlighted;
+        const char* picked;
+    } cases[] = {
+        {"", true, "Cold room A", "Cold room B"},
+        {"", false, "Cold room A", "Cold room A"},
+        {"Cold room B", true, "Cold room B", "Shelf 3"},
+        {"Cold room B", false, "Cold room B", "Cold room B"},
+    };
+    int stored = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stored \"" << c.stored << "\"" << (c.down ? ", Down" : ""));
+        std::unique_ptr<TORVOLabForm> editor;
+        if (*c.stored) {
+            const QString key = QStringLiteral("7_%1").arg(++stored);
+            TLabData analysis = SampleAnalysis(key);
+            analysis.Tracking.StorageLocation = QLatin1String(c.stored);
+            store(analysis);
+            editor = openEditor(key);
+        } else {
+            editor = newEditor();
+        }
+        test::ShowActive(*editor);
+        editor->PageControl->setCurrentWidget(editor->TrackingSheet);
+        ASSERT_EQ(editor->TrackingModel->text(kStorageLocationRow), QLatin1String(c.stored));
+        auto* box = qobject_cast<QComboBox*>(test::OpenCellEditor(*editor->TrackingGrid, kStorageLocationRow, 0));
+        ASSERT_NE(box, nullptr);
+        test::PressKey(Qt::Key_F4);
+        ASSERT_TRUE(box->view()->isVisible());
+        const QModelIndex highlighted = box->view()->currentIndex();
+        EXPECT_EQ(highlighted.data().toString(), QLatin1String(c.highlighted));
+        EXPECT_EQ(box->view()->selectionModel()->selectedIndexes(), QModelIndexList{highlighted});
+        if (c.down)
+            QTest::keyClick(box->view(), Qt::Key_Down);
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        EXPECT_EQ(editor->TrackingModel->text(kStorageLocationRow), QLatin1String(c.picked));
+        test::Settle();
+    }
+}
+
 // A date cell's calendar is its drop-down: one Enter there takes the day
 // shown, commits it and moves on, as Enter in a drop-down list does.
 TEST_F(LabEditorResults, EnterInADateCellsCalendarPicksCommitsAndMovesOn)

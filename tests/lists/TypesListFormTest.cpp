@@ -3,9 +3,10 @@
 #include "lists/TypesList.h"
 #include "lists/TypesListForm.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include <memory>
 
@@ -90,6 +91,43 @@ TEST_F(TypesListFormTest, EachListCodeShowsSavesAndHelpsWithItsOwnList)
         opened.clear();
         form->HelpBtnClick();
         EXPECT_EQ(opened, std::vector<QString>{QString::number(c.help) + QStringLiteral(".html")});
+    }
+    EXPECT_TRUE(prompts.requests().empty());
+}
+
+// Typing on a line edits it as the grids' cells are edited, and Enter moves
+// on to the next line, so F2 (or typing), Enter, typing, Enter changes two
+// lines; the dialog stays open and OK stores both in their sorted places.
+TEST_F(TypesListFormTest, TypeEnterTypeEnterChangesTwoLinesAndOkStoresThem)
+{
+    // Keys go where the keyboard focus is, as they would from a user.
+    auto typeLine = [](const QString& text) {
+        for (const QChar c : text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // The editor's queued commit and the move down, then the line's
+        // move to its sorted place.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    for (const ListCase& c : kCases) {
+        SCOPED_TRACE(c.caption);
+        open(c, {"Box 1", "Box 2", "Box 3"});
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QTest::mouseClick(box().viewport(), Qt::LeftButton, {}, box().visualItemRect(box().item(0)).center());
+        ASSERT_EQ(box().currentRow(), 0);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        typeLine(QStringLiteral("Shelf A"));
+        typeLine(QStringLiteral("Shelf B"));
+        ASSERT_TRUE(form->isVisible()) << "Enter closed the dialog";
+        EXPECT_EQ(form->lines(), (QStringList{"Box 3", "Shelf A", "Shelf B"}));
+
+        QTest::mouseClick(form->OkBtn, Qt::LeftButton);
+        EXPECT_EQ(form->result(), QDialog::Accepted);
+        EXPECT_EQ(table(), (std::vector<QStringList>{{"1", "Box 3"}, {"2", "Shelf A"}, {"3", "Shelf B"}}));
     }
     EXPECT_TRUE(prompts.requests().empty());
 }

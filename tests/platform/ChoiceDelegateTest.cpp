@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <vector>
+
 using namespace orvo;
 
 namespace {
@@ -118,6 +120,46 @@ TEST_F(ChoiceDelegateTest, EnterInTheListMovesOnAndAClickStays)
         EXPECT_FALSE(isOpen(0));
         EXPECT_EQ(grid.currentRow(), enter ? 1 : 0);
         QCoreApplication::processEvents();
+        grid.activateWindow();
+    }
+}
+
+// The open list highlights the cell's item, and an empty cell's list the
+// first item: Enter alone takes the highlighted item, Down the one after it,
+// so the first Down on an empty cell picks the second item, as the list
+// shows. Escape takes nothing back: the highlight alone fills no cell.
+TEST_F(ChoiceDelegateTest, TheListOpensOnTheCellsItemOrTheFirstHighlighted)
+{
+    const struct {
+        const char* what;
+        int row;
+        const char* stored;
+        const char* highlighted;
+        std::vector<Qt::Key> keys;
+        const char* picked;
+    } cases[] = {
+        {"set, Enter", 0, "days", "days", {Qt::Key_Return}, "days"},
+        {"set, Down Enter", 0, "days", "days", {Qt::Key_Down, Qt::Key_Return}, "weeks"},
+        {"empty, Enter", 2, "", "hours", {Qt::Key_Return}, "hours"},
+        {"empty, Down Enter", 2, "", "hours", {Qt::Key_Down, Qt::Key_Return}, "days"},
+        {"empty, Escape", 2, "", "hours", {Qt::Key_Escape}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid.item(c.row, 1)->setText(QString::fromUtf8(c.stored));
+        QComboBox* box = open(c.row);
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box, Qt::Key_F4);
+        ASSERT_TRUE(box->view()->isVisible());
+        const QModelIndex current = box->view()->currentIndex();
+        EXPECT_EQ(current.data().toString(), QString::fromUtf8(c.highlighted));
+        EXPECT_EQ(box->view()->selectionModel()->selectedIndexes(), QModelIndexList{current});
+        for (const Qt::Key key : c.keys)
+            QTest::keyClick(box->view(), key);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        grid.setCurrentCell(c.row, 0);  // leaving the cell commits an editor still open
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid.item(c.row, 1)->text(), QString::fromUtf8(c.picked));
         grid.activateWindow();
     }
 }

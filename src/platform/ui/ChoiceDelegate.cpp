@@ -33,6 +33,11 @@ public:
         m_listOpened = true;
         m_enterInList = false;
         QComboBox::showPopup();
+        // The list opens with the cell's item highlighted, and an empty cell
+        // with the first: the item that the arrow keys start from and that
+        // Enter takes is always in sight. Only a choice fills the cell.
+        if (currentIndex() < 0 && count() > 0)
+            view()->setCurrentIndex(model()->index(0, modelColumn(), rootModelIndex()));
     }
 
 protected:

@@ -4,7 +4,8 @@
 // the editor, and Enter there moves on to the cell below as Enter in any
 // other cell does, while the arrow keys on the closed box go on choosing. A
 // stored text that is not one of the items stays choosable, so that opening
-// the cell never loses it; an empty cell shows none chosen.
+// the cell never loses it; an empty cell shows none chosen. The open list
+// highlights the cell's item, or the first for an empty cell.
 #pragma once
 
 #include <QStringList>

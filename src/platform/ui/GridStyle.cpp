@@ -34,16 +34,21 @@ protected:
 
 }  // namespace
 
+void SetUpGridKeys(QAbstractItemView& view)
+{
+    view.setSelectionMode(QAbstractItemView::SingleSelection);
+    view.setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                         | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    view.installEventFilter(new CellEnterFilter(&view));
+}
+
 void SetUpGrid(QTableView& grid)
 {
-    grid.setSelectionMode(QAbstractItemView::SingleSelection);
-    grid.setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                         | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    SetUpGridKeys(grid);
     // A highlighted heading is drawn in bold, which would no longer fit the
     // width measured for it, and a caption grid's captions would jump.
     grid.horizontalHeader()->setHighlightSections(false);
     grid.verticalHeader()->setHighlightSections(false);
-    grid.installEventFilter(new CellEnterFilter(&grid));
 }
 
 namespace {

@@ -11,11 +11,14 @@ class QTableView;
 
 namespace orvo {
 
-// Gives a grid the shared look and edit triggers, and passes Enter from an
-// open cell editor to EnterInGrid. A grid that only shows (a picker) sets its
-// own triggers afterwards; whether long texts wrap is the grid's own choice,
-// by what it holds.
+// Gives a grid the shared look and keyboard (SetUpGridKeys). A grid that only
+// shows (a picker) sets its own triggers afterwards; whether long texts wrap
+// is the grid's own choice, by what it holds.
 void SetUpGrid(QTableView& grid);
+// The shared keyboard alone, for an editable list as much as a grid: one
+// current item, typing or a click on the current item opens its editor, and
+// Enter from an open editor goes to EnterInGrid.
+void SetUpGridKeys(QAbstractItemView& view);
 
 // Enter or the keypad's Enter, with no other modifier.
 bool IsPlainEnter(const QKeyEvent& event);
