@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include <filesystem>
 
 #include <sys/prctl.h>
+#include <sys/stat.h>
 
 using namespace orvo;
 using orvo::test::ShellFixture;
@@ -160,6 +162,42 @@ TEST_F(StartUp, ADatabaseWithoutTheProgramsTablesGivesOneClearError)
     EXPECT_EQ(RunStartUp(form), 1);
     ASSERT_EQ(prompts.requests().size(), 1u);
     EXPECT_TRUE(prompts.requests()[0].text.endsWith(QStringLiteral("the table LKP_Containers is missing.")));
+}
+
+// Something else where the database file should be is named for what it is,
+// in the one box that ends the start, and is left as it was.
+TEST_F(StartUp, AFolderOrPipeWhereTheDatabaseShouldBeIsNamedForWhatItIs)
+{
+    const QString path = DatabaseFilePath(QString());
+    ASSERT_TRUE(EnsureFolder(QFileInfo(path).absolutePath()));
+    const struct {
+        const char* kind;
+        const char* reason;
+    } cases[] = {
+        {"folder", "is a folder, not a database file."},
+        {"pipe", "is not a regular file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QDir(path).removeRecursively();
+        QFile::remove(path);
+        if (QLatin1String(c.kind) == QLatin1String("folder"))
+            ASSERT_TRUE(QDir().mkdir(path));
+        else
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        prompts.clear();
+        TMainForm form;
+        EXPECT_EQ(RunStartUp(form), 1);
+        ASSERT_EQ(prompts.requests().size(), 1u);
+        EXPECT_EQ(prompts.requests()[0].text,
+                  QStringLiteral("The database %1 cannot be opened: The database file %1 ").arg(path)
+                      + QLatin1String(c.reason))
+            << prompts.requests()[0].text.toStdString();
+        EXPECT_EQ(prompts.requests()[0].icon, PromptIcon::Error);
+        EXPECT_TRUE(dialogsRun.empty());
+        EXPECT_TRUE(QFileInfo::exists(path));
+        EXPECT_FALSE(QFileInfo(path).isFile());
+    }
 }
 
 TEST_F(StartUp, LoginDialogRetriesUntilAMatchAndRemembersCredentials)
