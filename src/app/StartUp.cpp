@@ -253,6 +253,12 @@ int RunStartUp(TMainForm& form)
     const bool folderExists = QFileInfo(folder).isDir();
     if (folderExists && !lockDatabaseFolder(form, folder))
         return 1;
+    // A write of the settings or the remembered login that a kill cut short
+    // leaves its temporary copy, perhaps with an old password in it, beside
+    // the file. This runs past the lock: no other copy of the program on this
+    // database is writing them now.
+    RemoveLeftoverTempFiles(SettingsFilePath());
+    RemoveLeftoverTempFiles(CredentialFilePath(form.Settings.Datastore));
     if (!finishPasswordChange(form, folderExists ? folder : QString()))
         return 1;
 
