@@ -51,7 +51,8 @@ public:
     void SetDatabase(std::unique_ptr<Database> database);
     // Keeps the lock on the database folder for the rest of the run.
     void SetInstanceLock(std::unique_ptr<InstanceLock> lock);
-    // The 17 lists, then every analysis header. Catalogue failures propagate.
+    // The 17 lists, then every analysis header. Catalogue failures propagate,
+    // and list failures too while the lists raise them (ORVOLists::RaiseFailures).
     void LoadListsAndCatalogue();
     // Replaces the catalogue by a new one read from the database.
     void ReloadCatalogue();

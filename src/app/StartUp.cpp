@@ -7,6 +7,7 @@
 #include "app/MainForm.h"
 #include "app/Settings.h"
 #include "credentials/CredentialFile.h"
+#include "data/ORVOLists.h"
 #include "data/Schema.h"
 #include "platform/Database.h"
 #include "platform/Folders.h"
@@ -150,26 +151,44 @@ std::unique_ptr<Database> openOrCreateDatabase(TMainForm& form, int* exitCode)
     }
 }
 
-// The first person of an empty personnel list. False when cancelled or not stored.
-bool createAdministrator(TMainForm& form)
+enum class FirstAdministrator { LoggedIn, Cancelled, NotStored };
+
+// The first person of a personnel list read whole and empty. Logged in only
+// once stored and read back: a person held in memory alone would be an
+// administrator whom the database never knew.
+FirstAdministrator createAdministrator(TMainForm& form)
 {
     TCreateAdministratorForm dialog;
-    dialog.Personnel = form.Lists->Personnel;
+    ORVOLists& lists = *form.Lists;
+    dialog.Personnel = lists.Personnel;
     if (RunDialog(dialog) != QDialog::Accepted)
-        return false;
-    form.Lists->Personnel.push_back(dialog.Administrator);
-    form.Lists->SavePersonnel();
-    form.Lists->LoadPersonnel();
-    const bool stored = std::any_of(form.Lists->Personnel.begin(), form.Lists->Personnel.end(),
-                                    [&](const SPersonnel& p) {
-                                        return p.PersonnelID == dialog.Administrator.PersonnelID;
-                                    });
-    if (!stored)
-        return false;
-    form.PersonnelID = dialog.Administrator.PersonnelID;
-    form.PersonnelType = dialog.Administrator.Type;
+        return FirstAdministrator::Cancelled;
+    const SPersonnel& administrator = dialog.Administrator;
+    const TPersonnel before = lists.Personnel;
+    lists.Personnel.push_back(administrator);
+    QString problem;
+    try {
+        ORVOLists::RaiseFailures raise(lists);
+        lists.SavePersonnel();
+        lists.LoadPersonnel();
+        const bool stored = std::any_of(lists.Personnel.begin(), lists.Personnel.end(), [&](const SPersonnel& p) {
+            return p.PersonnelID == administrator.PersonnelID && p.Username == administrator.Username;
+        });
+        if (!stored)
+            problem = QStringLiteral("it could not be read back.");
+    } catch (const ListError& e) {
+        problem = e.reason();
+    }
+    if (!problem.isEmpty()) {
+        lists.Personnel = before;
+        fail(QStringLiteral("The first administrator could not be stored in %1: %2")
+                 .arg(QDir::toNativeSeparators(form.database()->path()), problem));
+        return FirstAdministrator::NotStored;
+    }
+    form.PersonnelID = administrator.PersonnelID;
+    form.PersonnelType = administrator.Type;
     form.LoggedIn = true;
-    return true;
+    return FirstAdministrator::LoggedIn;
 }
 
 // A credential key setting that is not 16 hexadecimal digits is said once;
@@ -234,6 +253,12 @@ int RunStartUp(TMainForm& form)
     const bool folderExists = QFileInfo(folder).isDir();
     if (folderExists && !lockDatabaseFolder(form, folder))
         return 1;
+    // A write of the settings or the remembered login that a kill cut short
+    // leaves its temporary copy, perhaps with an old password in it, beside
+    // the file. This runs past the lock: no other copy of the program on this
+    // database is writing them now.
+    RemoveLeftoverTempFiles(SettingsFilePath());
+    RemoveLeftoverTempFiles(CredentialFilePath(form.Settings.Datastore));
     if (!finishPasswordChange(form, folderExists ? folder : QString()))
         return 1;
 
@@ -245,11 +270,19 @@ int RunStartUp(TMainForm& form)
     // A new laboratory finds an example regulation to import.
     ProvideRegulationsFolder(form.Settings.Datastore);
 
+    // A list that cannot be read ends the start: going on with it empty would
+    // take a damaged personnel list for a new laboratory and offer anyone its
+    // first administrator, and a damaged client list for one without clients.
+    const QString shownPath = QDir::toNativeSeparators(form.database()->path());
     try {
+        ORVOLists::RaiseFailures raise(*form.Lists);
         form.LoadListsAndCatalogue();
+    } catch (const ListError& e) {
+        fail(QStringLiteral("The list %1 could not be read from %2: %3").arg(e.table(), shownPath, e.reason()));
+        return 1;
     } catch (const std::exception& e) {
         fail(QStringLiteral("The lab analyses could not be read from %1: %2")
-                 .arg(QDir::toNativeSeparators(form.database()->path()), QString::fromUtf8(e.what())));
+                 .arg(shownPath, QString::fromUtf8(e.what())));
         return 1;
     }
 
@@ -257,8 +290,14 @@ int RunStartUp(TMainForm& form)
     form.PersonnelType = PrivilegeLevel::NotLoggedIn;
     form.LoggedIn = false;
     if (form.Lists->Personnel.empty()) {
-        if (!createAdministrator(form))
+        switch (createAdministrator(form)) {
+        case FirstAdministrator::LoggedIn:
+            break;
+        case FirstAdministrator::Cancelled:
             return 0;
+        case FirstAdministrator::NotStored:
+            return 1;
+        }
     } else {
         const bool remembering = credentialKeyUsable(form);
         if (remembering)

@@ -22,9 +22,13 @@ QString selectAll(const char* table)
     return QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Quoted(table));
 }
 
-// Runs a load: a failure is shown in the error box and the list stays as it was.
+// Where a failed load or save goes: the error box at once, the caller as a
+// ListError, or, inside SaveTogether, the unit's pending failure.
+using FailureReport = std::function<void(const char* table, const QString& message)>;
+
+// Runs a load: a failure is reported and the list stays as it was.
 template <typename Work>
-bool guardedLoad(DataContext* context, const char* table, Work&& work)
+bool guardedLoad(DataContext* context, const FailureReport& failed, const char* table, Work&& work)
 {
     Q_ASSERT_X(context && context->db, "ORVOLists", "Table !=NULL");
     if (!context || !context->db)
@@ -33,14 +37,10 @@ bool guardedLoad(DataContext* context, const char* table, Work&& work)
         work(*context->db);
         return true;
     } catch (const std::exception& e) {
-        ShowMethodError(methodText(table), e);
+        failed(table, QString::fromUtf8(e.what()));
         return false;
     }
 }
-
-// Where a failed save goes: the error box at once, or, inside SaveTogether,
-// the unit's pending failure.
-using FailureReport = std::function<void(const QString& method, const QString& message)>;
 
 // Runs a save in one transaction (a savepoint inside SaveTogether's): on
 // failure it is rolled back, then reported.
@@ -57,15 +57,16 @@ bool guardedSave(DataContext* context, const FailureReport& failed, const char* 
         tx.commit();
         return true;
     } catch (const std::exception& e) {
-        failed(methodText(table), QString::fromUtf8(e.what()));
+        failed(table, QString::fromUtf8(e.what()));
         return false;
     }
 }
 
 template <typename R>
-bool loadRecords(DataContext* context, const char* table, const Fields<R>& fields, std::vector<R>& list)
+bool loadRecords(DataContext* context, const FailureReport& failed, const char* table, const Fields<R>& fields,
+                 std::vector<R>& list)
 {
-    return guardedLoad(context, table, [&](Database& db) {
+    return guardedLoad(context, failed, table, [&](Database& db) {
         Statement rows = db.prepare(selectAll(table));
         const std::vector<int> columns = FieldColumns(rows, fields);
         std::vector<R> loaded;
@@ -99,9 +100,10 @@ bool saveRecords(DataContext* context, const FailureReport& failed, const char* 
     });
 }
 
-bool loadTexts(DataContext* context, const char* table, const char* column, std::vector<QString>& list)
+bool loadTexts(DataContext* context, const FailureReport& failed, const char* table, const char* column,
+               std::vector<QString>& list)
 {
-    return guardedLoad(context, table, [&](Database& db) {
+    return guardedLoad(context, failed, table, [&](Database& db) {
         Statement rows = db.prepare(selectAll(table));
         const int c = rows.column(QLatin1String(column));
         std::vector<QString> loaded;
@@ -273,7 +275,15 @@ const Fields<SContainers>& containerFields()
 
 }  // namespace
 
+ListError::ListError(const QString& table, const QString& reason)
+    : std::runtime_error((table + QStringLiteral(": ") + reason).toStdString())
+    , m_table(table)
+    , m_reason(reason)
+{
+}
+
 struct ORVOLists::SaveFailure {
+    QString table;
     QString method;
     QString message;
     bool failed = false;
@@ -288,7 +298,7 @@ ORVOLists::~ORVOLists() = default;
 
 bool ORVOLists::LoadClients()
 {
-    return loadRecords(m_context, Tables::Clients, companyFields(), Clients);
+    return loadRecords(m_context, failureReport(), Tables::Clients, companyFields(), Clients);
 }
 
 bool ORVOLists::SaveClients()
@@ -298,7 +308,8 @@ bool ORVOLists::SaveClients()
 
 bool ORVOLists::LoadShippingCompanies()
 {
-    return loadRecords(m_context, Tables::ShippingCompanies, shippingCompanyFields(), ShippingCompanies);
+    return loadRecords(m_context, failureReport(), Tables::ShippingCompanies, shippingCompanyFields(),
+                       ShippingCompanies);
 }
 
 bool ORVOLists::SaveShippingCompanies()
@@ -309,7 +320,7 @@ bool ORVOLists::SaveShippingCompanies()
 
 bool ORVOLists::LoadShippingMethods()
 {
-    return loadTexts(m_context, Tables::ShippingMethods, "Method", ShippingMethods);
+    return loadTexts(m_context, failureReport(), Tables::ShippingMethods, "Method", ShippingMethods);
 }
 
 bool ORVOLists::SaveShippingMethods()
@@ -319,7 +330,7 @@ bool ORVOLists::SaveShippingMethods()
 
 bool ORVOLists::LoadPersonnel()
 {
-    return loadRecords(m_context, Tables::Personnel, personnelFields(), Personnel);
+    return loadRecords(m_context, failureReport(), Tables::Personnel, personnelFields(), Personnel);
 }
 
 bool ORVOLists::SavePersonnel()
@@ -329,17 +340,17 @@ bool ORVOLists::SavePersonnel()
 
 bool ORVOLists::LoadCountryCodes()
 {
-    return loadRecords(m_context, Tables::CountryCodes, countryCodeFields(), CountryCodes);
+    return loadRecords(m_context, failureReport(), Tables::CountryCodes, countryCodeFields(), CountryCodes);
 }
 
 bool ORVOLists::LoadRegLimits()
 {
-    return loadRecords(m_context, Tables::RegLimits, regLimitFields(), RegLimits);
+    return loadRecords(m_context, failureReport(), Tables::RegLimits, regLimitFields(), RegLimits);
 }
 
 bool ORVOLists::LoadRegulations()
 {
-    return loadRecords(m_context, Tables::Regulations, regulationFields(), Regulations);
+    return loadRecords(m_context, failureReport(), Tables::Regulations, regulationFields(), Regulations);
 }
 
 bool ORVOLists::SaveRegLimits()
@@ -354,7 +365,8 @@ bool ORVOLists::SaveRegulations()
 
 bool ORVOLists::LoadParameterCriteriaLimits()
 {
-    return loadRecords(m_context, Tables::ParameterCriteriaLimits, criteriaLimitFields(), ParameterCriteriaLimits);
+    return loadRecords(m_context, failureReport(), Tables::ParameterCriteriaLimits, criteriaLimitFields(),
+                       ParameterCriteriaLimits);
 }
 
 bool ORVOLists::SaveParameterCriteriaLimits()
@@ -365,7 +377,7 @@ bool ORVOLists::SaveParameterCriteriaLimits()
 
 bool ORVOLists::LoadParameters()
 {
-    if (!loadRecords(m_context, Tables::Parameters, parameterFields(), Parameters))
+    if (!loadRecords(m_context, failureReport(), Tables::Parameters, parameterFields(), Parameters))
         return false;
     std::stable_sort(Parameters.begin(), Parameters.end());
     return true;
@@ -378,7 +390,7 @@ bool ORVOLists::SaveParameters()
 
 bool ORVOLists::LoadParameterGroups()
 {
-    return loadTexts(m_context, Tables::ParameterGroups, "Group", ParameterGroups);
+    return loadTexts(m_context, failureReport(), Tables::ParameterGroups, "Group", ParameterGroups);
 }
 
 bool ORVOLists::SaveParameterGroups()
@@ -388,7 +400,7 @@ bool ORVOLists::SaveParameterGroups()
 
 bool ORVOLists::LoadStorageLocations()
 {
-    return loadTexts(m_context, Tables::StorageLocations, "Location", StorageLocations);
+    return loadTexts(m_context, failureReport(), Tables::StorageLocations, "Location", StorageLocations);
 }
 
 bool ORVOLists::SaveStorageLocations()
@@ -398,7 +410,7 @@ bool ORVOLists::SaveStorageLocations()
 
 bool ORVOLists::LoadStoragePeriods()
 {
-    return loadRecords(m_context, Tables::StoragePeriods, storagePeriodFields(), StoragePeriods);
+    return loadRecords(m_context, failureReport(), Tables::StoragePeriods, storagePeriodFields(), StoragePeriods);
 }
 
 bool ORVOLists::SaveStoragePeriods()
@@ -408,7 +420,7 @@ bool ORVOLists::SaveStoragePeriods()
 
 bool ORVOLists::LoadDisposalMethods()
 {
-    return loadTexts(m_context, Tables::DisposalMethods, "DisposalMethod", DisposalMethods);
+    return loadTexts(m_context, failureReport(), Tables::DisposalMethods, "DisposalMethod", DisposalMethods);
 }
 
 bool ORVOLists::SaveDisposalMethods()
@@ -419,7 +431,7 @@ bool ORVOLists::SaveDisposalMethods()
 
 bool ORVOLists::LoadAnalysisMethods()
 {
-    return loadRecords(m_context, Tables::AnalysisMethods, methodFields(), AnalysisMethods);
+    return loadRecords(m_context, failureReport(), Tables::AnalysisMethods, methodFields(), AnalysisMethods);
 }
 
 bool ORVOLists::SaveAnalysisMethods()
@@ -430,7 +442,7 @@ bool ORVOLists::SaveAnalysisMethods()
 
 bool ORVOLists::LoadPrepMethods()
 {
-    return loadRecords(m_context, Tables::PrepMethods, methodFields(), PrepMethods);
+    return loadRecords(m_context, failureReport(), Tables::PrepMethods, methodFields(), PrepMethods);
 }
 
 bool ORVOLists::SavePrepMethods()
@@ -440,7 +452,7 @@ bool ORVOLists::SavePrepMethods()
 
 bool ORVOLists::LoadContainers()
 {
-    return loadRecords(m_context, Tables::Containers, containerFields(), Containers);
+    return loadRecords(m_context, failureReport(), Tables::Containers, containerFields(), Containers);
 }
 
 bool ORVOLists::SaveContainers()
@@ -450,7 +462,7 @@ bool ORVOLists::SaveContainers()
 
 bool ORVOLists::LoadLabResultDescriptors()
 {
-    return guardedLoad(m_context, Tables::LabResultDescriptors, [&](Database& db) {
+    return guardedLoad(m_context, failureReport(), Tables::LabResultDescriptors, [&](Database& db) {
         Statement rows = db.prepare(selectAll(Tables::LabResultDescriptors));
         const int cDescriptor = rows.column(QStringLiteral("Descriptor"));
         const int cType = rows.column(QStringLiteral("Type"));
@@ -531,17 +543,36 @@ void ORVOLists::ClearPredefinedListTables()
     tx.commit();
 }
 
-std::function<void(const QString&, const QString&)> ORVOLists::failureReport()
+std::function<void(const char*, const QString&)> ORVOLists::failureReport()
 {
-    return [this](const QString& method, const QString& message) {
+    return [this](const char* table, const QString& message) {
         if (!m_pendingFailure) {
-            ShowMethodError(method, message);
+            reportFailure(QLatin1String(table), methodText(table), message);
             return;
         }
         // The first failure is the one to tell; the unit stops at it anyway.
         if (!m_pendingFailure->failed)
-            *m_pendingFailure = {method, message, true};
+            *m_pendingFailure = {QLatin1String(table), methodText(table), message, true};
     };
+}
+
+void ORVOLists::reportFailure(const QString& table, const QString& method, const QString& message)
+{
+    if (m_raiseFailures)
+        throw ListError(table, message);
+    ShowMethodError(method, message);
+}
+
+ORVOLists::RaiseFailures::RaiseFailures(ORVOLists& lists)
+    : m_lists(lists)
+    , m_previous(lists.m_raiseFailures)
+{
+    m_lists.m_raiseFailures = true;
+}
+
+ORVOLists::RaiseFailures::~RaiseFailures()
+{
+    m_lists.m_raiseFailures = m_previous;
 }
 
 bool ORVOLists::SaveTogether(std::initializer_list<Saver> savers)
@@ -563,7 +594,7 @@ bool ORVOLists::SaveTogether(std::initializer_list<Saver> savers)
                 tx.commit();
         } catch (const std::exception& e) {
             if (!failure.failed)
-                failure = {QStringLiteral("ORVOLists::SaveTogether()"), QString::fromUtf8(e.what()), true};
+                failure = {QString(), QStringLiteral("ORVOLists::SaveTogether()"), QString::fromUtf8(e.what()), true};
         }
         m_pendingFailure = outer;
     }
@@ -572,7 +603,7 @@ bool ORVOLists::SaveTogether(std::initializer_list<Saver> savers)
         if (m_pendingFailure)
             *m_pendingFailure = failure;
         else
-            ShowMethodError(failure.method, failure.message);
+            reportFailure(failure.table, failure.method, failure.message);
     }
     return !failure.failed;
 }

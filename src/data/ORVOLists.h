@@ -7,8 +7,22 @@
 
 #include <functional>
 #include <initializer_list>
+#include <stdexcept>
 
 namespace orvo {
+
+// A list that could not be read or stored, raised in place of the error box
+// while an ORVOLists::RaiseFailures lives: the list's table and the reason.
+class ListError : public std::runtime_error {
+public:
+    ListError(const QString& table, const QString& reason);
+    const QString& table() const { return m_table; }
+    const QString& reason() const { return m_reason; }
+
+private:
+    QString m_table;
+    QString m_reason;
+};
 
 class ORVOLists {
 public:
@@ -34,7 +48,7 @@ public:
     TContainers Containers;
 
     // A load replaces the list with its table's rows; a failure shows the error
-    // box, leaves the list as it was and returns false.
+    // box (or raises, see RaiseFailures), leaves the list as it was and returns false.
     bool LoadClients();
     bool LoadShippingCompanies();
     bool LoadShippingMethods();
@@ -53,11 +67,12 @@ public:
     bool LoadPrepMethods();
     bool LoadContainers();
     // The 17 loads in the order the program starts with; false when any failed
-    // (every load runs all the same).
+    // (every load runs all the same, unless failures are raised).
     bool LoadAllLists();
 
     // A save replaces the table's rows with the list in one transaction; a
-    // failure shows the error box, leaves the table as it was and returns false.
+    // failure shows the error box (or raises), leaves the table as it was and
+    // returns false.
     bool SaveClients();
     bool SaveShippingCompanies();
     bool SaveShippingMethods();
@@ -87,13 +102,31 @@ public:
 
     DataContext* context() const { return m_context; }
 
+    // While one lives, a load or save that fails raises ListError (a save
+    // once it is rolled back) instead of showing the error box, and a load
+    // stops LoadAllLists there: a caller that cannot go on without its lists,
+    // such as the start, says so once in its own words.
+    class RaiseFailures {
+    public:
+        explicit RaiseFailures(ORVOLists& lists);
+        ~RaiseFailures();
+        RaiseFailures(const RaiseFailures&) = delete;
+        RaiseFailures& operator=(const RaiseFailures&) = delete;
+
+    private:
+        ORVOLists& m_lists;
+        bool m_previous;
+    };
+
 private:
     DataContext* m_context = nullptr;
+    bool m_raiseFailures = false;
     // While SaveTogether runs: where a failing save leaves its error, to be
     // shown once the whole unit is rolled back.
     struct SaveFailure;
     SaveFailure* m_pendingFailure = nullptr;
-    std::function<void(const QString& method, const QString& message)> failureReport();
+    std::function<void(const char* table, const QString& message)> failureReport();
+    void reportFailure(const QString& table, const QString& method, const QString& message);
 };
 
 }  // namespace orvo

@@ -78,7 +78,13 @@ sqlite3* Database::openHandle(const QString& path, int flags, const QString& pas
 
 std::unique_ptr<Database> Database::open(const QString& path, const QString& password)
 {
-    if (!QFileInfo(path).isFile())
+    const QFileInfo file(path);
+    if (file.isDir())
+        throw DatabaseError(QStringLiteral("The database file %1 is a folder, not a database file.").arg(path));
+    // A pipe or a device would block the open or be read as no database at all.
+    if (file.exists() && !file.isFile())
+        throw DatabaseError(QStringLiteral("The database file %1 is not a regular file.").arg(path));
+    if (!file.isFile())
         throw DatabaseError(QStringLiteral("The database file %1 does not exist.").arg(path));
     sqlite3* db = openHandle(path, SQLITE_OPEN_READWRITE, password);
     return std::unique_ptr<Database>(new Database(db, path));

@@ -270,11 +270,37 @@ bool EnsureFolder(const QString& path, QString* error)
     return true;
 }
 
+namespace {
+
+// A temporary file beside <name> is ".<name>." and the six letters or digits
+// that mkstemp puts in place of its XXXXXX.
+constexpr int kTempNameLetters = 6;
+
+QString TempNamePrefix(const QString& fileName)
+{
+    return QLatin1Char('.') + fileName + QLatin1Char('.');
+}
+
+bool IsTempNameOf(const QString& name, const QString& prefix)
+{
+    if (name.size() != prefix.size() + kTempNameLetters || !name.startsWith(prefix))
+        return false;
+    for (qsizetype i = prefix.size(); i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 QString CreatePrivateTempFile(const QString& path, QString* error)
 {
     const QFileInfo target(path);
     QByteArray pattern = QFile::encodeName(
-        QDir(target.absolutePath()).filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
+        QDir(target.absolutePath())
+            .filePath(TempNamePrefix(target.fileName()) + QString(kTempNameLetters, QLatin1Char('X'))));
     // mkstemp creates the file with mode 0600 whatever the umask.
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -284,6 +310,29 @@ QString CreatePrivateTempFile(const QString& path, QString* error)
     ::fchmod(fd, S_IRUSR | S_IWUSR);
     ::close(fd);
     return QFile::decodeName(pattern);
+}
+
+int RemoveLeftoverTempFiles(const QString& path)
+{
+    const QFileInfo target(path);
+    const QString prefix = TempNamePrefix(target.fileName());
+    const QDir folder(target.absolutePath());
+    int removed = 0;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
+        if (!IsTempNameOf(name, prefix))
+            continue;
+        // Only a regular file of this user's, as the writer made it; a link
+        // or anything else of that name is not one of ours.
+        const QByteArray file = QFile::encodeName(folder.filePath(name));
+        struct stat info {};
+        if (::lstat(file.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        if (::unlink(file.constData()) == 0)
+            ++removed;
+    }
+    if (removed > 0)
+        SyncFolder(folder.absolutePath());
+    return removed;
 }
 
 bool CreatePrivateFile(const QString& path, QString* error)

@@ -95,6 +95,11 @@ QString CreatePrivateTempFile(const QString& path, QString* error = nullptr);
 // disk first). On failure the temporary file is removed.
 bool MoveFileIntoPlace(const QString& tempPath, const QString& path, ExistingFile existing, QString* error = nullptr);
 
+// Removes what a writer killed before MoveFileIntoPlace left beside path: the
+// regular files of this user named as CreatePrivateTempFile names them for
+// path, and nothing else. Returns how many were removed.
+int RemoveLeftoverTempFiles(const QString& path);
+
 // Creates an empty file at path, readable and writable by its owner alone,
 // for a writer that fills it in place. Fails, with the reason in *error, also
 // when the file exists already.

@@ -32,12 +32,7 @@ protected:
 TEST_F(FirstStart, TheShippedListsAndRegulationFillEveryDropDown)
 {
     prompts.queue(PromptAnswer::Yes);  // create the database
-    expectDialog([](QDialog& dialog) {
-        auto& form = dynamic_cast<TCreateAdministratorForm&>(dialog);
-        fillAdministrator(form);
-        form.OkBtnClick();
-        return form.result();
-    });
+    expectAdministrator();
     TMainForm form;
     ASSERT_EQ(RunStartUp(form), kKeepRunning);
 

@@ -72,6 +72,17 @@ protected:
         form.ConfirmPasswordEdit->setText(QStringLiteral("s3cret"));
     }
 
+    // The next dialog is the first administrator's, filled as above and accepted.
+    void expectAdministrator()
+    {
+        expectDialog([](QDialog& dialog) {
+            auto& form = dynamic_cast<TCreateAdministratorForm&>(dialog);
+            fillAdministrator(form);
+            form.OkBtnClick();
+            return form.result();
+        });
+    }
+
     static SPersonnel person(int id, const QString& username, const QString& password, int type)
     {
         SPersonnel p;

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include <filesystem>
 
 #include <sys/prctl.h>
+#include <sys/stat.h>
 
 using namespace orvo;
 using orvo::test::ShellFixture;
@@ -160,6 +162,86 @@ TEST_F(StartUp, ADatabaseWithoutTheProgramsTablesGivesOneClearError)
     EXPECT_EQ(RunStartUp(form), 1);
     ASSERT_EQ(prompts.requests().size(), 1u);
     EXPECT_TRUE(prompts.requests()[0].text.endsWith(QStringLiteral("the table LKP_Containers is missing.")));
+}
+
+// Something else where the database file should be is named for what it is,
+// in the one box that ends the start, and is left as it was.
+TEST_F(StartUp, AFolderOrPipeWhereTheDatabaseShouldBeIsNamedForWhatItIs)
+{
+    const QString path = DatabaseFilePath(QString());
+    ASSERT_TRUE(EnsureFolder(QFileInfo(path).absolutePath()));
+    const struct {
+        const char* kind;
+        const char* reason;
+    } cases[] = {
+        {"folder", "is a folder, not a database file."},
+        {"pipe", "is not a regular file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QDir(path).removeRecursively();
+        QFile::remove(path);
+        if (QLatin1String(c.kind) == QLatin1String("folder"))
+            ASSERT_TRUE(QDir().mkdir(path));
+        else
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        prompts.clear();
+        TMainForm form;
+        EXPECT_EQ(RunStartUp(form), 1);
+        ASSERT_EQ(prompts.requests().size(), 1u);
+        EXPECT_EQ(prompts.requests()[0].text,
+                  QStringLiteral("The database %1 cannot be opened: The database file %1 ").arg(path)
+                      + QLatin1String(c.reason))
+            << prompts.requests()[0].text.toStdString();
+        EXPECT_EQ(prompts.requests()[0].icon, PromptIcon::Error);
+        EXPECT_TRUE(dialogsRun.empty());
+        EXPECT_TRUE(QFileInfo::exists(path));
+        EXPECT_FALSE(QFileInfo(path).isFile());
+    }
+}
+
+// A password change killed while the settings were being written leaves their
+// temporary copy, with the old password, beside them; likewise the remembered
+// login. The next start removes such copies, named as the writer names them,
+// and nothing else.
+TEST_F(StartUp, LeftoversOfAnInterruptedWriteAreRemovedAndNothingElse)
+{
+    makeDatabase({person(1, "ada", "pw", 0)});
+    WriteSettingsFile(SettingsFilePath(), DefaultSettings());
+    const QDir settings = QFileInfo(SettingsFilePath()).absoluteDir();
+    const QDir datastore(DatastoreFolder(QString()));
+    ASSERT_TRUE(EnsureFolder(datastore.path()));
+    const QStringList leftovers = {settings.filePath(".Settings.ini.a1B2c3"), settings.filePath(".Settings.ini.ZZZ999"),
+                                   datastore.filePath(".AutoLogin.dat.Q1w2E3")};
+    const QStringList others = {
+        settings.filePath(".Settings.ini.a1B2c"),   settings.filePath(".Settings.ini.a1B2c3d"),
+        settings.filePath(".Settings.ini.a1-2c3"),  settings.filePath("Settings.ini.a1B2c3"),
+        settings.filePath(".Settings.ini~a1B2c3"),  settings.filePath(".Other.ini.a1B2c3"),
+        datastore.filePath(".AutoLogin.data1B2c3"), datastore.filePath(".Settings.ini.a1B2c3"),
+        home.file(".Settings.ini.a1B2c3"),
+    };
+    for (const QString& file : leftovers + others)
+        test::WriteFileBytes(file, QByteArray("[Directories]\nDatabasePassword=old secret\n"));
+    // And the ones the writer itself makes.
+    const QStringList made = {CreatePrivateTempFile(SettingsFilePath()),
+                              CreatePrivateTempFile(CredentialFilePath(QString()))};
+    ASSERT_FALSE(made.contains(QString()));
+    // Of the writer's names, but not a file of its own: a folder and a link.
+    const QString folder = settings.filePath(".Settings.ini.Dir456");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString link = settings.filePath(".Settings.ini.Lnk789");
+    const QString target = home.file("target.txt");
+    test::WriteFileBytes(target, "kept");
+    ASSERT_TRUE(QFile::link(target, link));
+
+    TMainForm form;
+    EXPECT_EQ(RunStartUp(form), 0);  // the login dialog is cancelled
+    EXPECT_TRUE(prompts.requests().empty());
+    for (const QString& file : leftovers + made)
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    for (const QString& file : others + QStringList{folder, target, SettingsFilePath()})
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
 TEST_F(StartUp, LoginDialogRetriesUntilAMatchAndRemembersCredentials)

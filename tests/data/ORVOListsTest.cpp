@@ -317,6 +317,41 @@ TEST_F(Lists, AFailedLoadKeepsTheListAndShowsOneBox)
         QStringLiteral("Error in method LKP_Personnel::LoadMain()\n\n MESSAGE: ")));
 }
 
+// A caller that cannot go on without its lists gets their failures, without a
+// box: the first load that fails stops the others, a save is rolled back
+// first. Once the caller is done, failures are shown in the box again.
+TEST_F(Lists, RaisedFailuresReachTheCallerInsteadOfABox)
+{
+    ORVOLists lists(&context);
+    Fill(lists);
+    ASSERT_TRUE(lists.SaveParameterCriteriaLimits());
+    failOn(Tables::ParameterCriteriaLimits);
+    db->exec(QStringLiteral("ALTER TABLE \"LKP_Personnel\" RENAME TO \"Gone\";"));
+    lists.CountryCodes = {{"Later", 1}};
+    {
+        ORVOLists::RaiseFailures raise(lists);
+        try {
+            lists.LoadAllLists();
+            ADD_FAILURE() << "no failure raised";
+        } catch (const ListError& e) {
+            EXPECT_EQ(e.table(), QStringLiteral("LKP_Personnel"));
+            EXPECT_TRUE(e.reason().startsWith(QStringLiteral("no such table"))) << e.what();
+        }
+        EXPECT_EQ(lists.CountryCodes, (TCountryCodes{{"Later", 1}}));  // loaded after the personnel
+
+        lists.ParameterCriteriaLimits.pop_back();
+        EXPECT_THROW(lists.SaveParameterCriteriaLimits(), ListError);
+        EXPECT_EQ(rows(Tables::ParameterCriteriaLimits), 2);
+        EXPECT_FALSE(db->inTransaction());
+    }
+    EXPECT_TRUE(prompts.requests().empty());
+
+    EXPECT_FALSE(lists.LoadPersonnel());
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_TRUE(prompts.requests()[0].text.startsWith(
+        QStringLiteral("Error in method LKP_Personnel::LoadMain()\n\n MESSAGE: ")));
+}
+
 TEST_F(Lists, ClearingPredefinedTablesKeepsPeopleClientsAndRegulations)
 {
     ORVOLists lists(&context);
