@@ -57,8 +57,12 @@ SCellRangeText SplitCellRangeText(const QString& text)
     return split;
 }
 
-CellRangeError::CellRangeError(const QString& range)
-    : std::runtime_error(QStringLiteral("The cell range \"%1\" cannot be read.").arg(range).toStdString())
+CellRangeError::CellRangeError(const QString& range, const QString& reason)
+    : std::runtime_error(QStringLiteral("The cell range \"%1\" cannot be read%2")
+                             .arg(range, reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason)
+                             .toStdString())
+    , m_range(range)
+    , m_reason(reason)
 {
 }
 

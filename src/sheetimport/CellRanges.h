@@ -38,11 +38,18 @@ struct SCellReference {
     int LastRow = 0;
 };
 
-// "The cell range "<text>" cannot be read."
+// "The cell range "<text>" cannot be read.", and after a colon why, when
+// there is more to say than that.
 class CellRangeError : public std::runtime_error {
 public:
-    explicit CellRangeError(const QString& range);
+    explicit CellRangeError(const QString& range, const QString& reason = QString());
     QString message() const { return QString::fromUtf8(what()); }
+    const QString& range() const { return m_range; }
+    const QString& reason() const { return m_reason; }
+
+private:
+    QString m_range;
+    QString m_reason;
 };
 
 // Reads "B7:B9" character by character: first column letters, first row,

@@ -147,6 +147,10 @@ QStringList SheetGrid::EvaluateCellRange(const QString& rangeText)
         return {};
     const SCellRange parsed = walkedRange(rangeText);
     const SCellReference& range = parsed.Cells;
+    // A sheet the file does not have would give empty values, stored as if
+    // the sheet had said so: a script made for another workbook.
+    if (m_book && parsed.Sheet > m_book->sheetCount())
+        throw CellRangeError(rangeText, QStringLiteral("the file has no sheet %1.").arg(parsed.Sheet));
     if (parsed.Sheet != m_page || (m_book && !m_sheet))
         SetPage(parsed.Sheet);
     QStringList values;

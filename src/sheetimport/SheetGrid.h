@@ -27,7 +27,7 @@ QString SheetCellText(const SheetCell& cell, bool* written, const QLocale& local
 
 // The cell that value `index` (from 0) of SheetGrid::EvaluateCellRange of
 // the range text was read from, as the range text of that one cell, for
-// example "[1]B27". Throws CellRangeError as EvaluateCellRange does.
+// example "[1]B27". Throws CellRangeError when the range text cannot be read.
 QString RangeValueCell(const QString& rangeText, qsizetype index);
 
 class SheetGrid {
@@ -57,7 +57,8 @@ public:
     // The texts a range text names on the loaded file: its sheet becomes the
     // page, then one row across or one column down is walked (a last row
     // above 10000 stands for the first). Throws CellRangeError when the range
-    // cannot be read, WorkbookError when its sheet cannot.
+    // cannot be read or names a sheet the loaded file does not have,
+    // WorkbookError when its sheet cannot be read.
     QStringList EvaluateCellRange(const QString& rangeText);
 
 private:

@@ -177,14 +177,17 @@ TEST(SheetGrid, RangesReadTheirSheetOfTheWorkbookReadOnce)
         {"[1]A1:A1048577", {"Parameter"}},
         {"[1]A1:C99999999999", {"Parameter", "Result", "Units"}},
         {"[1]B4:B5", {"45000", "Yes"}},  // a plain number, and a boolean
-        {"[3]A1:A2", {"", ""}},          // a sheet the file lacks
+        {"[2]C1:C1", {"c1"}},
         {"", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.range);
         EXPECT_EQ(grid.EvaluateCellRange(QLatin1String(c.range)), c.values);
     }
-    EXPECT_EQ(grid.Page(), 3);
+    EXPECT_EQ(grid.Page(), 2);
+    // A sheet the file lacks gives no values, not empty ones.
+    EXPECT_THROW(grid.EvaluateCellRange(QStringLiteral("[3]A1:A2")), CellRangeError);
+    EXPECT_EQ(grid.Page(), 2);
     // A column read at once gives each row's text, gaps and rows past the
     // sheet's end included.
     const struct {

@@ -25,6 +25,7 @@ using orvo::test::LabScript;
 using orvo::test::ParameterResult;
 using orvo::test::SheetFixture;
 using orvo::test::SmtpPeer;
+using orvo::test::UnmappedScript;
 
 namespace {
 
@@ -138,10 +139,8 @@ TEST_F(LabImportTest, SheetCellsImportAsTheirFileMeansThem)
         SCOPED_TRACE(std::string(c.file) + " " + c.result);
         SheetGrid grid;
         grid.LoadWorkbook(SheetFixture(c.file));
-        SImportScript script;
-        script.HeaderRows.resize(kImportHeaderRows);
+        SImportScript script = UnmappedScript();
         script.HeaderRows[kImportDateAnalysedRow - 1].CellRange = QLatin1String(c.date);
-        script.ResultRows.resize(kImportResultRows);
         script.ResultRows[kImportResultRow - 1].CellRange = QLatin1String(c.result);
         script.ResultRows[kImportParameterRow - 1].CellRange = QLatin1String(c.parameter);
         const std::optional<TLabData> built = importer().Build(EvaluateImportRanges(grid, script, 3),
@@ -435,9 +434,7 @@ TEST_F(LabImportTest, AResultWithoutANumberStaysWithoutOneFromTheSheetToTheDeliv
     }
     const QString file = folder.file(QStringLiteral("results.csv"));
     test::WriteFileBytes(file, csv);
-    SImportScript script;
-    script.HeaderRows.resize(kImportHeaderRows);
-    script.ResultRows.resize(kImportResultRows);
+    SImportScript script = UnmappedScript();
     const std::pair<int, const char*> header[] = {
         {kImportLabReferenceRow, "B1"}, {kImportClientRow, "B2"},     {kImportProjectRow, "B3"},
         {kImportSampleNumberRow, "B4"}, {kImportParametersRow, "B5"}, {kImportDateAnalysedRow, "B6"},
@@ -530,9 +527,7 @@ TEST_F(LabImportTest, AResultWithoutANumberStaysWithoutOneFromTheSheetToTheDeliv
 // and counts the rest; Yes imports without them.
 TEST_F(LabImportTest, ValuesThatCannotBeReadAreNamedWithTheirCellsAndCounted)
 {
-    SImportScript script;
-    script.HeaderRows.resize(kImportHeaderRows);
-    script.ResultRows.resize(kImportResultRows);
+    SImportScript script = UnmappedScript();
     SImportValues values = emptyValues();
     const auto map = [&](bool header, int row, const char* range, const QStringList& texts) {
         (header ? script.HeaderRows : script.ResultRows)[size_t(row - 1)].CellRange = QLatin1String(range);
@@ -637,6 +632,53 @@ TEST_F(LabImportTest, ARangeThatCannotBeReadIsRefusedByNameBeforeAnythingHappens
     EXPECT_TRUE(prompts.requests().empty());
     EXPECT_EQ(catalogue.Count(), 0);
     EXPECT_EQ(rows(Tables::Lab), 0);
+}
+
+// A range on a sheet the file does not have is refused by name, as one that
+// cannot be read, before anything is asked or stored: a script made for a
+// workbook of more sheets never imports empty values. The sheets the file
+// has still read.
+TEST_F(LabImportTest, ARangeOnASheetTheFileLacksIsRefusedByNameBeforeAnythingHappens)
+{
+    const struct {
+        const char* file;
+        bool header;
+        int row;
+        const char* range;
+        const char* message;
+    } cases[] = {
+        {"book.xlsx", true, kImportSampleNumberRow, "[7]D3:D3",
+         "The cell range \"[7]D3:D3\" cannot be read: the file has no sheet 7."},
+        {"book.xlsx", false, kImportParameterRow, "[9]C6:L6",
+         "The cell range \"[9]C6:L6\" cannot be read: the file has no sheet 9."},
+        {"book.xls", false, kImportResultRow, "[3]B2:B3",
+         "The cell range \"[3]B2:B3\" cannot be read: the file has no sheet 3."},
+        {"lab.csv", false, kImportParameterRow, "[2]A5:A10",
+         "The cell range \"[2]A5:A10\" cannot be read: the file has no sheet 2."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.range);
+        SheetGrid grid;
+        grid.LoadWorkbook(SheetFixture(c.file));
+        SImportScript script = UnmappedScript();
+        // Read before the range that fails: the file's own sheets.
+        script.HeaderRows[kImportLabReferenceRow - 1].CellRange = QStringLiteral("[1]A2:A2");
+        (c.header ? script.HeaderRows : script.ResultRows)[size_t(c.row - 1)].CellRange = QLatin1String(c.range);
+        try {
+            EvaluateImportRanges(grid, script, 3);
+            ADD_FAILURE() << "read";
+        } catch (const CellRangeError& e) {
+            EXPECT_EQ(e.message(), QLatin1String(c.message));
+        }
+        EXPECT_EQ(grid.Page(), 1);
+    }
+    EXPECT_TRUE(prompts.requests().empty());
+    EXPECT_EQ(catalogue.Count(), 0);
+    EXPECT_EQ(rows(Tables::Lab), 0);
+
+    SheetGrid grid;
+    grid.LoadWorkbook(SheetFixture("book.xlsx"));
+    EXPECT_EQ(grid.EvaluateCellRange(QStringLiteral("[2]C2:C3")), QStringList({"c2", "c3"}));
 }
 
 // Storing is all or nothing: a failure leaves no part of the analysis in the
