@@ -10,6 +10,7 @@
 #include "lists/CompanyRecords.h"
 #include "platform/NumberText.h"
 #include "platform/Prompt.h"
+#include "sheetimport/CellRanges.h"
 #include "sheetimport/ImportFields.h"
 #include "sheetimport/SheetGrid.h"
 
@@ -34,14 +35,27 @@ SImportValues EvaluateImportRanges(SheetGrid& grid, const SImportScript& script,
             }
         }
     });
+    // A range that cannot be read is named with its field: the field's own
+    // label, or for a descriptor the label its row showed.
+    const auto evaluate = [&grid](const std::vector<SScriptRow>& rows, int row, const QStringList& labels) {
+        try {
+            return grid.EvaluateCellRange(CellRangeOfRow(rows, row));
+        } catch (const CellRangeError& e) {
+            // A range was read, so the script holds the row.
+            const QString field = labels.value(row - 1);
+            throw CellRangeError(e, field.isEmpty() ? rows[size_t(row) - 1].Header : field);
+        }
+    };
     SImportValues values;
+    const QStringList headerLabels = ImportHeaderLabels();
     values.Header.reserve(kImportHeaderRows);
     for (int row = 1; row <= kImportHeaderRows; ++row)
-        values.Header.push_back(grid.EvaluateCellRange(CellRangeOfRow(script.HeaderRows, row)));
+        values.Header.push_back(evaluate(script.HeaderRows, row, headerLabels));
+    const QStringList resultLabels = ImportResultLabels({});
     const int resultRows = kImportResultRows + std::max(descriptors, 0);
     values.Results.reserve(size_t(resultRows));
     for (int row = 1; row <= resultRows; ++row)
-        values.Results.push_back(grid.EvaluateCellRange(CellRangeOfRow(script.ResultRows, row)));
+        values.Results.push_back(evaluate(script.ResultRows, row, resultLabels));
     return values;
 }
 

@@ -30,8 +30,8 @@ struct SImportValues {
 
 // Evaluates the header rows 1 to 32 and the result rows 1 to 7 + `descriptors`
 // of the script on the loaded sheet. A row the script does not hold reads as
-// an empty range. Throws CellRangeError naming a range that cannot be read
-// or that names a sheet the file does not have, WorkbookError for a sheet
+// an empty range. Throws CellRangeError naming a range, and its field, that
+// cannot be read or that names a sheet the file does not have, WorkbookError for a sheet
 // that cannot be read. The grid shows the sheet it showed before, whatever
 // happens.
 SImportValues EvaluateImportRanges(SheetGrid& grid, const SImportScript& script, int descriptors);

@@ -267,7 +267,9 @@ TEST_F(ImportRoad, AScriptNamingASheetTheWorkbookLacksStoresNothing)
         EXPECT_EQ(prompts.requests().size(), 1u);
         const PromptRequest box = prompts.requests().empty() ? PromptRequest() : prompts.requests().front();
         EXPECT_EQ(box.caption, QStringLiteral("ORVO Lab"));
-        EXPECT_EQ(box.text, QStringLiteral("The cell range \"[7]D3:D3\" cannot be read: the file has no sheet 7."));
+        EXPECT_EQ(box.text,
+                  QStringLiteral(
+                      "The cell range \"[7]D3:D3\" (Sample Number) cannot be read: the file has no sheet 7."));
         EXPECT_TRUE(import.isVisible());
         EXPECT_EQ(import.CurrentScript(), script);
         EXPECT_EQ(import.ImportedLabResult, nullptr);

@@ -609,10 +609,15 @@ TEST_F(LabImportTest, ARangeThatCannotBeReadIsRefusedByNameBeforeAnythingHappens
         bool header;
         int row;
         const char* range;
+        const char* field;
     } cases[] = {
-        {true, kImportDisposalMethodRow, "[1]B7"}, {true, kImportClientRow, "[1]$1:$3"},
-        {false, kImportParameterRow, "[0]A1:A2"},  {false, kImportResultRows + 3, "[256]A1:A2"},
-        {false, kImportUnitsRow, "[1]XFE1:XFE2"},  {true, kImportLabReferenceRow, "B2:B"},
+        {true, kImportDisposalMethodRow, "[1]B7", "Disposal Method"},
+        {true, kImportClientRow, "[1]$1:$3", "Client"},
+        {false, kImportParameterRow, "[0]A1:A2", "Parameter"},
+        {false, kImportResultRows + 3, "[256]A1:A2", "Qualifier"},  // a descriptor, by its row's label
+        {false, kImportUnitsRow, "[1]XFE1:XFE2", "Units"},
+        {true, kImportLabReferenceRow, "B2:B", "Lab Reference ID"},
+        {true, kImportProjectRow, "C2", "Project ID"},
     };
     SheetGrid grid;
     grid.LoadWorkbook(SheetFixture("lab.xlsx"));
@@ -625,7 +630,8 @@ TEST_F(LabImportTest, ARangeThatCannotBeReadIsRefusedByNameBeforeAnythingHappens
             EvaluateImportRanges(grid, script, 3);
             ADD_FAILURE() << "read";
         } catch (const CellRangeError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("The cell range \"%1\" cannot be read.").arg(QLatin1String(c.range)));
+            EXPECT_EQ(e.message(), QStringLiteral("The cell range \"%1\" (%2) cannot be read.")
+                                       .arg(QLatin1String(c.range), QLatin1String(c.field)));
         }
         EXPECT_EQ(grid.Page(), 2);
     }
@@ -648,13 +654,13 @@ TEST_F(LabImportTest, ARangeOnASheetTheFileLacksIsRefusedByNameBeforeAnythingHap
         const char* message;
     } cases[] = {
         {"book.xlsx", true, kImportSampleNumberRow, "[7]D3:D3",
-         "The cell range \"[7]D3:D3\" cannot be read: the file has no sheet 7."},
+         "The cell range \"[7]D3:D3\" (Sample Number) cannot be read: the file has no sheet 7."},
         {"book.xlsx", false, kImportParameterRow, "[9]C6:L6",
-         "The cell range \"[9]C6:L6\" cannot be read: the file has no sheet 9."},
+         "The cell range \"[9]C6:L6\" (Parameter) cannot be read: the file has no sheet 9."},
         {"book.xls", false, kImportResultRow, "[3]B2:B3",
-         "The cell range \"[3]B2:B3\" cannot be read: the file has no sheet 3."},
+         "The cell range \"[3]B2:B3\" (Result) cannot be read: the file has no sheet 3."},
         {"lab.csv", false, kImportParameterRow, "[2]A5:A10",
-         "The cell range \"[2]A5:A10\" cannot be read: the file has no sheet 2."},
+         "The cell range \"[2]A5:A10\" (Parameter) cannot be read: the file has no sheet 2."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.range);
