@@ -103,8 +103,10 @@ private:
 std::string_view LocalName(const char* name);
 
 // pugixml's flags for workbook parts: entities and references expanded, line
-// ends normalised, character data kept in its element.
+// ends normalised, character data kept in its element. Blank character data
+// is kept wherever it stands: between two comments or CDATA sections of a
+// text it is part of the text.
 constexpr unsigned kWorkbookParseFlags = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol
-                                         | pugi::parse_embed_pcdata | pugi::parse_ws_pcdata_single;
+                                         | pugi::parse_embed_pcdata | pugi::parse_ws_pcdata;
 
 }  // namespace orvo

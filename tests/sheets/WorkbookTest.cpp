@@ -137,6 +137,22 @@ TEST(Workbook, XlsxReadsEveryValidFormOfCell)
     ExpectText(book.sheet(1), 1, 1, QStringLiteral("Lead"));
 }
 
+// A value or a string is all of its character data, however a writer split
+// it: comments and processing instructions inside it are passed over, CDATA
+// sections joined, and blanks between them kept.
+TEST(Workbook, XlsxValuesAreAllOfTheirCharacterData)
+{
+    Workbook book = Workbook::openExcel(Fixture("values.xlsx"));
+    const Sheet& s = book.sheet(0);
+    ExpectNumber(s, 0, 0, 12);                                           // <v>1<!--x-->2</v>
+    ExpectText(s, 1, 0, QStringLiteral("abcdef"));                       // an inline string with CDATA
+    ExpectText(s, 2, 0, QStringLiteral("a]]>b"));                        // "]]>" split over two CDATA sections
+    ExpectText(s, 3, 0, QStringLiteral("\u00b5g/L"));                    // runs with CDATA and a processing instruction
+    ExpectText(s, 4, 0, QStringLiteral("a b"));                          // a blank between two comments
+    ExpectNumber(s, 5, 0, 45);                                           // CDATA, then text
+    ExpectText(s, 6, 0, QStringLiteral("xy"), CellType::StringFormula);  // a formula's cached text
+}
+
 TEST(Workbook, XlsReadsDatesBooleansAndCachedFormulaValues)
 {
     Workbook book = Workbook::openExcel(Fixture("forms.xls"));
