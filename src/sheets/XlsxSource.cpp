@@ -138,6 +138,8 @@ public:
             while (batches.next(batch))
                 each(batch, batches.container());
         } catch (const XmlBatchError& e) {
+            if (e.damaged)
+                fail(part, QStringLiteral("is damaged (%1).").arg(QString::fromStdString(e.reason)));
             notWellFormed(part, e.reason);
         } catch (const MemoryBudgetExceeded&) {
             fail(part, QStringLiteral("needs more memory than a workbook may use (%1 MB).")

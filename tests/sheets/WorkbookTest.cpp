@@ -422,6 +422,41 @@ TEST(Workbook, DeeplyNestedRunsAreReadWithoutOverflowingTheStack)
     }
 }
 
+// pugixml ends a document at a NUL byte without a word: a part that holds
+// one, wherever it lies, refuses the file as damaged instead of losing what
+// follows it. The sheet's case also far past its first batch.
+TEST(Workbook, ANulByteInAPartRefusesTheFileAsDamaged)
+{
+    const struct {
+        const char* file;
+        const char* part;
+    } cases[] = {
+        {"corpus/xlsx/nul-in-sheet.xlsx", "xl/worksheets/sheet1.xml"},
+        {"corpus/xlsx/nul-in-strings.xlsx", "xl/sharedStrings.xml"},
+        {"corpus/xlsx/nul-in-workbook.xlsx", "xl/workbook.xml"},
+        {"corpus/xlsx/nul-in-styles.xlsx", "xl/styles.xml"},
+    };
+    const auto expectDamaged = [](const QString& path, const char* part) {
+        const QString message = ErrorOf([&] { Workbook::openExcel(path).sheet(0); });
+        EXPECT_EQ(message.toStdString(),
+                  QStringLiteral("%1 cannot be read: the part %2 is damaged (it holds a NUL byte).")
+                      .arg(path, QLatin1String(part))
+                      .toStdString());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        expectDamaged(Fixture(c.file), c.part);
+    }
+    test::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("late-nul.xlsx"));
+    const std::string row = "<row><c><v>1</v></c></row>";
+    const std::size_t rows = 3 * XmlBatches::kBatchBytes / row.size();
+    WriteXlsx(path, {{"xl/worksheets/sheet1.xml",
+                      Repeated("<worksheet xmlns=\"" + kMain + "\"><sheetData>", row, rows, std::string(1, '\0'))
+                          + Repeated("", row, rows, "</sheetData></worksheet>")}});
+    expectDamaged(path, "xl/worksheets/sheet1.xml");
+}
+
 TEST(Workbook, OnlyTheSheetsAskedForAreUnpackedWithinOneBudget)
 {
     // Forty sheets naming one part of 24 MB.
