@@ -230,6 +230,32 @@ TEST(SheetGrid, EveryFormatGivesDatesBooleansAndCachedValuesAsItsFileMeansThem)
     }
 }
 
+// Error values give no text, and a range names them with their place among
+// its values and their text, when the file gives it: across a row, down a
+// column, and down a column past the sheet's end.
+TEST(SheetGrid, ARangeNamesItsErrorValues)
+{
+    const struct {
+        const char* file;
+        const char* range;
+        QStringList values;
+        std::vector<SErrorValue> errors;
+    } cases[] = {
+        {"values.xlsx", "[1]F2:H2", {"", "", "0.5"}, {{0, "#NUM!"}, {1, "#NULL!"}}},
+        {"values.xlsx", "[1]A1:A4", {"12", "", "C-42", ""}, {{1, "#N/A"}}},
+        {"values.xls", "[1]B1:B3", {"", "", "42"}, {{1, ""}}},
+        {"lab.csv", "[1]A26:A27", {"Arsenic", "Lead"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.range);
+        SheetGrid grid;
+        grid.LoadWorkbook(Fixture(c.file));
+        std::vector<SErrorValue> errors;
+        EXPECT_EQ(grid.EvaluateCellRange(QLatin1String(c.range), &errors), c.values);
+        EXPECT_EQ(errors, c.errors);
+    }
+}
+
 TEST(SheetGrid, AFarCellGrowsTheGridWithoutACellPerRow)
 {
     SheetGrid grid;

@@ -521,10 +521,11 @@ TEST_F(LabImportTest, AResultWithoutANumberStaysWithoutOneFromTheSheetToTheDeliv
 }
 
 // The values a field cannot read are found with the cells they came from:
-// the first value of a number or date header field, every "Result" that is
-// no number and not "<x". Empty and blank values, text fields and IDs (a
-// name can stand in for them) are not. One question names the first five
-// and counts the rest; Yes imports without them.
+// the first value of a number or date header field or of "Client ID" when
+// it is no whole number, every "Result" that is no number and not "<x".
+// Empty and blank values, text fields and parameter IDs (a name can stand
+// in for them) are not. One question names the first five and counts the
+// rest; Yes imports without them.
 TEST_F(LabImportTest, ValuesThatCannotBeReadAreNamedWithTheirCellsAndCounted)
 {
     SImportScript script = UnmappedScript();
@@ -543,25 +544,25 @@ TEST_F(LabImportTest, ValuesThatCannotBeReadAreNamedWithTheirCellsAndCounted)
     map(false, kImportResultRow, "[3]A2:G2", {"1.5", "", "n.d.", "<0.1", "<x", "0,5", "1E-5"});
 
     const SUnreadValues unread = FindUnreadValues(values, script);
-    EXPECT_EQ(unread.Count, 6);
-    EXPECT_EQ(unread.First, (std::vector<SUnreadValue>{{"Arrival Temperature", "[1]B5", "4,5"},
+    EXPECT_EQ(unread.Count, 7);
+    EXPECT_EQ(unread.First, (std::vector<SUnreadValue>{{"Client ID", "[1]B2", "abc"},
+                                                       {"Arrival Temperature", "[1]B5", "4,5"},
                                                        {"Date Collected", "[1]B7", "yesterday"},
                                                        {"Storage Period", "[2]C1", "30 days"},
-                                                       {"Result", "[3]C2", "n.d."},
-                                                       {"Result", "[3]E2", "<x"}}));
+                                                       {"Result", "[3]C2", "n.d."}}));
     prompts.queue(PromptAnswer::No);
     prompts.queue(PromptAnswer::Yes);
     EXPECT_FALSE(importer().ConfirmUnreadValues(values, script));
     EXPECT_TRUE(importer().ConfirmUnreadValues(values, script));
     ASSERT_EQ(prompts.requests().size(), 2u);
     EXPECT_EQ(prompts.requests()[0].text.toStdString(),
-              "6 cells could not be read:\n\n"
+              "7 cells could not be read:\n\n"
+              "[1]B2 (Client ID): \"abc\"\n"
               "[1]B5 (Arrival Temperature): \"4,5\"\n"
               "[1]B7 (Date Collected): \"yesterday\"\n"
               "[2]C1 (Storage Period): \"30 days\"\n"
               "[3]C2 (Result): \"n.d.\"\n"
-              "[3]E2 (Result): \"<x\"\n"
-              "and 1 more\n\n"
+              "and 2 more\n\n"
               "Import the lab analysis without these values?");
 
     // Every value reads: nothing is asked.
@@ -570,9 +571,79 @@ TEST_F(LabImportTest, ValuesThatCannotBeReadAreNamedWithTheirCellsAndCounted)
     values.Header[kImportArrivalTemperatureRow - 1] = QStringList{"4.5"};
     values.Header[kImportDateCollectedRow - 1] = QStringList{"2024-04-12"};
     values.Header[kImportStoragePeriodRow - 1] = QStringList{"30"};
+    values.Header[kImportClientIDRow - 1] = QStringList{" 12 "};
     EXPECT_EQ(FindUnreadValues(values, script).Count, 0);
     EXPECT_TRUE(importer().ConfirmUnreadValues(values, script));
     EXPECT_TRUE(prompts.requests().empty());
+}
+
+// Excel's error values in "Result" cells and in a date field, and a "Client
+// ID" that is no whole number, read from real files: the question names
+// them (an .xls file does not say which error a cell holds); Yes stores the
+// results without a number, no date and no client. A text field takes an
+// error value as the empty cell it was before.
+TEST_F(LabImportTest, ErrorValuesAndAClientIdThatIsNoNumberAreNamedBeforeAnythingIsStored)
+{
+    const struct {
+        const char* file;
+        const char* question;
+    } cases[] = {
+        {"values.xlsx",
+         "9 cells could not be read:\n\n"
+         "[1]A3 (Client ID): \"C-42\"\n"
+         "[1]C2 (Date Analysed): \"#VALUE!\"\n"
+         "[1]A2 (Result): \"#N/A\"\n"
+         "[1]B2 (Result): \"#DIV/0!\"\n"
+         "[1]C2 (Result): \"#VALUE!\"\n"
+         "and 4 more\n\n"
+         "Import the lab analysis without these values?"},
+        {"values.xls",
+         "9 cells could not be read:\n\n"
+         "[1]A3 (Client ID): \"C-42\"\n"
+         "[1]C2 (Date Analysed): an error value\n"
+         "[1]A2 (Result): an error value\n"
+         "[1]B2 (Result): an error value\n"
+         "[1]C2 (Result): an error value\n"
+         "and 4 more\n\n"
+         "Import the lab analysis without these values?"},
+    };
+    SImportScript script = UnmappedScript(lists.LabResultDescriptors);
+    script.HeaderRows[kImportLabReferenceRow - 1].CellRange = QStringLiteral("[1]H2:H2");
+    script.HeaderRows[kImportClientIDRow - 1].CellRange = QStringLiteral("[1]A3:A3");
+    script.HeaderRows[kImportSampleNumberRow - 1].CellRange = QStringLiteral("[1]D2:D2");
+    script.HeaderRows[kImportDateAnalysedRow - 1].CellRange = QStringLiteral("[1]C2:C2");
+    script.ResultRows[kImportResultRow - 1].CellRange = QStringLiteral("[1]A2:H2");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        prompts.clear();
+        SheetGrid grid;
+        grid.LoadWorkbook(SheetFixture(c.file));
+        const SImportValues values = EvaluateImportRanges(grid, script, 3);
+        LabImport import = importer();
+        prompts.queue(PromptAnswer::No);
+        EXPECT_FALSE(import.ConfirmUnreadValues(values, script));
+        prompts.queue(PromptAnswer::Yes);
+        EXPECT_TRUE(import.ConfirmUnreadValues(values, script));
+        ASSERT_EQ(prompts.requests().size(), 2u);
+        EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Values Not Read"));
+        EXPECT_EQ(prompts.requests()[0].text.toStdString(), c.question);
+        const std::optional<TLabData> built = import.Build(values, {});
+        ASSERT_TRUE(built);
+        LabResult* entry = import.Store(*built);
+        ASSERT_NE(entry, nullptr);
+        const TLabData back = stored(entry->GetLabSampleID());
+        EXPECT_EQ(back.LabReferenceID, QStringLiteral("0.5"));
+        EXPECT_EQ(back.ClientID, 0);
+        EXPECT_EQ(back.SampleNumber, QString());
+        EXPECT_EQ(back.DateAnalysed, 0);
+        ASSERT_EQ(back.Results.size(), 8u);
+        for (size_t i = 0; i < back.Results.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_DOUBLE_EQ(back.Results[i].Concentration, i < 7 ? -1 : 0.5);
+            EXPECT_TRUE(back.Results[i].Detectable);
+        }
+        EXPECT_EQ(prompts.requests().size(), 2u);
+    }
 }
 
 // A script of fewer rows than the grids ask for (an older script, or one

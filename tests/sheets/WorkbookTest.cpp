@@ -153,6 +153,30 @@ TEST(Workbook, XlsxValuesAreAllOfTheirCharacterData)
     ExpectText(s, 6, 0, QStringLiteral("xy"), CellType::StringFormula);  // a formula's cached text
 }
 
+// Excel's error values are error cells, with their text where the file
+// gives it; they are never read as a number or a string.
+TEST(Workbook, ErrorValuesAreErrorCells)
+{
+    const QStringList errors = {"#N/A", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#NULL!"};
+    for (const char* file : {"values.xlsx", "values.xls"}) {
+        SCOPED_TRACE(file);
+        Workbook book = Workbook::openExcel(Fixture(file));
+        const Sheet& s = book.sheet(0);
+        const bool xlsx = QLatin1String(file).endsWith(u"x");
+        for (int column = 0; column < errors.size(); ++column) {
+            SCOPED_TRACE(column);
+            const auto cell = s.cell(column, 1);
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->Type, xlsx && column == 1 ? CellType::ErrorFormula : CellType::Error);
+            if (xlsx) {
+                EXPECT_EQ(cell->Text, errors[column]);
+            }
+        }
+        ExpectNumber(s, 7, 1, 0.5);
+        ExpectText(s, 0, 2, QStringLiteral("C-42"));
+    }
+}
+
 TEST(Workbook, XlsReadsDatesBooleansAndCachedFormulaValues)
 {
     Workbook book = Workbook::openExcel(Fixture("forms.xls"));
