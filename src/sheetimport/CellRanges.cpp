@@ -57,8 +57,23 @@ SCellRangeText SplitCellRangeText(const QString& text)
     return split;
 }
 
-CellRangeError::CellRangeError(const QString& range)
-    : std::runtime_error(QStringLiteral("The cell range \"%1\" cannot be read.").arg(range).toStdString())
+namespace {
+
+QString cellRangeMessage(const QString& range, const QString& reason, const QString& field)
+{
+    QString message = QStringLiteral("The cell range \"%1\"").arg(range);
+    if (!field.isEmpty())
+        message += QStringLiteral(" (%1)").arg(field);
+    return message + QStringLiteral(" cannot be read")
+           + (reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason);
+}
+
+}  // namespace
+
+CellRangeError::CellRangeError(const QString& range, const QString& reason, const QString& field)
+    : std::runtime_error(cellRangeMessage(range, reason, field).toStdString())
+    , m_range(range)
+    , m_reason(reason)
 {
 }
 

@@ -38,11 +38,23 @@ struct SCellReference {
     int LastRow = 0;
 };
 
-// "The cell range "<text>" cannot be read."
+// "The cell range "<text>" cannot be read.", with the field that holds the
+// range when it is known ("The cell range "<text>" (<field>) cannot be
+// read.") and after a colon why, when there is more to say than that.
 class CellRangeError : public std::runtime_error {
 public:
-    explicit CellRangeError(const QString& range);
+    explicit CellRangeError(const QString& range, const QString& reason = QString(), const QString& field = QString());
+    // The same error, naming the field that holds the range.
+    CellRangeError(const CellRangeError& error, const QString& field)
+        : CellRangeError(error.m_range, error.m_reason, field)
+    {
+    }
+    CellRangeError(const CellRangeError&) = default;
     QString message() const { return QString::fromUtf8(what()); }
+
+private:
+    QString m_range;
+    QString m_reason;
 };
 
 // Reads "B7:B9" character by character: first column letters, first row,

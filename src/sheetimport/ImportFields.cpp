@@ -144,18 +144,13 @@ bool ImportDetectable(const QString& text)
     return lower == QLatin1String("yes") || lower == QLatin1String("y");
 }
 
-bool ImportHeaderValueReads(int row, const QString& text, const QLocale& locale)
+bool ImportHeaderFieldIsTyped(int row)
 {
-    if (text.trimmed().isEmpty())
-        return true;
     switch (row) {
+    case kImportClientIDRow:
     case kImportContainerVolumeRow:
     case kImportArrivalTemperatureRow:
-    case kImportStoragePeriodRow: {
-        bool ok = false;
-        ReadNumber(text, &ok, locale);
-        return ok;
-    }
+    case kImportStoragePeriodRow:
     case kImportDateAnalysedRow:
     case kImportDateCollectedRow:
     case kImportDateShippedRow:
@@ -165,9 +160,30 @@ bool ImportHeaderValueReads(int row, const QString& text, const QLocale& locale)
     case kImportDateAnalysisReceivedRow:
     case kImportDateStoredRow:
     case kImportDateDisposedRow:
-        return ImportDate(text, locale).has_value();
-    default:
         return true;
+    default:
+        return false;
+    }
+}
+
+bool ImportHeaderValueReads(int row, const QString& text, const QLocale& locale)
+{
+    if (text.trimmed().isEmpty() || !ImportHeaderFieldIsTyped(row))
+        return true;
+    bool ok = false;
+    switch (row) {
+    case kImportClientIDRow:
+        // An ID that is no whole number leaves the client to be found by
+        // name, or the analysis without one.
+        ReadInteger(text, &ok);
+        return ok;
+    case kImportContainerVolumeRow:
+    case kImportArrivalTemperatureRow:
+    case kImportStoragePeriodRow:
+        ReadNumber(text, &ok, locale);
+        return ok;
+    default:
+        return ImportDate(text, locale).has_value();
     }
 }
 

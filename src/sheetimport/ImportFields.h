@@ -86,10 +86,13 @@ bool ImportDisposed(const QStringList& values);
 // "Detectable": the value is "yes" or "y" in any letter case.
 bool ImportDetectable(const QString& text);
 
-// Whether a header field's text reads as the field takes it: "Container
-// Volume", "Arrival Temperature" and "Storage Period" as a number, the date
-// fields as a date. An empty (or blank) text reads, and so does any text of
-// the other fields.
+// Whether a header field reads its text as a value of a kind: "Client ID" as
+// a whole number, "Container Volume", "Arrival Temperature" and "Storage
+// Period" as a number, the date fields as a date. The other fields take any
+// text.
+bool ImportHeaderFieldIsTyped(int row);
+// Whether a header field's text reads as the field takes it. An empty (or
+// blank) text reads, and so does any text of a field that is not typed.
 bool ImportHeaderValueReads(int row, const QString& text, const QLocale& locale = QLocale());
 // Whether a "Result" value reads: empty (or blank), a number or "<x".
 bool ImportResultReads(const QString& text, const QLocale& locale = QLocale());

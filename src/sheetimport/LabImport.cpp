@@ -10,6 +10,7 @@
 #include "lists/CompanyRecords.h"
 #include "platform/NumberText.h"
 #include "platform/Prompt.h"
+#include "sheetimport/CellRanges.h"
 #include "sheetimport/ImportFields.h"
 #include "sheetimport/SheetGrid.h"
 
@@ -34,14 +35,28 @@ SImportValues EvaluateImportRanges(SheetGrid& grid, const SImportScript& script,
             }
         }
     });
+    // A range that cannot be read is named with its field: the field's own
+    // label, or for a descriptor the label its row showed.
+    const auto evaluate = [&grid](const std::vector<SScriptRow>& rows, int row, const QStringList& labels,
+                                  std::vector<std::vector<SErrorValue>>& errors) {
+        try {
+            return grid.EvaluateCellRange(CellRangeOfRow(rows, row), &errors.emplace_back());
+        } catch (const CellRangeError& e) {
+            // A range was read, so the script holds the row.
+            const QString field = labels.value(row - 1);
+            throw CellRangeError(e, field.isEmpty() ? rows[size_t(row) - 1].Header : field);
+        }
+    };
     SImportValues values;
+    const QStringList headerLabels = ImportHeaderLabels();
     values.Header.reserve(kImportHeaderRows);
     for (int row = 1; row <= kImportHeaderRows; ++row)
-        values.Header.push_back(grid.EvaluateCellRange(CellRangeOfRow(script.HeaderRows, row)));
+        values.Header.push_back(evaluate(script.HeaderRows, row, headerLabels, values.HeaderErrors));
+    const QStringList resultLabels = ImportResultLabels({});
     const int resultRows = kImportResultRows + std::max(descriptors, 0);
     values.Results.reserve(size_t(resultRows));
     for (int row = 1; row <= resultRows; ++row)
-        values.Results.push_back(grid.EvaluateCellRange(CellRangeOfRow(script.ResultRows, row)));
+        values.Results.push_back(evaluate(script.ResultRows, row, resultLabels, values.ResultErrors));
     return values;
 }
 
@@ -56,6 +71,12 @@ const QStringList& rowValues(const std::vector<QStringList>& rows, int row)
 QString firstValue(const std::vector<QStringList>& rows, int row)
 {
     return rowValues(rows, row).value(0);
+}
+
+const std::vector<SErrorValue>& rowErrors(const std::vector<std::vector<SErrorValue>>& rows, int row)
+{
+    static const std::vector<SErrorValue> none;
+    return row >= 1 && size_t(row) <= rows.size() ? rows[size_t(row) - 1] : none;
 }
 
 // The index of the last company of that name (letter case counts); -1 for none.
@@ -91,20 +112,28 @@ SUnreadValues FindUnreadValues(const SImportValues& values, const SImportScript&
 {
     SUnreadValues unread;
     const auto note = [&](const QString& field, const std::vector<SScriptRow>& rows, int row, qsizetype index,
-                          const QString& text) {
+                          const QString& text, bool error = false) {
         if (unread.Count++ < kUnreadValuesNamed)
-            unread.First.push_back({field, RangeValueCell(CellRangeOfRow(rows, row), index), text});
+            unread.First.push_back({field, RangeValueCell(CellRangeOfRow(rows, row), index), text, error});
     };
     const QStringList labels = ImportHeaderLabels();
     for (int row = 1; row <= kImportHeaderRows; ++row) {
         const QString text = firstValue(values.Header, row);
-        if (!ImportHeaderValueReads(row, text, locale))
+        const std::vector<SErrorValue>& errors = rowErrors(values.HeaderErrors, row);
+        if (!errors.empty() && errors.front().Index == 0 && ImportHeaderFieldIsTyped(row))
+            note(labels[row - 1], script.HeaderRows, row, 0, errors.front().Text, true);
+        else if (!ImportHeaderValueReads(row, text, locale))
             note(labels[row - 1], script.HeaderRows, row, 0, text);
     }
     const QStringList& results = rowValues(values.Results, kImportResultRow);
-    for (qsizetype i = 0; i < results.size(); ++i)
-        if (!ImportResultReads(results[i], locale))
+    const std::vector<SErrorValue>& errors = rowErrors(values.ResultErrors, kImportResultRow);
+    auto error = errors.begin();  // in the order of their values
+    for (qsizetype i = 0; i < results.size(); ++i) {
+        if (error != errors.end() && error->Index == i)
+            note(QStringLiteral("Result"), script.ResultRows, kImportResultRow, i, (error++)->Text, true);
+        else if (!ImportResultReads(results[i], locale))
             note(QStringLiteral("Result"), script.ResultRows, kImportResultRow, i, results[i]);
+    }
     return unread;
 }
 
@@ -186,7 +215,9 @@ bool LabImport::ConfirmUnreadValues(const SImportValues& values, const SImportSc
         QString shown = value.Text.simplified();
         if (shown.size() > kShownLength)
             shown = shown.left(kShownLength) + QStringLiteral("...");
-        text += QStringLiteral("\n%1 (%2): \"%3\"").arg(value.Cell, value.Field, shown);
+        // An .xls file does not say which error a cell holds.
+        shown = value.Error && shown.isEmpty() ? QStringLiteral("an error value") : QStringLiteral("\"%1\"").arg(shown);
+        text += QStringLiteral("\n%1 (%2): %3").arg(value.Cell, value.Field, shown);
     }
     if (unread.Count > qsizetype(unread.First.size()))
         text += QStringLiteral("\nand %1 more").arg(unread.Count - qsizetype(unread.First.size()));

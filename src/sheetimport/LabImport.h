@@ -9,6 +9,7 @@
 #include "data/LabData.h"
 #include "lab/LabContext.h"
 #include "sheetimport/ImportScripts.h"
+#include "sheetimport/SheetGrid.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -20,26 +21,31 @@
 namespace orvo {
 
 class LabResult;
-class SheetGrid;
 
 // The values of every range the import reads, in grid-row order.
 struct SImportValues {
     std::vector<QStringList> Header;   // the header rows 1 to 32
     std::vector<QStringList> Results;  // the result rows 1 to 7, then one per descriptor definition
+    // The error values (#N/A, #DIV/0!, ...) among them, row by row as above;
+    // their values are empty. A row past the end has none.
+    std::vector<std::vector<SErrorValue>> HeaderErrors;
+    std::vector<std::vector<SErrorValue>> ResultErrors;
 };
 
 // Evaluates the header rows 1 to 32 and the result rows 1 to 7 + `descriptors`
 // of the script on the loaded sheet. A row the script does not hold reads as
-// an empty range. Throws CellRangeError naming a range that cannot be read,
-// WorkbookError for a sheet that cannot be read. The grid shows the sheet it
-// showed before, whatever happens.
+// an empty range. Throws CellRangeError naming a range, and its field, that
+// cannot be read or that names a sheet the file does not have, WorkbookError for a sheet
+// that cannot be read. The grid shows the sheet it showed before, whatever
+// happens.
 SImportValues EvaluateImportRanges(SheetGrid& grid, const SImportScript& script, int descriptors);
 
 // A value the import cannot read as its field takes it.
 struct SUnreadValue {
     QString Field;  // the field's label: a header field's, or "Result"
     QString Cell;   // where it was read, as a range text: "[1]B27"
-    QString Text;
+    QString Text;   // for an error value the error's text, when the file says it
+    bool Error = false;
 
     bool operator==(const SUnreadValue&) const = default;
 };
@@ -55,7 +61,9 @@ constexpr qsizetype kUnreadValuesNamed = 5;
 
 // The values that the fields will not read (ImportHeaderValueReads for the
 // value a header field takes, its range's first; ImportResultReads for every
-// "Result" value). `values` are those EvaluateImportRanges read for `script`.
+// "Result" value), and the error values among them, where a typed header
+// field (ImportHeaderFieldIsTyped) or a "Result" takes them. `values` are
+// those EvaluateImportRanges read for `script`.
 SUnreadValues FindUnreadValues(const SImportValues& values, const SImportScript& script,
                                const QLocale& locale = QLocale());
 

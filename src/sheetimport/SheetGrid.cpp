@@ -141,18 +141,35 @@ void SheetGrid::ClearCells()
     m_sheet = nullptr;
 }
 
-QStringList SheetGrid::EvaluateCellRange(const QString& rangeText)
+QString SheetGrid::rangeValue(const SheetCell& cell, qsizetype index, std::vector<SErrorValue>* errors) const
+{
+    if (errors && (cell.Type == CellType::Error || cell.Type == CellType::ErrorFormula))
+        errors->push_back({index, cell.Text});
+    return cellText(cell);
+}
+
+QString SheetGrid::rangeValue(int column, int row, qsizetype index, std::vector<SErrorValue>* errors) const
+{
+    const auto cell = m_sheet ? m_sheet->cell(column - 1, row - 1) : std::nullopt;
+    return cell ? rangeValue(*cell, index, errors) : QString();
+}
+
+QStringList SheetGrid::EvaluateCellRange(const QString& rangeText, std::vector<SErrorValue>* errors)
 {
     if (rangeText.isEmpty())
         return {};
     const SCellRange parsed = walkedRange(rangeText);
     const SCellReference& range = parsed.Cells;
+    // A sheet the file does not have would give empty values, stored as if
+    // the sheet had said so: a script made for another workbook.
+    if (m_book && parsed.Sheet > m_book->sheetCount())
+        throw CellRangeError(rangeText, QStringLiteral("the file has no sheet %1.").arg(parsed.Sheet));
     if (parsed.Sheet != m_page || (m_book && !m_sheet))
         SetPage(parsed.Sheet);
     QStringList values;
     if (range.FirstRow == range.LastRow) {
         for (int column = range.FirstColumn; column <= range.LastColumn; ++column)
-            values << Text(column, range.FirstRow);
+            values << rangeValue(column, range.FirstRow, values.size(), errors);
     } else if (m_sheet && range.FirstColumn >= 1 && range.FirstColumn < m_columns && range.FirstRow >= 1
                && range.FirstRow <= range.LastRow) {
         // Down a column of a long result table: the sheet walks its stored
@@ -163,14 +180,14 @@ QStringList SheetGrid::EvaluateCellRange(const QString& rangeText)
              m_sheet->columnCells(range.FirstColumn - 1, range.FirstRow - 1, range.LastRow - 1)) {
             for (; row <= at; ++row)
                 values.append(QString());
-            values.append(cellText(cell));
+            values.append(rangeValue(cell, values.size(), errors));
             ++row;
         }
         for (; row <= range.LastRow; ++row)
             values.append(QString());
     } else {
         for (int row = range.FirstRow; row <= range.LastRow; ++row)
-            values << Text(range.FirstColumn, row);
+            values << rangeValue(range.FirstColumn, row, values.size(), errors);
     }
     return values;
 }

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace orvo {
 
@@ -27,8 +28,18 @@ QString SheetCellText(const SheetCell& cell, bool* written, const QLocale& local
 
 // The cell that value `index` (from 0) of SheetGrid::EvaluateCellRange of
 // the range text was read from, as the range text of that one cell, for
-// example "[1]B27". Throws CellRangeError as EvaluateCellRange does.
+// example "[1]B27". Throws CellRangeError when the range text cannot be read.
 QString RangeValueCell(const QString& rangeText, qsizetype index);
+
+// An error value (#N/A, #DIV/0!, ...) met by a range: the index of its value
+// (from 0), which is empty, and the error's text, empty when the file does
+// not say which error it is.
+struct SErrorValue {
+    qsizetype Index = 0;
+    QString Text;
+
+    bool operator==(const SErrorValue&) const = default;
+};
 
 class SheetGrid {
 public:
@@ -57,11 +68,18 @@ public:
     // The texts a range text names on the loaded file: its sheet becomes the
     // page, then one row across or one column down is walked (a last row
     // above 10000 stands for the first). Throws CellRangeError when the range
-    // cannot be read, WorkbookError when its sheet cannot.
-    QStringList EvaluateCellRange(const QString& rangeText);
+    // cannot be read or names a sheet the loaded file does not have,
+    // WorkbookError when its sheet cannot be read. The error values among
+    // the values go to `errors`, in their order, when it is given.
+    QStringList EvaluateCellRange(const QString& rangeText, std::vector<SErrorValue>* errors = nullptr);
 
 private:
     QString cellText(const SheetCell& cell) const;
+    // The text of a cell a range meets as value `index`; an error value is
+    // noted in `errors`, when given.
+    QString rangeValue(const SheetCell& cell, qsizetype index, std::vector<SErrorValue>* errors) const;
+    // The same for the cell at (column, row), from 1, which may hold nothing.
+    QString rangeValue(int column, int row, qsizetype index, std::vector<SErrorValue>* errors) const;
 
     // Day texts kept at most; a sheet of more distinct days starts again.
     static constexpr qsizetype kMaxDateTexts = 1 << 16;

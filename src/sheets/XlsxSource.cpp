@@ -138,6 +138,8 @@ public:
             while (batches.next(batch))
                 each(batch, batches.container());
         } catch (const XmlBatchError& e) {
+            if (e.damaged)
+                fail(part, QStringLiteral("is damaged (%1).").arg(QString::fromStdString(e.reason)));
             notWellFormed(part, e.reason);
         } catch (const MemoryBudgetExceeded&) {
             fail(part, QStringLiteral("needs more memory than a workbook may use (%1 MB).")
@@ -241,6 +243,28 @@ std::optional<double> parseIsoDate(std::string_view text)
     return day;
 }
 
+// Appends all of an element's character data: pugixml keeps the first piece
+// in the element itself and each later one, after a comment or a processing
+// instruction, and each CDATA section, as a child of its own.
+void appendCharacterData(const pugi::xml_node& element, std::string* text)
+{
+    text->append(element.value());
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            text->append(child.value());
+}
+
+// An element's character data: in place when it is one piece, as nearly
+// every value is, else joined in `joined`.
+const char* characterData(const pugi::xml_node& element, std::string* joined)
+{
+    if (!element.first_child())
+        return element.value();
+    joined->clear();
+    appendCharacterData(element, joined);
+    return joined->c_str();
+}
+
 // Text of a string item (<si> or <is>): its <t>, or the <t> of its runs;
 // phonetic runs left out. Runs inside runs are walked in document order
 // through the tree's own links, not by a call per level: a hostile part
@@ -251,7 +275,7 @@ void appendRichText(const pugi::xml_node& item, std::string* text)
     while (part) {
         const std::string_view name = LocalName(part.name());
         if (name == "t") {
-            text->append(part.text().get());
+            appendCharacterData(part, text);
         } else if (name == "r" && part.first_child()) {
             part = part.first_child();
             continue;
@@ -446,7 +470,6 @@ private:
             else if (name == "is")
                 inlineText = e;
         }
-        const char* v = value.text().get();
         if (t == "inlineStr" && inlineText) {
             text.clear();
             appendRichText(inlineText, &text);
@@ -455,6 +478,7 @@ private:
         }
         if (!value)
             return;  // a blank cell, or a formula without a cached value
+        const char* v = characterData(value, &text);
         if (t == "s") {
             unsigned index = 0;
             const auto [end, error] = std::from_chars(v, v + std::strlen(v), index);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -196,8 +197,14 @@ bool XmlBatches::more()
         m_buffer.reserve(grown);
         chargeBuffer(m_buffer.capacity());
     }
+    const std::size_t before = m_buffer.size();
     if (m_reader(m_buffer, kBatchBytes) == 0)
         m_eof = true;
+    // pugixml ends a document at a NUL byte and says nothing of what follows
+    // it, and no XML holds one: every byte read is looked at once, as it
+    // comes, so that no part is read in part.
+    if (std::memchr(m_buffer.data() + before, 0, m_buffer.size() - before))
+        throw XmlBatchError{"it holds a NUL byte", true};
     return !m_eof;
 }
 

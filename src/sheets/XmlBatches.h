@@ -3,7 +3,8 @@
 // about a megabyte, each parsed by pugixml, so that memory stays bounded
 // whatever the size of the part. A record may be an element with an end tag
 // or an empty one (<sheet .../>). A document type declaration is refused:
-// workbook parts never carry one.
+// workbook parts never carry one. So is a NUL byte in what is read, which no
+// XML holds: pugixml would end the batch there without a word.
 #pragma once
 
 #include <pugixml.hpp>
@@ -21,10 +22,11 @@ class MemoryBudget;
 // appended, 0 at the part's end.
 using PartReader = std::function<std::size_t(std::string& buffer, std::size_t size)>;
 
-// Thrown for a part that is not well-formed or has a document type
-// declaration; the text says why.
+// Thrown for a part that is not well-formed, has a document type
+// declaration, or is damaged (holds a NUL byte); the text says why.
 struct XmlBatchError {
     std::string reason;
+    bool damaged = false;
 };
 
 // A container element and the name of its records.
@@ -103,8 +105,10 @@ private:
 std::string_view LocalName(const char* name);
 
 // pugixml's flags for workbook parts: entities and references expanded, line
-// ends normalised, character data kept in its element.
+// ends normalised, character data kept in its element. Blank character data
+// is kept wherever it stands: between two comments or CDATA sections of a
+// text it is part of the text.
 constexpr unsigned kWorkbookParseFlags = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol
-                                         | pugi::parse_embed_pcdata | pugi::parse_ws_pcdata_single;
+                                         | pugi::parse_embed_pcdata | pugi::parse_ws_pcdata;
 
 }  // namespace orvo

@@ -29,6 +29,7 @@ using namespace orvo;
 using orvo::test::LabRoadFixture;
 using orvo::test::LabScript;
 using orvo::test::SheetFixture;
+using orvo::test::UnmappedScript;
 
 namespace {
 
@@ -246,6 +247,44 @@ TEST_F(ImportRoad, ASheetAndItsCsvImportThroughASavedScriptAndOpenInTheEditor)
     }
 }
 
+// A saved script used on a workbook of fewer sheets than it names: Import
+// refuses the first range on a sheet the file lacks by name, stores nothing
+// and opens nothing, and the dialog stays open with the script's ranges.
+TEST_F(ImportRoad, AScriptNamingASheetTheWorkbookLacksStoresNothing)
+{
+    SImportScript script = UnmappedScript(form->Lists->LabResultDescriptors);
+    script.HeaderRows[kImportSampleNumberRow - 1].CellRange = QStringLiteral("[7]D3:D3");
+    script.ResultRows[kImportParameterRow - 1].CellRange = QStringLiteral("[9]C6:L6");
+    WriteScript(form->Settings.Datastore, QStringLiteral("Tarn"), script);
+    expectDialog([&](QDialog& dialog) {
+        auto& import = dynamic_cast<TImportExcelForm&>(dialog);
+        test::ShowActive(import);
+        import.FileNameEdit->setText(SheetFixture("book.xlsx"));
+        import.FileNameEditConfirm();
+        expectPicker(QStringLiteral("Tarn"));
+        QTest::mouseClick(import.OpenScriptBtn, Qt::LeftButton);
+        QTest::mouseClick(import.ImportBtn, Qt::LeftButton);
+        EXPECT_EQ(prompts.requests().size(), 1u);
+        const PromptRequest box = prompts.requests().empty() ? PromptRequest() : prompts.requests().front();
+        EXPECT_EQ(box.caption, QStringLiteral("ORVO Lab"));
+        EXPECT_EQ(box.text,
+                  QStringLiteral(
+                      "The cell range \"[7]D3:D3\" (Sample Number) cannot be read: the file has no sheet 7."));
+        EXPECT_TRUE(import.isVisible());
+        EXPECT_EQ(import.CurrentScript(), script);
+        EXPECT_EQ(import.ImportedLabResult, nullptr);
+        return int(QDialog::Rejected);
+    });
+    form->action(QStringLiteral("ImportExcelLabResult"))->trigger();
+    EXPECT_TRUE(handlers.empty());
+    EXPECT_EQ(dialogsRun, std::vector<QString>(
+                              {QStringLiteral("orvo::TImportExcelForm"), QStringLiteral("orvo::TExcelScriptsForm")}));
+    EXPECT_EQ(form->LabResults->Count(), 0);
+    Statement stored = form->database()->prepare(QStringLiteral("SELECT count(*) FROM \"LX_Lab\""));
+    ASSERT_TRUE(stored.step());
+    EXPECT_EQ(stored.integer(0), 0);
+}
+
 // A sheet written with decimal commas, imported where the decimal
 // separator is ".": before anything is stored one question names the cells
 // that cannot be read. No keeps the dialog open with its ranges and stores
@@ -258,11 +297,7 @@ TEST_F(ImportRoad, ValuesThatCannotBeReadAreNamedBeforeAnythingIsStored)
                          "Lab Reference;R-12\nProject;P-12\nSample;S-12\nDate analysed;12.04.2024\n"
                          "Parameter;Result;Units\nArsenic;12,5;mg/L\nLead;0,8;mg/L\nZinc;<0,05;mg/L\n"
                          "Copper;0,25;mg/L\n");
-    SImportScript script;
-    for (const QString& label : ImportHeaderLabels())
-        script.HeaderRows.push_back({label, QString()});
-    for (const QString& label : ImportResultLabels(form->Lists->LabResultDescriptors))
-        script.ResultRows.push_back({label, QString()});
+    SImportScript script = UnmappedScript(form->Lists->LabResultDescriptors);
     script.HeaderRows[kImportLabReferenceRow - 1].CellRange = QStringLiteral("[1]B1:B1");
     script.HeaderRows[kImportProjectRow - 1].CellRange = QStringLiteral("[1]B2:B2");
     script.HeaderRows[kImportSampleNumberRow - 1].CellRange = QStringLiteral("[1]B3:B3");

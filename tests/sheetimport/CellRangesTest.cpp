@@ -177,14 +177,17 @@ TEST(SheetGrid, RangesReadTheirSheetOfTheWorkbookReadOnce)
         {"[1]A1:A1048577", {"Parameter"}},
         {"[1]A1:C99999999999", {"Parameter", "Result", "Units"}},
         {"[1]B4:B5", {"45000", "Yes"}},  // a plain number, and a boolean
-        {"[3]A1:A2", {"", ""}},          // a sheet the file lacks
+        {"[2]C1:C1", {"c1"}},
         {"", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.range);
         EXPECT_EQ(grid.EvaluateCellRange(QLatin1String(c.range)), c.values);
     }
-    EXPECT_EQ(grid.Page(), 3);
+    EXPECT_EQ(grid.Page(), 2);
+    // A sheet the file lacks gives no values, not empty ones.
+    EXPECT_THROW(grid.EvaluateCellRange(QStringLiteral("[3]A1:A2")), CellRangeError);
+    EXPECT_EQ(grid.Page(), 2);
     // A column read at once gives each row's text, gaps and rows past the
     // sheet's end included.
     const struct {
@@ -224,6 +227,32 @@ TEST(SheetGrid, EveryFormatGivesDatesBooleansAndCachedValuesAsItsFileMeansThem)
         SheetGrid grid;
         grid.LoadWorkbook(Fixture(c.file));
         EXPECT_EQ(grid.EvaluateCellRange(QLatin1String(c.range)), c.values);
+    }
+}
+
+// Error values give no text, and a range names them with their place among
+// its values and their text, when the file gives it: across a row, down a
+// column, and down a column past the sheet's end.
+TEST(SheetGrid, ARangeNamesItsErrorValues)
+{
+    const struct {
+        const char* file;
+        const char* range;
+        QStringList values;
+        std::vector<SErrorValue> errors;
+    } cases[] = {
+        {"values.xlsx", "[1]F2:H2", {"", "", "0.5"}, {{0, "#NUM!"}, {1, "#NULL!"}}},
+        {"values.xlsx", "[1]A1:A4", {"12", "", "C-42", ""}, {{1, "#N/A"}}},
+        {"values.xls", "[1]B1:B3", {"", "", "42"}, {{1, ""}}},
+        {"lab.csv", "[1]A26:A27", {"Arsenic", "Lead"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.range);
+        SheetGrid grid;
+        grid.LoadWorkbook(Fixture(c.file));
+        std::vector<SErrorValue> errors;
+        EXPECT_EQ(grid.EvaluateCellRange(QLatin1String(c.range), &errors), c.values);
+        EXPECT_EQ(errors, c.errors);
     }
 }
 

@@ -21,6 +21,18 @@ inline QString SheetFixture(const char* name)
     return test::FixturePath(QStringLiteral("sheets/") + QLatin1String(name));
 }
 
+// A script of every field with its label and no range: header rows 1 to 32,
+// result rows 1 to 7 and one per descriptor definition.
+inline SImportScript UnmappedScript(const TLabResultDescriptors& descriptors = {})
+{
+    SImportScript script;
+    for (const QString& label : ImportHeaderLabels())
+        script.HeaderRows.push_back({label, QString()});
+    for (const QString& label : ImportResultLabels(descriptors))
+        script.ResultRows.push_back({label, QString()});
+    return script;
+}
+
 // The mapping of lab.xlsx and lab.csv: the header values in column B beside
 // their labels, the results in rows 26 to 29.
 inline SImportScript LabScript()

@@ -25,6 +25,7 @@ using orvo::test::LabScript;
 using orvo::test::ParameterResult;
 using orvo::test::SheetFixture;
 using orvo::test::SmtpPeer;
+using orvo::test::UnmappedScript;
 
 namespace {
 
@@ -138,10 +139,8 @@ TEST_F(LabImportTest, SheetCellsImportAsTheirFileMeansThem)
         SCOPED_TRACE(std::string(c.file) + " " + c.result);
         SheetGrid grid;
         grid.LoadWorkbook(SheetFixture(c.file));
-        SImportScript script;
-        script.HeaderRows.resize(kImportHeaderRows);
+        SImportScript script = UnmappedScript();
         script.HeaderRows[kImportDateAnalysedRow - 1].CellRange = QLatin1String(c.date);
-        script.ResultRows.resize(kImportResultRows);
         script.ResultRows[kImportResultRow - 1].CellRange = QLatin1String(c.result);
         script.ResultRows[kImportParameterRow - 1].CellRange = QLatin1String(c.parameter);
         const std::optional<TLabData> built = importer().Build(EvaluateImportRanges(grid, script, 3),
@@ -435,9 +434,7 @@ TEST_F(LabImportTest, AResultWithoutANumberStaysWithoutOneFromTheSheetToTheDeliv
     }
     const QString file = folder.file(QStringLiteral("results.csv"));
     test::WriteFileBytes(file, csv);
-    SImportScript script;
-    script.HeaderRows.resize(kImportHeaderRows);
-    script.ResultRows.resize(kImportResultRows);
+    SImportScript script = UnmappedScript();
     const std::pair<int, const char*> header[] = {
         {kImportLabReferenceRow, "B1"}, {kImportClientRow, "B2"},     {kImportProjectRow, "B3"},
         {kImportSampleNumberRow, "B4"}, {kImportParametersRow, "B5"}, {kImportDateAnalysedRow, "B6"},
@@ -524,15 +521,14 @@ TEST_F(LabImportTest, AResultWithoutANumberStaysWithoutOneFromTheSheetToTheDeliv
 }
 
 // The values a field cannot read are found with the cells they came from:
-// the first value of a number or date header field, every "Result" that is
-// no number and not "<x". Empty and blank values, text fields and IDs (a
-// name can stand in for them) are not. One question names the first five
-// and counts the rest; Yes imports without them.
+// the first value of a number or date header field or of "Client ID" when
+// it is no whole number, every "Result" that is no number and not "<x".
+// Empty and blank values, text fields and parameter IDs (a name can stand
+// in for them) are not. One question names the first five and counts the
+// rest; Yes imports without them.
 TEST_F(LabImportTest, ValuesThatCannotBeReadAreNamedWithTheirCellsAndCounted)
 {
-    SImportScript script;
-    script.HeaderRows.resize(kImportHeaderRows);
-    script.ResultRows.resize(kImportResultRows);
+    SImportScript script = UnmappedScript();
     SImportValues values = emptyValues();
     const auto map = [&](bool header, int row, const char* range, const QStringList& texts) {
         (header ? script.HeaderRows : script.ResultRows)[size_t(row - 1)].CellRange = QLatin1String(range);
@@ -548,25 +544,25 @@ TEST_F(LabImportTest, ValuesThatCannotBeReadAreNamedWithTheirCellsAndCounted)
     map(false, kImportResultRow, "[3]A2:G2", {"1.5", "", "n.d.", "<0.1", "<x", "0,5", "1E-5"});
 
     const SUnreadValues unread = FindUnreadValues(values, script);
-    EXPECT_EQ(unread.Count, 6);
-    EXPECT_EQ(unread.First, (std::vector<SUnreadValue>{{"Arrival Temperature", "[1]B5", "4,5"},
+    EXPECT_EQ(unread.Count, 7);
+    EXPECT_EQ(unread.First, (std::vector<SUnreadValue>{{"Client ID", "[1]B2", "abc"},
+                                                       {"Arrival Temperature", "[1]B5", "4,5"},
                                                        {"Date Collected", "[1]B7", "yesterday"},
                                                        {"Storage Period", "[2]C1", "30 days"},
-                                                       {"Result", "[3]C2", "n.d."},
-                                                       {"Result", "[3]E2", "<x"}}));
+                                                       {"Result", "[3]C2", "n.d."}}));
     prompts.queue(PromptAnswer::No);
     prompts.queue(PromptAnswer::Yes);
     EXPECT_FALSE(importer().ConfirmUnreadValues(values, script));
     EXPECT_TRUE(importer().ConfirmUnreadValues(values, script));
     ASSERT_EQ(prompts.requests().size(), 2u);
     EXPECT_EQ(prompts.requests()[0].text.toStdString(),
-              "6 cells could not be read:\n\n"
+              "7 cells could not be read:\n\n"
+              "[1]B2 (Client ID): \"abc\"\n"
               "[1]B5 (Arrival Temperature): \"4,5\"\n"
               "[1]B7 (Date Collected): \"yesterday\"\n"
               "[2]C1 (Storage Period): \"30 days\"\n"
               "[3]C2 (Result): \"n.d.\"\n"
-              "[3]E2 (Result): \"<x\"\n"
-              "and 1 more\n\n"
+              "and 2 more\n\n"
               "Import the lab analysis without these values?");
 
     // Every value reads: nothing is asked.
@@ -575,9 +571,79 @@ TEST_F(LabImportTest, ValuesThatCannotBeReadAreNamedWithTheirCellsAndCounted)
     values.Header[kImportArrivalTemperatureRow - 1] = QStringList{"4.5"};
     values.Header[kImportDateCollectedRow - 1] = QStringList{"2024-04-12"};
     values.Header[kImportStoragePeriodRow - 1] = QStringList{"30"};
+    values.Header[kImportClientIDRow - 1] = QStringList{" 12 "};
     EXPECT_EQ(FindUnreadValues(values, script).Count, 0);
     EXPECT_TRUE(importer().ConfirmUnreadValues(values, script));
     EXPECT_TRUE(prompts.requests().empty());
+}
+
+// Excel's error values in "Result" cells and in a date field, and a "Client
+// ID" that is no whole number, read from real files: the question names
+// them (an .xls file does not say which error a cell holds); Yes stores the
+// results without a number, no date and no client. A text field takes an
+// error value as the empty cell it was before.
+TEST_F(LabImportTest, ErrorValuesAndAClientIdThatIsNoNumberAreNamedBeforeAnythingIsStored)
+{
+    const struct {
+        const char* file;
+        const char* question;
+    } cases[] = {
+        {"values.xlsx",
+         "9 cells could not be read:\n\n"
+         "[1]A3 (Client ID): \"C-42\"\n"
+         "[1]C2 (Date Analysed): \"#VALUE!\"\n"
+         "[1]A2 (Result): \"#N/A\"\n"
+         "[1]B2 (Result): \"#DIV/0!\"\n"
+         "[1]C2 (Result): \"#VALUE!\"\n"
+         "and 4 more\n\n"
+         "Import the lab analysis without these values?"},
+        {"values.xls",
+         "9 cells could not be read:\n\n"
+         "[1]A3 (Client ID): \"C-42\"\n"
+         "[1]C2 (Date Analysed): an error value\n"
+         "[1]A2 (Result): an error value\n"
+         "[1]B2 (Result): an error value\n"
+         "[1]C2 (Result): an error value\n"
+         "and 4 more\n\n"
+         "Import the lab analysis without these values?"},
+    };
+    SImportScript script = UnmappedScript(lists.LabResultDescriptors);
+    script.HeaderRows[kImportLabReferenceRow - 1].CellRange = QStringLiteral("[1]H2:H2");
+    script.HeaderRows[kImportClientIDRow - 1].CellRange = QStringLiteral("[1]A3:A3");
+    script.HeaderRows[kImportSampleNumberRow - 1].CellRange = QStringLiteral("[1]D2:D2");
+    script.HeaderRows[kImportDateAnalysedRow - 1].CellRange = QStringLiteral("[1]C2:C2");
+    script.ResultRows[kImportResultRow - 1].CellRange = QStringLiteral("[1]A2:H2");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        prompts.clear();
+        SheetGrid grid;
+        grid.LoadWorkbook(SheetFixture(c.file));
+        const SImportValues values = EvaluateImportRanges(grid, script, 3);
+        LabImport import = importer();
+        prompts.queue(PromptAnswer::No);
+        EXPECT_FALSE(import.ConfirmUnreadValues(values, script));
+        prompts.queue(PromptAnswer::Yes);
+        EXPECT_TRUE(import.ConfirmUnreadValues(values, script));
+        ASSERT_EQ(prompts.requests().size(), 2u);
+        EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Values Not Read"));
+        EXPECT_EQ(prompts.requests()[0].text.toStdString(), c.question);
+        const std::optional<TLabData> built = import.Build(values, {});
+        ASSERT_TRUE(built);
+        LabResult* entry = import.Store(*built);
+        ASSERT_NE(entry, nullptr);
+        const TLabData back = stored(entry->GetLabSampleID());
+        EXPECT_EQ(back.LabReferenceID, QStringLiteral("0.5"));
+        EXPECT_EQ(back.ClientID, 0);
+        EXPECT_EQ(back.SampleNumber, QString());
+        EXPECT_EQ(back.DateAnalysed, 0);
+        ASSERT_EQ(back.Results.size(), 8u);
+        for (size_t i = 0; i < back.Results.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_DOUBLE_EQ(back.Results[i].Concentration, i < 7 ? -1 : 0.5);
+            EXPECT_TRUE(back.Results[i].Detectable);
+        }
+        EXPECT_EQ(prompts.requests().size(), 2u);
+    }
 }
 
 // A script of fewer rows than the grids ask for (an older script, or one
@@ -614,10 +680,15 @@ TEST_F(LabImportTest, ARangeThatCannotBeReadIsRefusedByNameBeforeAnythingHappens
         bool header;
         int row;
         const char* range;
+        const char* field;
     } cases[] = {
-        {true, kImportDisposalMethodRow, "[1]B7"}, {true, kImportClientRow, "[1]$1:$3"},
-        {false, kImportParameterRow, "[0]A1:A2"},  {false, kImportResultRows + 3, "[256]A1:A2"},
-        {false, kImportUnitsRow, "[1]XFE1:XFE2"},  {true, kImportLabReferenceRow, "B2:B"},
+        {true, kImportDisposalMethodRow, "[1]B7", "Disposal Method"},
+        {true, kImportClientRow, "[1]$1:$3", "Client"},
+        {false, kImportParameterRow, "[0]A1:A2", "Parameter"},
+        {false, kImportResultRows + 3, "[256]A1:A2", "Qualifier"},  // a descriptor, by its row's label
+        {false, kImportUnitsRow, "[1]XFE1:XFE2", "Units"},
+        {true, kImportLabReferenceRow, "B2:B", "Lab Reference ID"},
+        {true, kImportProjectRow, "C2", "Project ID"},
     };
     SheetGrid grid;
     grid.LoadWorkbook(SheetFixture("lab.xlsx"));
@@ -630,13 +701,61 @@ TEST_F(LabImportTest, ARangeThatCannotBeReadIsRefusedByNameBeforeAnythingHappens
             EvaluateImportRanges(grid, script, 3);
             ADD_FAILURE() << "read";
         } catch (const CellRangeError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("The cell range \"%1\" cannot be read.").arg(QLatin1String(c.range)));
+            EXPECT_EQ(e.message(), QStringLiteral("The cell range \"%1\" (%2) cannot be read.")
+                                       .arg(QLatin1String(c.range), QLatin1String(c.field)));
         }
         EXPECT_EQ(grid.Page(), 2);
     }
     EXPECT_TRUE(prompts.requests().empty());
     EXPECT_EQ(catalogue.Count(), 0);
     EXPECT_EQ(rows(Tables::Lab), 0);
+}
+
+// A range on a sheet the file does not have is refused by name, as one that
+// cannot be read, before anything is asked or stored: a script made for a
+// workbook of more sheets never imports empty values. The sheets the file
+// has still read.
+TEST_F(LabImportTest, ARangeOnASheetTheFileLacksIsRefusedByNameBeforeAnythingHappens)
+{
+    const struct {
+        const char* file;
+        bool header;
+        int row;
+        const char* range;
+        const char* message;
+    } cases[] = {
+        {"book.xlsx", true, kImportSampleNumberRow, "[7]D3:D3",
+         "The cell range \"[7]D3:D3\" (Sample Number) cannot be read: the file has no sheet 7."},
+        {"book.xlsx", false, kImportParameterRow, "[9]C6:L6",
+         "The cell range \"[9]C6:L6\" (Parameter) cannot be read: the file has no sheet 9."},
+        {"book.xls", false, kImportResultRow, "[3]B2:B3",
+         "The cell range \"[3]B2:B3\" (Result) cannot be read: the file has no sheet 3."},
+        {"lab.csv", false, kImportParameterRow, "[2]A5:A10",
+         "The cell range \"[2]A5:A10\" (Parameter) cannot be read: the file has no sheet 2."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.range);
+        SheetGrid grid;
+        grid.LoadWorkbook(SheetFixture(c.file));
+        SImportScript script = UnmappedScript();
+        // Read before the range that fails: the file's own sheets.
+        script.HeaderRows[kImportLabReferenceRow - 1].CellRange = QStringLiteral("[1]A2:A2");
+        (c.header ? script.HeaderRows : script.ResultRows)[size_t(c.row - 1)].CellRange = QLatin1String(c.range);
+        try {
+            EvaluateImportRanges(grid, script, 3);
+            ADD_FAILURE() << "read";
+        } catch (const CellRangeError& e) {
+            EXPECT_EQ(e.message(), QLatin1String(c.message));
+        }
+        EXPECT_EQ(grid.Page(), 1);
+    }
+    EXPECT_TRUE(prompts.requests().empty());
+    EXPECT_EQ(catalogue.Count(), 0);
+    EXPECT_EQ(rows(Tables::Lab), 0);
+
+    SheetGrid grid;
+    grid.LoadWorkbook(SheetFixture("book.xlsx"));
+    EXPECT_EQ(grid.EvaluateCellRange(QStringLiteral("[2]C2:C3")), QStringList({"c2", "c3"}));
 }
 
 // Storing is all or nothing: a failure leaves no part of the analysis in the

@@ -137,6 +137,46 @@ TEST(Workbook, XlsxReadsEveryValidFormOfCell)
     ExpectText(book.sheet(1), 1, 1, QStringLiteral("Lead"));
 }
 
+// A value or a string is all of its character data, however a writer split
+// it: comments and processing instructions inside it are passed over, CDATA
+// sections joined, and blanks between them kept.
+TEST(Workbook, XlsxValuesAreAllOfTheirCharacterData)
+{
+    Workbook book = Workbook::openExcel(Fixture("values.xlsx"));
+    const Sheet& s = book.sheet(0);
+    ExpectNumber(s, 0, 0, 12);                                           // <v>1<!--x-->2</v>
+    ExpectText(s, 1, 0, QStringLiteral("abcdef"));                       // an inline string with CDATA
+    ExpectText(s, 2, 0, QStringLiteral("a]]>b"));                        // "]]>" split over two CDATA sections
+    ExpectText(s, 3, 0, QStringLiteral("\u00b5g/L"));                    // runs with CDATA and a processing instruction
+    ExpectText(s, 4, 0, QStringLiteral("a b"));                          // a blank between two comments
+    ExpectNumber(s, 5, 0, 45);                                           // CDATA, then text
+    ExpectText(s, 6, 0, QStringLiteral("xy"), CellType::StringFormula);  // a formula's cached text
+}
+
+// Excel's error values are error cells, with their text where the file
+// gives it; they are never read as a number or a string.
+TEST(Workbook, ErrorValuesAreErrorCells)
+{
+    const QStringList errors = {"#N/A", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#NULL!"};
+    for (const char* file : {"values.xlsx", "values.xls"}) {
+        SCOPED_TRACE(file);
+        Workbook book = Workbook::openExcel(Fixture(file));
+        const Sheet& s = book.sheet(0);
+        const bool xlsx = QLatin1String(file).endsWith(u"x");
+        for (int column = 0; column < errors.size(); ++column) {
+            SCOPED_TRACE(column);
+            const auto cell = s.cell(column, 1);
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->Type, xlsx && column == 1 ? CellType::ErrorFormula : CellType::Error);
+            if (xlsx) {
+                EXPECT_EQ(cell->Text, errors[column]);
+            }
+        }
+        ExpectNumber(s, 7, 1, 0.5);
+        ExpectText(s, 0, 2, QStringLiteral("C-42"));
+    }
+}
+
 TEST(Workbook, XlsReadsDatesBooleansAndCachedFormulaValues)
 {
     Workbook book = Workbook::openExcel(Fixture("forms.xls"));
@@ -404,6 +444,41 @@ TEST(Workbook, DeeplyNestedRunsAreReadWithoutOverflowingTheStack)
         WriteXlsx(path, {{part, bytes}});
         EXPECT_EQ(ReadInABoundedProcess(path, false).toStdString(), "read Lead");
     }
+}
+
+// pugixml ends a document at a NUL byte without a word: a part that holds
+// one, wherever it lies, refuses the file as damaged instead of losing what
+// follows it. The sheet's case also far past its first batch.
+TEST(Workbook, ANulByteInAPartRefusesTheFileAsDamaged)
+{
+    const struct {
+        const char* file;
+        const char* part;
+    } cases[] = {
+        {"corpus/xlsx/nul-in-sheet.xlsx", "xl/worksheets/sheet1.xml"},
+        {"corpus/xlsx/nul-in-strings.xlsx", "xl/sharedStrings.xml"},
+        {"corpus/xlsx/nul-in-workbook.xlsx", "xl/workbook.xml"},
+        {"corpus/xlsx/nul-in-styles.xlsx", "xl/styles.xml"},
+    };
+    const auto expectDamaged = [](const QString& path, const char* part) {
+        const QString message = ErrorOf([&] { Workbook::openExcel(path).sheet(0); });
+        EXPECT_EQ(message.toStdString(),
+                  QStringLiteral("%1 cannot be read: the part %2 is damaged (it holds a NUL byte).")
+                      .arg(path, QLatin1String(part))
+                      .toStdString());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        expectDamaged(Fixture(c.file), c.part);
+    }
+    test::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("late-nul.xlsx"));
+    const std::string row = "<row><c><v>1</v></c></row>";
+    const std::size_t rows = 3 * XmlBatches::kBatchBytes / row.size();
+    WriteXlsx(path, {{"xl/worksheets/sheet1.xml",
+                      Repeated("<worksheet xmlns=\"" + kMain + "\"><sheetData>", row, rows, std::string(1, '\0'))
+                          + Repeated("", row, rows, "</sheetData></worksheet>")}});
+    expectDamaged(path, "xl/worksheets/sheet1.xml");
 }
 
 TEST(Workbook, OnlyTheSheetsAskedForAreUnpackedWithinOneBudget)
