@@ -1,9 +1,9 @@
 #include "lab/CellEditorDelegate.h"
 
 #include "lab/CaptionGridModel.h"
-#include "lab/CellValidators.h"
 #include "platform/DateText.h"
 #include "platform/NumberText.h"
+#include "platform/ui/CellEntry.h"
 #include "platform/ui/GridStyle.h"
 
 #include <QAbstractItemView>
@@ -75,12 +75,8 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
 {
     switch (KindOf(index)) {
     case CellKind::Decimal:
-    case CellKind::Integer: {
-        auto* edit = new QLineEdit(parent);
-        edit->setFrame(false);
-        edit->setValidator(new NumberValidator(KindOf(index) == CellKind::Integer, edit));
-        return edit;
-    }
+    case CellKind::Integer:
+        return NewCellEntryEdit(parent, new NumberValidator(KindOf(index) == CellKind::Integer));
     case CellKind::Date: {
         auto* edit = new QDateEdit(parent);
         edit->setCalendarPopup(true);
@@ -150,6 +146,8 @@ void CellEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index
 
 bool CellEditorDelegate::eventFilter(QObject* object, QEvent* event)
 {
+    if (RefuseUnreadEntry(object, event))
+        return true;
     if (event->type() == QEvent::KeyPress && (qobject_cast<QDateEdit*>(object) || qobject_cast<QTimeEdit*>(object))) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)

@@ -18,6 +18,9 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include <functional>
+#include <vector>
+
 using namespace orvo;
 
 namespace {
@@ -89,6 +92,128 @@ TEST_F(LabEditorResults, TypedConcentrations)
     EXPECT_FALSE(result(saved, "Lead")->Detectable);
     EXPECT_EQ(result(saved, "Lead")->Concentration, 0);
     EXPECT_EQ(result(saved, "Zinc"), nullptr);
+}
+
+// The number cells of the fixture's sample that a user types into, each
+// with the value the database holds for it: Arsenic's concentration, the EQL
+// beside it in the QA/QC grid and the container size.
+struct NumberCell {
+    const char* what;
+    QWidget* sheet;
+    EditorGridView* grid;
+    int row;
+    int column;
+    std::function<double(const TLabData&)> stored;
+};
+
+std::vector<NumberCell> NumberCells(TORVOLabForm& editor)
+{
+    return {
+        {"results", editor.ResultsSheet, editor.LimitGrid, 0, kConcentrationColumn,
+         [](const TLabData& d) { return d.Results.at(0).Concentration; }},
+        {"QA/QC", editor.ResultsSheet, editor.QAQCGrid, 2, 0, [](const TLabData& d) { return d.Results.at(0).EQL; }},
+        {"information", editor.InfoSheet, editor.InfoGrid, kContainerSizeRow, 0,
+         [](const TLabData& d) { return d.ContainerVolume; }},
+    };
+}
+
+// A number typed into a number cell of the results, QA/QC and Information
+// grids is read in the user's locale, "." also accepted, or refused where it
+// stands: the message shows the form expected, the cell keeps its value and
+// the editor stays open with the typing to correct. "0,4" and "1,000" where
+// the separator is "." are never read as 4, 1 or 1000.
+TEST_F(LabEditorResults, ATypedNumberIsReadInTheLocaleOrRefusedWhereItStands)
+{
+    auto editor = openSample(QStringLiteral("7_1"));
+    test::ShowActive(*editor);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    struct Case {
+        const QLocale& locale;
+        const char* typed;
+        const char* shown;  // nullptr: refused
+        bool concentrationOnly = false;
+    };
+    const Case cases[] = {
+        {english, "0,4", nullptr},    {english, "1,000", nullptr},  {english, "1.000,5", nullptr},
+        {english, "0.4", "0.4"},      {english, "1000", "1000"},    {english, "<0,4", nullptr, true},
+        {german, "0,4", "0,4"},       {german, "0.4", "0,4"},       {german, "1,000", "1"},
+        {german, "1.000,5", nullptr}, {german, "<0,4", "ND", true},
+    };
+    const QString concentrationRefusal = QStringLiteral(
+        "'%1' is not a valid concentration. Write a number like %2 or 1500 (no thousands separators), or <%2 for a "
+        "result below detection, or ND.");
+    const QString numberRefusal = QStringLiteral(
+        "'%1' is not a valid number. Write numbers like %2 or 1500, without thousands separators.");
+    for (const NumberCell& cell : NumberCells(*editor)) {
+        editor->PageControl->setCurrentWidget(cell.sheet);
+        const bool results = cell.grid == editor->LimitGrid;
+        const QModelIndex index = cell.grid->model()->index(cell.row, cell.column);
+        for (const Case& c : cases) {
+            if (c.concentrationOnly && !results)
+                continue;
+            const QString typed = QString::fromLatin1(c.typed);
+            SCOPED_TRACE(QStringLiteral("%1, %2, %3").arg(cell.what, c.locale.name(), typed).toStdString());
+            QLocale::setDefault(c.locale);
+            test::TypeIntoCell(*cell.grid, cell.row, cell.column, QStringLiteral("7"));
+            ASSERT_EQ(index.data().toString(), QStringLiteral("7"));
+            prompts.clear();
+            test::TypeIntoCell(*cell.grid, cell.row, cell.column, typed);
+            if (c.shown) {
+                EXPECT_TRUE(prompts.requests().empty());
+                EXPECT_EQ(index.data().toString(), QString::fromLatin1(c.shown));
+                EXPECT_EQ(cell.grid->indexWidget(index), nullptr) << "the editor is still open";
+                continue;
+            }
+            ASSERT_EQ(prompts.requests().size(), 1u);
+            const QString example = c.locale.decimalPoint() == QLatin1String(",") ? QStringLiteral("0,4")
+                                                                                  : QStringLiteral("0.4");
+            EXPECT_EQ(prompts.requests()[0].text, (results ? concentrationRefusal : numberRefusal).arg(typed, example));
+            EXPECT_EQ(prompts.requests()[0].caption,
+                      results ? QStringLiteral("Invalid Concentration") : QStringLiteral("Invalid Number"));
+            EXPECT_EQ(index.data().toString(), QStringLiteral("7"));
+            auto* open = qobject_cast<QLineEdit*>(cell.grid->indexWidget(index));
+            ASSERT_NE(open, nullptr) << "the editor closed";
+            EXPECT_EQ(open->text(), typed);
+            EXPECT_EQ(cell.grid->currentIndex(), index);
+            test::PressKey(Qt::Key_Escape);
+            test::Settle();
+        }
+    }
+}
+
+// Save with a number cell open on a text that does not read refuses the
+// text where it stands and saves nothing; corrected, the number is saved as
+// typed.
+TEST_F(LabEditorResults, SaveRefusesATypedNumberThatDoesNotReadAndSavesNothing)
+{
+    auto editor = openSample(QStringLiteral("7_1"));
+    test::ShowActive(*editor);
+    for (const NumberCell& cell : NumberCells(*editor)) {
+        SCOPED_TRACE(cell.what);
+        editor->PageControl->setCurrentWidget(cell.sheet);
+        const double before = cell.stored(stored(QStringLiteral("7_1")));
+        QWidget* open = test::OpenCellEditor(*cell.grid, cell.row, cell.column);
+        ASSERT_NE(qobject_cast<QLineEdit*>(open), nullptr);
+        QTest::keyClick(open, Qt::Key_A, Qt::ControlModifier);
+        test::TypeText(QStringLiteral("0,4"));
+        prompts.clear();
+        test::PressKey(Qt::Key_Return);
+        test::PressKey(Qt::Key_S, Qt::ControlModifier);
+        test::Settle();
+        EXPECT_EQ(captions().size(), 2);
+        EXPECT_FALSE(editor->Saved);
+        EXPECT_EQ(cell.stored(stored(QStringLiteral("7_1"))), before);
+        ASSERT_EQ(QApplication::focusWidget(), open);
+        EXPECT_EQ(static_cast<QLineEdit*>(open)->text(), QStringLiteral("0,4"));
+
+        QTest::keyClick(open, Qt::Key_A, Qt::ControlModifier);
+        test::TypeText(QStringLiteral("0.4"));
+        test::PressKey(Qt::Key_S, Qt::ControlModifier);
+        test::Settle();
+        EXPECT_TRUE(editor->Saved);
+        EXPECT_EQ(cell.stored(stored(QStringLiteral("7_1"))), 0.4);
+    }
 }
 
 // Enter in an open cell commits it and moves down its column, as a
