@@ -20,9 +20,11 @@ bool IsLeavingKey(const QKeyEvent& event)
     switch (event.key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
+        return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        return true;
+        // Alt+Down opens a cell's drop-down rather than leaving the cell.
+        return !(event.modifiers() & ~Qt::KeypadModifier);
     default:
         return IsPlainEnter(event);
     }
