@@ -1,27 +1,25 @@
 #include "lab/CellEditorDelegate.h"
 
 #include "lab/CaptionGridModel.h"
-#include "lab/CellValidators.h"
+#include "lab/DateCellEdit.h"
 #include "platform/DateText.h"
 #include "platform/NumberText.h"
+#include "platform/ui/CellEntry.h"
 #include "platform/ui/GridStyle.h"
 
 #include <QAbstractItemView>
-#include <QCalendarWidget>
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPersistentModelIndex>
 #include <QPointer>
-#include <QTableView>
 #include <QTimeEdit>
 
 namespace orvo {
 
 namespace {
 
-// Set on a date or time editor once its value changed.
+// Set on a time editor once its value changed.
 const char* const kTouched = "orvoTouched";
 
 CellKind KindOf(const QModelIndex& index)
@@ -33,28 +31,6 @@ QString TimeFormat()
 {
     return QLocale().timeFormat(QLocale::ShortFormat);
 }
-
-// Notes on the calendar whether its last key was Enter: a click on a day
-// only picks it, Enter also takes it as Enter in the cell would.
-class CalendarEnterFilter : public QObject {
-public:
-    using QObject::QObject;
-
-    bool enterPressed() const { return m_enter; }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress)
-            m_enter = IsPlainEnter(*static_cast<QKeyEvent*>(event));
-        else if (event->type() == QEvent::MouseButtonPress)
-            m_enter = false;
-        return false;
-    }
-
-private:
-    bool m_enter = false;
-};
 
 }  // namespace
 
@@ -75,29 +51,17 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
 {
     switch (KindOf(index)) {
     case CellKind::Decimal:
-    case CellKind::Integer: {
-        auto* edit = new QLineEdit(parent);
-        edit->setFrame(false);
-        edit->setValidator(new NumberValidator(KindOf(index) == CellKind::Integer, edit));
-        return edit;
-    }
+    case CellKind::Integer:
+        return NewCellEntryEdit(parent, new NumberValidator(KindOf(index) == CellKind::Integer));
     case CellKind::Date: {
-        auto* edit = new QDateEdit(parent);
-        edit->setCalendarPopup(true);
-        edit->setDisplayFormat(ShortDateFormat());
-        connect(edit, &QDateEdit::dateChanged, edit, [edit] { edit->setProperty(kTouched, true); });
+        auto* edit = new DateCellEdit(parent);
         // The calendar is the cell's drop-down: Enter there takes the day, as
         // Enter in a drop-down list takes its item, and moves on.
-        QCalendarWidget* calendar = edit->calendarWidget();
-        auto* keys = new CalendarEnterFilter(calendar);
-        if (auto* days = calendar->findChild<QTableView*>())
-            days->installEventFilter(keys);
         auto* view = qobject_cast<QAbstractItemView*>(parent->parentWidget());
-        connect(calendar, &QCalendarWidget::activated, this,
-                [this, edit, keys, grid = QPointer<QAbstractItemView>(view), cell = QPersistentModelIndex(index)] {
-                    if (!keys->enterPressed() || !grid || !cell.isValid())
+        connect(edit, &DateCellEdit::dayTaken, this,
+                [this, edit, grid = QPointer<QAbstractItemView>(view), cell = QPersistentModelIndex(index)] {
+                    if (!grid || !cell.isValid())
                         return;
-                    edit->setProperty(kTouched, true);
                     emit const_cast<CellEditorDelegate*>(this)->commitData(edit);
                     closeEditorSoon(edit);
                     MoveDownOnceClosed(*grid, cell);
@@ -128,10 +92,8 @@ void CellEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index
         static_cast<QLineEdit*>(editor)->setText(shown);
         return;
     case CellKind::Date: {
-        auto* edit = static_cast<QDateEdit*>(editor);
         const QDate date = textValue ? DateFromShortText(shown) : DateFromDayNumber(value.toDouble());
-        edit->setDate(date.isValid() && value.isValid() ? date : QDate::currentDate());
-        edit->setProperty(kTouched, false);
+        static_cast<DateCellEdit*>(editor)->setDate(date.isValid() && value.isValid() ? date : QDate::currentDate());
         return;
     }
     case CellKind::Time: {
@@ -150,10 +112,16 @@ void CellEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index
 
 bool CellEditorDelegate::eventFilter(QObject* object, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && (qobject_cast<QDateEdit*>(object) || qobject_cast<QTimeEdit*>(object))) {
+    if (RefuseUnreadEntry(object, event))
+        return true;
+    if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            object->setProperty(kTouched, true);
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (auto* date = qobject_cast<DateCellEdit*>(object))
+                date->setModified(true);
+            else if (qobject_cast<QTimeEdit*>(object))
+                object->setProperty(kTouched, true);
+        }
     }
     return ChoiceDelegate::eventFilter(object, event);
 }
@@ -181,10 +149,10 @@ void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
         return;
     }
     case CellKind::Date: {
-        auto* edit = static_cast<QDateEdit*>(editor);
-        if (!edit->property(kTouched).toBool())
-            return;
+        auto* edit = static_cast<DateCellEdit*>(editor);
         const QDate date = edit->date();
+        if (!edit->isModified() || !date.isValid())
+            return;  // nobody changed it, or a text that reads as no date
         model->setData(index, textValue ? QVariant(ShortDateText(date)) : QVariant(DayNumberFromDate(date)));
         return;
     }

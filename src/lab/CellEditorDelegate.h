@@ -1,7 +1,9 @@
 // The cell editors of the lab editor's caption grids, chosen per row from
 // the model's editor roles: plain text, a drop-down list (the grids' shared
-// one), a decimal or whole number, a date (with a calendar, where Enter takes
-// the day and moves on as in a drop-down list) or a time. An
+// one), a decimal or whole number (a text that does not read is refused
+// where it stands, CellEntry.h), a date (typed as the cell shows it, or
+// taken from a calendar, where Enter takes the day and moves on as in a
+// drop-down list; DateCellEdit.h) or a time. An
 // editor that nobody changed writes nothing back, so passing through a date
 // cell never fills it in.
 #pragma once

@@ -1,6 +1,7 @@
 #include "lab/ConcentrationDelegate.h"
 
 #include "lab/CellValidators.h"
+#include "platform/ui/CellEntry.h"
 
 #include <QLineEdit>
 
@@ -13,11 +14,14 @@ ConcentrationDelegate::ConcentrationDelegate(QObject* parent)
 
 QWidget* ConcentrationDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    auto* edit = new QLineEdit(parent);
+    QLineEdit* edit = NewCellEntryEdit(parent, new ConcentrationValidator(m_nonDetect));
     edit->setObjectName(QStringLiteral("ConcentrationEdit"));
-    edit->setFrame(false);
-    edit->setValidator(new ConcentrationValidator(m_nonDetect, edit));
     return edit;
+}
+
+bool ConcentrationDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    return RefuseUnreadEntry(object, event) || QStyledItemDelegate::eventFilter(object, event);
 }
 
 }  // namespace orvo

@@ -1,5 +1,6 @@
 // The editor of the results grid's Concentration cells: a line edit that
-// takes the non-detect text, "<" with a number, a number, or nothing.
+// takes the non-detect text, "<" with a number, a number, or nothing, and
+// refuses any other text where it stands.
 #pragma once
 
 #include <QStyledItemDelegate>
@@ -15,6 +16,9 @@ public:
     void setNonDetect(const QString& text) { m_nonDetect = text; }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
     QString m_nonDetect;

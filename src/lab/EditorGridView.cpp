@@ -1,5 +1,6 @@
 #include "lab/EditorGridView.h"
 
+#include "platform/ui/CellEntry.h"
 #include "platform/ui/GridStyle.h"
 
 #include <QHeaderView>
@@ -16,15 +17,18 @@ EditorGridView::EditorGridView(QWidget* parent)
     setWordWrap(false);
 }
 
-void EditorGridView::commitOpenEditor()
+bool EditorGridView::commitOpenEditor()
 {
     if (state() != QAbstractItemView::EditingState)
-        return;
+        return true;
     QWidget* editor = indexWidget(currentIndex());
     if (!editor)
-        return;
+        return true;
+    if (!EntryReads(editor))
+        return false;
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
 }
 
 QSize EditorGridView::sizeHint() const

@@ -17,7 +17,9 @@ public:
     // next cell means the next row's value.
     void setCaptionGrid(bool captionGrid) { m_captionGrid = captionGrid; }
     // Writes an open editor's value into the model and closes the editor.
-    void commitOpenEditor();
+    // An editor holding a text its cell does not take is refused where it
+    // stands instead and stays open with the text: false then.
+    bool commitOpenEditor();
     // The height the grid asks for (0: the view's own choice).
     void setPreferredHeight(int height)
     {

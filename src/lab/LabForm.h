@@ -220,7 +220,9 @@ public:
     void HelpAbout1Execute();
 
     // Writes every open cell editor and the Lab Reference ID into place.
-    void CommitEditors();
+    // False when an open cell holds a text it does not take: that is refused
+    // where it stands, and the command that asked goes no further.
+    bool CommitEditors();
     // Closing asks to save unsaved work; Escape and the close box come here too.
     void reject() override;
 

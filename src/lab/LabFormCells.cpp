@@ -74,8 +74,7 @@ void TORVOLabForm::OpenCOABtnClick()
 
 void TORVOLabForm::ImportCOAExecute()
 {
-    CommitEditors();
-    if (LabReferenceEdit->text().isEmpty())
+    if (!CommitEditors() || LabReferenceEdit->text().isEmpty())
         return;
     const QString chosen = ChooseFile(FileChoice::Open, this, QStringLiteral("Certificate of Analysis"),
                                       QStringLiteral("Adobe PDF (*.pdf)"));

@@ -159,7 +159,8 @@ void TORVOLabForm::FTPExecute()
 
 void TORVOLabForm::deliver(DeliveryMethod method)
 {
-    CommitEditors();
+    if (!CommitEditors())
+        return;
     SendMode = true;
     const auto endSending = qScopeGuard([this] { SendMode = false; });
     EditorDeliveryHost host(*this);

@@ -24,12 +24,14 @@
 
 namespace orvo {
 
-void TORVOLabForm::CommitEditors()
+bool TORVOLabForm::CommitEditors()
 {
     for (EditorGridView* grid : {InfoGrid, LimitGrid, QAQCGrid, TrackingGrid})
-        grid->commitOpenEditor();
+        if (!grid->commitOpenEditor())
+            return false;
     if (LabReferenceEdit->text() != m_confirmedReference)
         LabReferenceEditValueValidate();
+    return true;
 }
 
 bool TORVOLabForm::ValidateData()
@@ -80,7 +82,8 @@ void TORVOLabForm::storeControls(TLabData& data, STrackingChanges& changes) cons
 
 bool TORVOLabForm::SaveData()
 {
-    CommitEditors();
+    if (!CommitEditors())
+        return false;
     if (!ValidateData()) {
         ShowMessage(QString::fromLatin1(kInvalidDataText), QString::fromLatin1(kInvalidDataCaption));
         return false;
@@ -128,7 +131,8 @@ bool TORVOLabForm::SaveData()
 
 void TORVOLabForm::ValidateExecute()
 {
-    CommitEditors();
+    if (!CommitEditors())
+        return;
     if (!ValidateData())
         return;
     ShowMessage(QString::fromLatin1(kValidatedText), QString::fromLatin1(kValidatedCaption));
@@ -154,7 +158,8 @@ void TORVOLabForm::reject()
     // A failure on the way keeps the dialog open with the work in it.
     bool close = false;
     GuardedUi([this, &close] {
-        CommitEditors();
+        if (!CommitEditors())
+            return;
         if (Saved)
             close = true;
         else if (AskYesNo(QString::fromLatin1(kNotSavedText), QString::fromLatin1(kNotSavedCaption), PromptIcon::None))

@@ -254,7 +254,8 @@ void TORVOLabForm::LabReferenceEditChange()
 
 void TORVOLabForm::FileCopyExecute()
 {
-    CommitEditors();
+    if (!CommitEditors())
+        return;
     PrepareCopy();
     IsNewAnalysis = true;
     FileCopyUpdate();

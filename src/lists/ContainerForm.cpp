@@ -6,6 +6,7 @@
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/GridStyle.h"
 #include "platform/ui/GuardedConnect.h"
+#include "platform/ui/NumberDelegate.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -49,6 +50,7 @@ TORVOContainerForm::TORVOContainerForm(QWidget* parent)
     ContainerGrid->verticalHeader()->hide();
     SetUpGrid(*ContainerGrid);
     ContainerGrid->setItemDelegateForColumn(kContainerUnitsColumn, new ChoiceDelegate(ContainerUnits(), ContainerGrid));
+    ContainerGrid->setItemDelegateForColumn(kContainerSizeColumn, new NumberDelegate(ContainerGrid));
     ContainerGrid->setColumnWidth(kContainerParameterColumn, 180);
     ContainerGrid->horizontalHeader()->setStretchLastSection(true);
     SetGridRow(*ContainerGrid, 0, EmptyContainerRow());

@@ -10,6 +10,7 @@
 #include "platform/ui/ColumnFit.h"
 #include "platform/ui/GridStyle.h"
 #include "platform/ui/GuardedConnect.h"
+#include "platform/ui/NumberDelegate.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -103,6 +104,7 @@ TORVOCriteriaLimitsForm::TORVOCriteriaLimitsForm(QWidget* parent)
                                           QStringLiteral("ParameterID")});
     LimitGrid->verticalHeader()->hide();
     SetUpGrid(*LimitGrid);
+    LimitGrid->setItemDelegateForColumn(kLimitValueColumn, new NumberDelegate(LimitGrid));
     LimitGrid->setColumnHidden(kLimitParameterIDColumn, true);
     LimitGrid->setColumnWidth(kLimitParameterColumn, 220);
     LimitGrid->setColumnWidth(kLimitCASColumn, 140);

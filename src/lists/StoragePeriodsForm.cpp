@@ -5,6 +5,7 @@
 #include "lists/StoragePeriodRows.h"
 #include "platform/ui/ChoiceDelegate.h"
 #include "platform/ui/GridStyle.h"
+#include "platform/ui/NumberDelegate.h"
 
 #include <QHeaderView>
 #include <QPalette>
@@ -36,6 +37,7 @@ TORVOStoragePeriodsForm::TORVOStoragePeriodsForm(QWidget* parent)
     StorageGrid->verticalHeader()->hide();
     SetUpGrid(*StorageGrid);
     StorageGrid->setItemDelegateForColumn(kStorageUnitsColumn, new ChoiceDelegate(StoragePeriodUnits(), StorageGrid));
+    StorageGrid->setItemDelegateForColumn(kStoragePeriodColumn, new NumberDelegate(StorageGrid));
     MarkReadOnlyColumn(*StorageGrid, kStorageIDColumn, palette().color(QPalette::Base));
     StorageGrid->setColumnHidden(kStorageIDColumn, true);
     StorageGrid->horizontalHeader()->setStretchLastSection(false);

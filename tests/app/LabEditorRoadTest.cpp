@@ -4,6 +4,7 @@
 #include "LabRoadFixture.h"
 
 #include "app/OpenLabForm.h"
+#include "lab/DateCellEdit.h"
 #include "lab/EditorGridView.h"
 #include "lab/InfoRows.h"
 #include "lab/LabEditorFixture.h"
@@ -16,7 +17,6 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
-#include <QDateEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -53,20 +53,14 @@ protected:
         test::Settle();
     }
 
-    // Types a date into a tracking cell's date editor, section by section
-    // (the editor moves on by itself once a section is unambiguous).
+    // Types a date into a tracking cell's date editor, as the cell shows
+    // dates, over the date the editor opens with.
     static void typeDate(TORVOLabForm& editor, int row, const QDate& date)
     {
-        auto* dateEdit = qobject_cast<QDateEdit*>(test::OpenCellEditor(*editor.TrackingGrid, row, 0));
+        auto* dateEdit = qobject_cast<DateCellEdit*>(test::OpenCellEditor(*editor.TrackingGrid, row, 0));
         ASSERT_NE(dateEdit, nullptr);
-        for (int i = 0; i < dateEdit->sectionCount(); ++i) {
-            const QDateTimeEdit::Section section = dateEdit->sectionAt(i);
-            dateEdit->setSelectedSection(section);
-            const int value = section == QDateTimeEdit::MonthSection ? date.month()
-                              : section == QDateTimeEdit::DaySection ? date.day()
-                                                                     : date.year();
-            test::TypeText(QString::number(value));
-        }
+        test::PressKey(Qt::Key_A, Qt::ControlModifier);
+        test::TypeText(ShortDateText(date));
         test::PressKey(Qt::Key_Return);
         test::Settle();
     }

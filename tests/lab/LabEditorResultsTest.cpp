@@ -2,6 +2,7 @@
 // selection, the QA/QC grid beside the results and rebuilding the grid.
 #include "LabEditorFixture.h"
 
+#include "lab/DateCellEdit.h"
 #include "lab/EditorGridView.h"
 #include "lab/InfoRows.h"
 #include "lab/QAQCRows.h"
@@ -13,10 +14,15 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <vector>
 
 using namespace orvo;
 
@@ -89,6 +95,128 @@ TEST_F(LabEditorResults, TypedConcentrations)
     EXPECT_FALSE(result(saved, "Lead")->Detectable);
     EXPECT_EQ(result(saved, "Lead")->Concentration, 0);
     EXPECT_EQ(result(saved, "Zinc"), nullptr);
+}
+
+// The number cells of the fixture's sample that a user types into, each
+// with the value the database holds for it: Arsenic's concentration, the EQL
+// beside it in the QA/QC grid and the container size.
+struct NumberCell {
+    const char* what;
+    QWidget* sheet;
+    EditorGridView* grid;
+    int row;
+    int column;
+    std::function<double(const TLabData&)> stored;
+};
+
+std::vector<NumberCell> NumberCells(TORVOLabForm& editor)
+{
+    return {
+        {"results", editor.ResultsSheet, editor.LimitGrid, 0, kConcentrationColumn,
+         [](const TLabData& d) { return d.Results.at(0).Concentration; }},
+        {"QA/QC", editor.ResultsSheet, editor.QAQCGrid, 2, 0, [](const TLabData& d) { return d.Results.at(0).EQL; }},
+        {"information", editor.InfoSheet, editor.InfoGrid, kContainerSizeRow, 0,
+         [](const TLabData& d) { return d.ContainerVolume; }},
+    };
+}
+
+// A number typed into a number cell of the results, QA/QC and Information
+// grids is read in the user's locale, "." also accepted, or refused where it
+// stands: the message shows the form expected, the cell keeps its value and
+// the editor stays open with the typing to correct. "0,4" and "1,000" where
+// the separator is "." are never read as 4, 1 or 1000.
+TEST_F(LabEditorResults, ATypedNumberIsReadInTheLocaleOrRefusedWhereItStands)
+{
+    auto editor = openSample(QStringLiteral("7_1"));
+    test::ShowActive(*editor);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    struct Case {
+        const QLocale& locale;
+        const char* typed;
+        const char* shown;  // nullptr: refused
+        bool concentrationOnly = false;
+    };
+    const Case cases[] = {
+        {english, "0,4", nullptr},    {english, "1,000", nullptr},  {english, "1.000,5", nullptr},
+        {english, "0.4", "0.4"},      {english, "1000", "1000"},    {english, "<0,4", nullptr, true},
+        {german, "0,4", "0,4"},       {german, "0.4", "0,4"},       {german, "1,000", "1"},
+        {german, "1.000,5", nullptr}, {german, "<0,4", "ND", true},
+    };
+    const QString concentrationRefusal = QStringLiteral(
+        "'%1' is not a valid concentration. Write a number like %2 or 1500 (no thousands separators), or <%2 for a "
+        "result below detection, or ND.");
+    const QString numberRefusal = QStringLiteral(
+        "'%1' is not a valid number. Write numbers like %2 or 1500, without thousands separators.");
+    for (const NumberCell& cell : NumberCells(*editor)) {
+        editor->PageControl->setCurrentWidget(cell.sheet);
+        const bool results = cell.grid == editor->LimitGrid;
+        const QModelIndex index = cell.grid->model()->index(cell.row, cell.column);
+        for (const Case& c : cases) {
+            if (c.concentrationOnly && !results)
+                continue;
+            const QString typed = QString::fromLatin1(c.typed);
+            SCOPED_TRACE(QStringLiteral("%1, %2, %3").arg(cell.what, c.locale.name(), typed).toStdString());
+            QLocale::setDefault(c.locale);
+            test::TypeIntoCell(*cell.grid, cell.row, cell.column, QStringLiteral("7"));
+            ASSERT_EQ(index.data().toString(), QStringLiteral("7"));
+            prompts.clear();
+            test::TypeIntoCell(*cell.grid, cell.row, cell.column, typed);
+            if (c.shown) {
+                EXPECT_TRUE(prompts.requests().empty());
+                EXPECT_EQ(index.data().toString(), QString::fromLatin1(c.shown));
+                EXPECT_EQ(cell.grid->indexWidget(index), nullptr) << "the editor is still open";
+                continue;
+            }
+            ASSERT_EQ(prompts.requests().size(), 1u);
+            const QString example = c.locale.decimalPoint() == QLatin1String(",") ? QStringLiteral("0,4")
+                                                                                  : QStringLiteral("0.4");
+            EXPECT_EQ(prompts.requests()[0].text, (results ? concentrationRefusal : numberRefusal).arg(typed, example));
+            EXPECT_EQ(prompts.requests()[0].caption,
+                      results ? QStringLiteral("Invalid Concentration") : QStringLiteral("Invalid Number"));
+            EXPECT_EQ(index.data().toString(), QStringLiteral("7"));
+            auto* open = qobject_cast<QLineEdit*>(cell.grid->indexWidget(index));
+            ASSERT_NE(open, nullptr) << "the editor closed";
+            EXPECT_EQ(open->text(), typed);
+            EXPECT_EQ(cell.grid->currentIndex(), index);
+            test::PressKey(Qt::Key_Escape);
+            test::Settle();
+        }
+    }
+}
+
+// Save with a number cell open on a text that does not read refuses the
+// text where it stands and saves nothing; corrected, the number is saved as
+// typed.
+TEST_F(LabEditorResults, SaveRefusesATypedNumberThatDoesNotReadAndSavesNothing)
+{
+    auto editor = openSample(QStringLiteral("7_1"));
+    test::ShowActive(*editor);
+    for (const NumberCell& cell : NumberCells(*editor)) {
+        SCOPED_TRACE(cell.what);
+        editor->PageControl->setCurrentWidget(cell.sheet);
+        const double before = cell.stored(stored(QStringLiteral("7_1")));
+        QWidget* open = test::OpenCellEditor(*cell.grid, cell.row, cell.column);
+        ASSERT_NE(qobject_cast<QLineEdit*>(open), nullptr);
+        QTest::keyClick(open, Qt::Key_A, Qt::ControlModifier);
+        test::TypeText(QStringLiteral("0,4"));
+        prompts.clear();
+        test::PressKey(Qt::Key_Return);
+        test::PressKey(Qt::Key_S, Qt::ControlModifier);
+        test::Settle();
+        EXPECT_EQ(captions().size(), 2);
+        EXPECT_FALSE(editor->Saved);
+        EXPECT_EQ(cell.stored(stored(QStringLiteral("7_1"))), before);
+        ASSERT_EQ(QApplication::focusWidget(), open);
+        EXPECT_EQ(static_cast<QLineEdit*>(open)->text(), QStringLiteral("0,4"));
+
+        QTest::keyClick(open, Qt::Key_A, Qt::ControlModifier);
+        test::TypeText(QStringLiteral("0.4"));
+        test::PressKey(Qt::Key_S, Qt::ControlModifier);
+        test::Settle();
+        EXPECT_TRUE(editor->Saved);
+        EXPECT_EQ(cell.stored(stored(QStringLiteral("7_1"))), 0.4);
+    }
 }
 
 // Enter in an open cell commits it and moves down its column, as a
@@ -592,6 +720,18 @@ TEST_F(LabEditorResults, ADropDownCellOpensOnItsItemOrTheFirstHighlighted)
     }
 }
 
+// Opens a date cell's editor, and its calendar from its arrow as a mouse
+// does; nullptr when either does not open.
+QCalendarWidget* OpenCalendar(EditorGridView& grid, int row)
+{
+    auto* dateEdit = qobject_cast<DateCellEdit*>(test::OpenCellEditor(grid, row, 0));
+    if (!dateEdit)
+        return nullptr;
+    QTest::mouseClick(dateEdit->arrowButton(), Qt::LeftButton);
+    QCalendarWidget* calendar = dateEdit->calendarWidget();
+    return calendar->isVisible() ? calendar : nullptr;
+}
+
 // A date cell's calendar is its drop-down: one Enter there takes the day
 // shown, commits it and moves on, as Enter in a drop-down list does.
 TEST_F(LabEditorResults, EnterInADateCellsCalendarPicksCommitsAndMovesOn)
@@ -599,12 +739,8 @@ TEST_F(LabEditorResults, EnterInADateCellsCalendarPicksCommitsAndMovesOn)
     auto editor = openSample(QStringLiteral("7_1"));
     test::ShowActive(*editor);
     editor->PageControl->setCurrentWidget(editor->TrackingSheet);
-    auto* dateEdit = qobject_cast<QDateEdit*>(test::OpenCellEditor(*editor->TrackingGrid, kDateCollectedRow, 0));
-    ASSERT_NE(dateEdit, nullptr);
-    // Its arrow, as a mouse opens it.
-    QTest::mouseClick(dateEdit, Qt::LeftButton, {}, QPoint(dateEdit->width() - 4, dateEdit->height() / 2));
-    QCalendarWidget* calendar = dateEdit->calendarWidget();
-    ASSERT_TRUE(calendar->isVisible());
+    QCalendarWidget* calendar = OpenCalendar(*editor->TrackingGrid, kDateCollectedRow);
+    ASSERT_NE(calendar, nullptr);
     QWidget* days = calendar->findChild<QTableView*>();
     ASSERT_NE(days, nullptr);
     QTest::keyClick(days, Qt::Key_Left);
@@ -616,6 +752,150 @@ TEST_F(LabEditorResults, EnterInADateCellsCalendarPicksCommitsAndMovesOn)
     EXPECT_EQ(editor->TrackingGrid->indexWidget(cell), nullptr) << "the editor is still open";
     EXPECT_EQ(editor->TrackingGrid->currentIndex(), editor->TrackingModel->index(kDateShippedRow, 0))
         << "Enter did not move on";
+}
+
+// Enter in a date cell's open calendar takes the day framed on the page
+// shown, wherever the calendar's arrows, month menu or keys moved it, into
+// another year too; the day is what the database holds after Ctrl+S.
+TEST_F(LabEditorResults, EnterInTheCalendarTakesTheDayFramedOnThePageShown)
+{
+    auto editor = openSample(QStringLiteral("7_1"));
+    test::ShowActive(*editor);
+    editor->PageControl->setCurrentWidget(editor->TrackingSheet);
+    enum class Move { Back, On, Menu, BackThenLeft };
+    const struct {
+        const char* what;
+        QDate start;
+        Move move;
+        int times;  // arrow clicks, or the month chosen from the menu
+        QDate taken;
+    } cases[] = {
+        {"two months back with the arrow", {2026, 12, 15}, Move::Back, 2, {2026, 10, 15}},
+        {"a month from the month menu", {2026, 12, 15}, Move::Menu, 3, {2026, 3, 15}},
+        {"on into the next year with the arrow", {2026, 12, 15}, Move::On, 1, {2027, 1, 15}},
+        {"back across a year from a month's last day", {2027, 1, 31}, Move::Back, 2, {2026, 11, 30}},
+        {"a key after the arrow", {2026, 12, 15}, Move::BackThenLeft, 1, {2026, 11, 14}},
+    };
+    const QModelIndex cell = editor->TrackingModel->index(kDateAnalysisReceivedRow, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor->TrackingModel->setValue(kDateAnalysisReceivedRow, DayNumberFromDate(c.start));
+        QCalendarWidget* calendar = OpenCalendar(*editor->TrackingGrid, kDateAnalysisReceivedRow);
+        ASSERT_NE(calendar, nullptr);
+        auto* days = calendar->findChild<QTableView*>();
+        ASSERT_NE(days, nullptr);
+        if (c.move == Move::Menu) {
+            auto* monthButton = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+            ASSERT_NE(monthButton, nullptr);
+            // The menu runs its own loop while it is open: its item is
+            // clicked from there.
+            QTimer::singleShot(0, [&c] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                ASSERT_NE(menu, nullptr);
+                QAction* month = menu->actions().value(c.times - 1);
+                ASSERT_NE(month, nullptr);
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(month).center());
+            });
+            QTest::mouseClick(monthButton, Qt::LeftButton);
+        } else {
+            auto* arrow = calendar->findChild<QToolButton*>(
+                c.move == Move::On ? QStringLiteral("qt_calendar_nextmonth") : QStringLiteral("qt_calendar_prevmonth"));
+            ASSERT_NE(arrow, nullptr);
+            for (int i = 0; i < c.times; ++i)
+                QTest::mouseClick(arrow, Qt::LeftButton);
+            if (c.move == Move::BackThenLeft)
+                QTest::keyClick(days, Qt::Key_Left);
+        }
+        EXPECT_EQ(FramedDay(*calendar), c.taken);
+        QTest::keyClick(days, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        EXPECT_EQ(editor->TrackingModel->text(kDateAnalysisReceivedRow), ShortDateText(c.taken));
+        EXPECT_EQ(editor->TrackingGrid->indexWidget(cell), nullptr) << "the editor is still open";
+        EXPECT_EQ(editor->TrackingGrid->currentIndex(), editor->TrackingModel->index(kDateStoredRow, 0));
+        // Without a window manager no window is active once the calendar
+        // has closed.
+        test::Settle();
+        test::ShowActive(*editor);
+        editor->TrackingGrid->setFocus();
+        test::PressKey(Qt::Key_S, Qt::ControlModifier);
+        test::Settle();
+        ASSERT_TRUE(editor->Saved);
+        EXPECT_EQ(DateFromDayNumber(stored(QStringLiteral("7_1")).Tracking.DateAnalysisReceived), c.taken);
+    }
+}
+
+// A date typed with F2 in the form the cell shows dates (the locale's short
+// date format with a four-digit year) is read as that date, in another year
+// too; a text that reads as no date is refused where it stands, the cell
+// keeps its date and the editor the typing, and nothing else is stored.
+TEST_F(LabEditorResults, ADateTypedAsTheCellShowsItIsReadAsThatDateOrRefused)
+{
+    auto editor = openSample(QStringLiteral("7_1"));
+    test::ShowActive(*editor);
+    editor->PageControl->setCurrentWidget(editor->TrackingSheet);
+    const QLocale c = QLocale::c();
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const struct {
+        const QLocale& locale;
+        const char* typed;
+        QDate read;           // invalid: refused
+        const char* example;  // the refusal's form
+    } cases[] = {
+        {c, "12 Apr 2024", {2024, 4, 12}, nullptr},     {c, "3 Jan 2031", {2031, 1, 3}, nullptr},
+        {c, "12 Aprl 2024", {}, "31 Dec 2024"},         {c, "31 Feb 2024", {}, "31 Dec 2024"},
+        {c, "12/04/2024", {}, "31 Dec 2024"},           {english, "4/12/2024", {2024, 4, 12}, nullptr},
+        {english, "4/12/24", {}, "12/31/2024"},         {english, "12 Apr 2024", {}, "12/31/2024"},
+        {german, "12.04.2024", {2024, 4, 12}, nullptr}, {german, "12/04/2024", {}, "31.12.2024"},
+    };
+    const QDate earlier(2026, 12, 15);
+    const QModelIndex cell = editor->TrackingModel->index(kDateAnalysisReceivedRow, 0);
+    for (const auto& t : cases) {
+        const QString typed = QString::fromLatin1(t.typed);
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(t.locale.name(), typed).toStdString());
+        QLocale::setDefault(t.locale);
+        const double storedBefore = stored(QStringLiteral("7_1")).Tracking.DateAnalysisReceived;
+        editor->TrackingModel->setValue(kDateAnalysisReceivedRow, DayNumberFromDate(earlier));
+        if (editor->TrackingGrid->currentIndex() != cell)
+            test::ClickCell(*editor->TrackingGrid, kDateAnalysisReceivedRow, 0);
+        editor->TrackingGrid->setFocus();
+        test::PressKey(Qt::Key_F2);
+        auto* dateEdit = qobject_cast<DateCellEdit*>(QApplication::focusWidget());
+        ASSERT_NE(dateEdit, nullptr);
+        EXPECT_EQ(dateEdit->selectedText(), ShortDateText(earlier));
+        prompts.clear();
+        test::TypeText(typed);
+        test::PressKey(Qt::Key_Return);
+        test::Settle();
+        if (t.read.isValid()) {
+            EXPECT_TRUE(prompts.requests().empty());
+            EXPECT_EQ(editor->TrackingModel->text(kDateAnalysisReceivedRow), ShortDateText(t.read));
+            EXPECT_EQ(editor->TrackingGrid->indexWidget(cell), nullptr) << "the editor is still open";
+        } else {
+            ASSERT_EQ(prompts.requests().size(), 1u);
+            EXPECT_EQ(prompts.requests()[0].text,
+                      QStringLiteral("'%1' is not a valid date. Write dates like %2.").arg(typed, t.example));
+            EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Invalid Date"));
+            EXPECT_EQ(editor->TrackingModel->text(kDateAnalysisReceivedRow), ShortDateText(earlier));
+            ASSERT_EQ(editor->TrackingGrid->indexWidget(cell), dateEdit) << "the editor closed";
+            EXPECT_EQ(dateEdit->text(), typed);
+        }
+        // Ctrl+S stores the date read; on a refused text it refuses again
+        // and stores nothing.
+        test::PressKey(Qt::Key_S, Qt::ControlModifier);
+        test::Settle();
+        const double storedDay = stored(QStringLiteral("7_1")).Tracking.DateAnalysisReceived;
+        if (t.read.isValid()) {
+            ASSERT_TRUE(editor->Saved);
+            EXPECT_EQ(DateFromDayNumber(storedDay), t.read);
+        } else {
+            EXPECT_EQ(prompts.requests().size(), 2u);
+            EXPECT_FALSE(editor->Saved);
+            EXPECT_EQ(storedDay, storedBefore);
+            test::PressKey(Qt::Key_Escape);
+            test::Settle();
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "LabEditorFixture.h"
 
 #include "lab/CaptionGridModel.h"
+#include "lab/DateCellEdit.h"
 #include "lab/EditorGridView.h"
 #include "lab/GridComboBox.h"
 #include "lab/InfoRows.h"
@@ -15,7 +16,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,11 +35,10 @@ protected:
     // from the first of a month) and gives the new date.
     QDate changeDay(TORVOLabForm& editor, int row)
     {
-        auto* dateEdit = qobject_cast<QDateEdit*>(test::OpenCellEditor(*editor.TrackingGrid, row, 0));
+        auto* dateEdit = qobject_cast<DateCellEdit*>(test::OpenCellEditor(*editor.TrackingGrid, row, 0));
         EXPECT_NE(dateEdit, nullptr) << "row " << row;
         if (!dateEdit)
             return {};
-        dateEdit->setCurrentSection(QDateTimeEdit::DaySection);
         test::PressKey(dateEdit->date().day() > 1 ? Qt::Key_Down : Qt::Key_Up);
         const QDate chosen = dateEdit->date();
         test::PressKey(Qt::Key_Return);

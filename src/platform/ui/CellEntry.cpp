@@ -1,0 +1,126 @@
+#include "platform/ui/CellEntry.h"
+
+#include "platform/NumberText.h"
+#include "platform/Prompt.h"
+#include "platform/ui/GridStyle.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace orvo {
+
+namespace {
+
+// Set on a line edit while its refusal is shown.
+const char* const kRefusing = "orvoRefusing";
+
+bool IsLeavingKey(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // Alt+Down opens a cell's drop-down rather than leaving the cell.
+        return !(event.modifiers() & ~Qt::KeypadModifier);
+    default:
+        return IsPlainEnter(event);
+    }
+}
+
+const CellEntryValidator* EntryValidatorOf(const QLineEdit& edit)
+{
+    return qobject_cast<const CellEntryValidator*>(edit.validator());
+}
+
+}  // namespace
+
+QValidator::State CellEntryValidator::validate(QString& input, int&) const
+{
+    return takes(input) ? Acceptable : Intermediate;
+}
+
+NumberValidator::NumberValidator(bool wholeNumber, QObject* parent)
+    : CellEntryValidator(parent)
+    , m_whole(wholeNumber)
+{
+}
+
+bool NumberValidator::takes(const QString& text) const
+{
+    if (text.trimmed().isEmpty())
+        return true;
+    bool ok = false;
+    if (m_whole)
+        ReadInteger(text, &ok);
+    else
+        ReadNumber(text, &ok);
+    return ok;
+}
+
+QString NumberValidator::refusal(const QString& text) const
+{
+    return NumberRefusal(text, m_whole);
+}
+
+QString NumberValidator::refusalCaption() const
+{
+    return QStringLiteral("Invalid Number");
+}
+
+QString NumberExample(const QLocale& locale)
+{
+    return ScreenNumberText(0.4, locale);
+}
+
+QString NumberRefusal(const QString& text, bool wholeNumber, const QLocale& locale)
+{
+    if (wholeNumber)
+        return QStringLiteral(
+                   "'%1' is not a valid whole number. Write whole numbers like 1500, without thousands "
+                   "separators.")
+            .arg(text);
+    return QStringLiteral("'%1' is not a valid number. Write numbers like %2 or 1500, without thousands separators.")
+        .arg(text, NumberExample(locale));
+}
+
+QLineEdit* NewCellEntryEdit(QWidget* parent, CellEntryValidator* validator)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setFrame(false);
+    validator->setParent(edit);
+    edit->setValidator(validator);
+    return edit;
+}
+
+bool RefuseUnreadEntry(QObject* editor, QEvent* event)
+{
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    if (!edit)
+        return false;
+    if (event->type() == QEvent::FocusOut)
+        return edit->property(kRefusing).toBool();
+    if (event->type() != QEvent::KeyPress || !IsLeavingKey(*static_cast<QKeyEvent*>(event)))
+        return false;
+    return !EntryReads(edit);
+}
+
+bool EntryReads(QWidget* editor)
+{
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    const CellEntryValidator* validator = edit ? EntryValidatorOf(*edit) : nullptr;
+    if (!validator || validator->takes(edit->text()))
+        return true;
+    const QPointer<QLineEdit> guard(edit);
+    edit->setProperty(kRefusing, true);
+    ShowMessage(validator->refusal(edit->text()), validator->refusalCaption(), PromptIcon::Warning);
+    if (guard) {
+        guard->setProperty(kRefusing, false);
+        guard->setFocus(Qt::OtherFocusReason);
+    }
+    return false;
+}
+
+}  // namespace orvo
