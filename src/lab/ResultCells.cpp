@@ -43,7 +43,8 @@ QString DefaultUnits(const QString& matrix)
 std::optional<ConcentrationEntry> ReadConcentrationEntry(const QString& entry, const QString& nonDetect,
                                                          const QLocale& locale)
 {
-    if (entry.isEmpty())
+    // Blanks alone read as an empty cell, as they do in the other number cells.
+    if (entry.trimmed().isEmpty())
         return ConcentrationEntry{};
     if (entry == nonDetect)
         return ConcentrationEntry{ConcentrationKind::NonDetect, std::nullopt};

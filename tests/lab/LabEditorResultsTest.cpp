@@ -141,7 +141,7 @@ TEST_F(LabEditorResults, ATypedNumberIsReadInTheLocaleOrRefusedWhereItStands)
         {english, "0,4", nullptr},    {english, "1,000", nullptr},  {english, "1.000,5", nullptr},
         {english, "0.4", "0.4"},      {english, "1000", "1000"},    {english, "<0,4", nullptr, true},
         {german, "0,4", "0,4"},       {german, "0.4", "0,4"},       {german, "1,000", "1"},
-        {german, "1.000,5", nullptr}, {german, "<0,4", "ND", true},
+        {german, "1.000,5", nullptr}, {german, "<0,4", "ND", true}, {english, "  ", ""},
     };
     const QString concentrationRefusal = QStringLiteral(
         "'%1' is not a valid concentration. Write a number like %2 or 1500 (no thousands separators), or <%2 for a "
