@@ -1,5 +1,8 @@
 #include "lists/TypesList.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 
 namespace orvo {
@@ -36,6 +39,34 @@ int TypeNameInsertPosition(const QStringList& sortedLines, const QString& text)
 {
     return static_cast<int>(std::upper_bound(sortedLines.begin(), sortedLines.end(), text, TypeNameLess)
                             - sortedLines.begin());
+}
+
+TypeNameChanges ChangedTypeNames(const std::vector<QString>& filled, const std::vector<TypeLine>& lines)
+{
+    QSet<QString> shown;
+    QSet<QString> kept;
+    QHash<QString, QString> firstText;  // by origin
+    for (const TypeLine& line : lines) {
+        shown.insert(line.Text);
+        if (!line.Origin)
+            continue;
+        if (line.Text == *line.Origin)
+            kept.insert(line.Text);
+        if (!firstText.contains(*line.Origin))
+            firstText.insert(*line.Origin, line.Text);
+    }
+    TypeNameChanges changes;
+    QSet<QString> seen;
+    for (const QString& name : filled) {
+        if (seen.contains(name) || kept.contains(name))
+            continue;
+        seen.insert(name);
+        if (const auto renamed = firstText.constFind(name); renamed != firstText.constEnd())
+            changes.Renamed.push_back({name, *renamed});
+        else if (!shown.contains(name))
+            changes.Removed << name;
+    }
+    return changes;
 }
 
 }  // namespace orvo
