@@ -69,4 +69,24 @@ TypeNameChanges ChangedTypeNames(const std::vector<QString>& filled, const std::
     return changes;
 }
 
+QString GroupRemovalRefusal(const QStringList& removed, const TParameters& parameters)
+{
+    QHash<QString, int> usersOf;
+    for (const SParameters& parameter : parameters)
+        ++usersOf[parameter.Group];
+    QStringList sentences;
+    for (const QString& group : removed) {
+        const int users = usersOf.value(group);
+        if (users == 0)
+            continue;
+        sentences << QStringLiteral(
+                         "The parameter group \"%1\" cannot be removed: %2 %3 it. Move %4 to another "
+                         "group first.")
+                         .arg(group, QString::number(users),
+                              users == 1 ? QStringLiteral("parameter uses") : QStringLiteral("parameters use"),
+                              users == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+    }
+    return sentences.join(QLatin1Char('\n'));
+}
+
 }  // namespace orvo

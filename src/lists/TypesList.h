@@ -54,4 +54,8 @@ struct TypeNameChanges {
 };
 TypeNameChanges ChangedTypeNames(const std::vector<QString>& filled, const std::vector<TypeLine>& lines);
 
+// Why the parameter groups cannot lose these names: a sentence for each that
+// parameters still name, saying how many; empty when none is in use.
+QString GroupRemovalRefusal(const QStringList& removed, const TParameters& parameters);
+
 }  // namespace orvo

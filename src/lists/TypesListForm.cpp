@@ -1,6 +1,7 @@
 #include "lists/TypesListForm.h"
 
 #include "data/LabResult.h"
+#include "platform/Prompt.h"
 #include "platform/ui/GridStyle.h"
 #include "platform/ui/GuardedConnect.h"
 
@@ -125,6 +126,11 @@ void TORVOTypesListForm::RemoveBtnClick()
     const QList<QListWidgetItem*> selected = ListBox->selectedItems();
     if (selected.isEmpty())
         return;
+    // A group that parameters use stays, with its line.
+    std::vector<TypeLine> rest = typeLines();
+    rest.erase(rest.begin() + ListBox->row(selected.first()));
+    if (!groupsMayChange(rest))
+        return;
     const QSignalBlocker blocker(ListBox);
     delete ListBox->takeItem(ListBox->row(selected.first()));
 }
@@ -134,9 +140,12 @@ void TORVOTypesListForm::OkBtnClick()
     const TypesListKind* kind = TypesListKindFor(ListType);
     ORVOLists* target = lists();
     if (EditMode && kind && target) {
+        const std::vector<TypeLine> edited = typeLines();
+        if (!groupsMayChange(edited))
+            return;
         // A renamed parameter group takes its parameters and the analyses
         // of it along, so that none of them is left under a name no group has.
-        const GroupRenames renames = ListType == kParameterGroupsList ? ChangedTypeNames(m_filled, typeLines()).Renamed
+        const GroupRenames renames = ListType == kParameterGroupsList ? ChangedTypeNames(m_filled, edited).Renamed
                                                                       : GroupRenames();
         // Sorting again covers a line renamed just before OK, whose move to
         // its place may still be pending.
@@ -156,6 +165,17 @@ void TORVOTypesListForm::OkBtnClick()
             LabResults->RenameSelections(renames);
     }
     accept();
+}
+
+bool TORVOTypesListForm::groupsMayChange(const std::vector<TypeLine>& lines)
+{
+    if (ListType != kParameterGroupsList || !lists())
+        return true;
+    const QString refusal = GroupRemovalRefusal(ChangedTypeNames(m_filled, lines).Removed, lists()->Parameters);
+    if (refusal.isEmpty())
+        return true;
+    ShowMessage(refusal, windowTitle(), PromptIcon::Warning);
+    return false;
 }
 
 void TORVOTypesListForm::resort()

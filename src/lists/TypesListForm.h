@@ -54,6 +54,9 @@ private:
     QListWidgetItem* newLine(const QString& text);
     // Puts the lines back in order after one was renamed.
     void resort();
+    // For the parameter groups: whether these lines may be saved, which they
+    // may not when a group that parameters use would be gone (said so).
+    bool groupsMayChange(const std::vector<TypeLine>& lines);
 
     // The list as it was filled in.
     std::vector<QString> m_filled;

@@ -62,7 +62,7 @@ protected:
 
     // The parameter groups of a small laboratory with their parameters and
     // one stored analysis of each group, the group editor open over them.
-    void openGroups()
+    void openGroups(const std::vector<QString>& groups = {"General", "Metals"})
     {
         lists.Parameters = {{1, {}, "Arsenic", {}, {}, "Metals", 1, 0},
                             {2, {}, "Conductivity", {}, {}, "General", 1, 0},
@@ -72,7 +72,7 @@ protected:
             const QString key = QStringLiteral("7_%1").arg(catalogue.Count() + 1);
             ASSERT_TRUE(catalogue.Add(test::AnalysisBuilder(key, "R-" + key).Analysed(group))->SaveLab());
         }
-        open(kCases[3], {"General", "Metals"});
+        open(kCases[3], groups);
         form->LabResults = &catalogue;
         form->show();
         form->activateWindow();
@@ -345,4 +345,60 @@ TEST_F(TypesListFormTest, GroupsThatSwapTheirNamesSwapTheirParametersAndAnalyses
     form->OkBtnClick();
     EXPECT_EQ(selections(), (std::vector<QStringList>{{"7_1", "General"}, {"7_2", "Metals"}}));
     EXPECT_EQ(lists.Parameters[1].Group, QStringLiteral("Metals"));
+}
+
+// A group that parameters use is not removed: Remove says how many use it
+// and keeps its line, and Ok refuses a list in which no line shows it any
+// more, saving nothing. A group that no parameter uses goes.
+TEST_F(TypesListFormTest, AGroupThatParametersUseIsNotRemoved)
+{
+    ASSERT_NO_FATAL_FAILURE(openGroups({"General", "Metals", "Organics"}));
+    const struct {
+        const char* group;
+        const char* message;
+    } refused[] = {
+        {"Metals",
+         "The parameter group \"Metals\" cannot be removed: 2 parameters use it. Move them to another group "
+         "first."},
+        {"General",
+         "The parameter group \"General\" cannot be removed: 1 parameter uses it. Move it to another "
+         "group first."},
+    };
+    for (const auto& c : refused) {
+        prompts.clear();
+        select(int(form->lines().indexOf(QLatin1String(c.group))));
+        QTest::mouseClick(form->RemoveBtn, Qt::LeftButton);
+        ASSERT_EQ(prompts.requests().size(), 1u) << c.group;
+        EXPECT_EQ(prompts.requests()[0].text, QLatin1String(c.message));
+        EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Parameter Groups"));
+        EXPECT_EQ(prompts.requests()[0].icon, PromptIcon::Warning);
+        EXPECT_EQ(form->lines(), (QStringList{"General", "Metals", "Organics"}));
+    }
+    prompts.clear();
+    select(2);
+    QTest::mouseClick(form->RemoveBtn, Qt::LeftButton);
+    EXPECT_TRUE(prompts.requests().empty());
+    EXPECT_EQ(form->lines(), (QStringList{"General", "Metals"}));
+
+    // A new line takes the name, so the old line may go; then the new line
+    // is renamed, and no line shows the name any more.
+    form->AddBtnClick();
+    QListWidgetItem* added = box().currentItem();
+    added->setText(QStringLiteral("Metals"));
+    QCoreApplication::processEvents();
+    for (int row = 0; row < box().count(); ++row) {
+        if (box().item(row) != added && box().item(row)->text() == QLatin1String("Metals"))
+            select(row);
+    }
+    QTest::mouseClick(form->RemoveBtn, Qt::LeftButton);
+    EXPECT_TRUE(prompts.requests().empty());
+    added->setText(QStringLiteral("Metalloids"));
+    QTest::mouseClick(form->OkBtn, Qt::LeftButton);
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_EQ(prompts.requests()[0].text, QLatin1String(refused[0].message));
+    EXPECT_EQ(form->result(), 0);
+    EXPECT_EQ(table(), (std::vector<QStringList>{{"1", "General"}, {"2", "Metals"}, {"3", "Organics"}}));
+    EXPECT_EQ(parameterGroups(),
+              (std::vector<QStringList>{{"Arsenic", "Metals"}, {"Conductivity", "General"}, {"Lead", "Metals"}}));
+    EXPECT_EQ(selections(), (std::vector<QStringList>{{"7_1", "Metals"}, {"7_2", "General"}}));
 }
