@@ -542,9 +542,10 @@ LabContext TMainForm::labContext()
 
 void TMainForm::OpenTypesList(int listType)
 {
-    RunListEditor<TORVOTypesListForm>(this, Lists, this, [listType](TORVOTypesListForm& editor) {
+    RunListEditor<TORVOTypesListForm>(this, Lists, this, [this, listType](TORVOTypesListForm& editor) {
         editor.ListType = listType;
         editor.EditMode = true;
+        editor.LabResults = LabResults;
     });
 }
 

@@ -375,4 +375,16 @@ void LabResultList::Clear()
     m_LabResults.clear();
 }
 
+void LabResultList::RenameSelections(const GroupRenames& renames)
+{
+    if (renames.empty())
+        return;
+    for (const std::unique_ptr<LabResult>& entry : m_LabResults) {
+        if (const QString* renamed = RenamedGroup(renames, entry->Parameters)) {
+            entry->Parameters = *renamed;
+            entry->SetParameters(*renamed);
+        }
+    }
+}
+
 }  // namespace orvo

@@ -5,6 +5,7 @@
 
 #include "data/DataContext.h"
 #include "data/LabData.h"
+#include "data/ListRecords.h"
 
 #include <QString>
 
@@ -115,6 +116,9 @@ public:
     bool Remove(const QString& key);
     void Clear();
     bool IsLoaded() const { return m_Loaded; }
+    // The analyses whose parameter selection is a renamed group's old name
+    // take its new name, as the group list's save gave them in the database.
+    void RenameSelections(const GroupRenames& renames);
 
 private:
     DataContext* m_context = nullptr;

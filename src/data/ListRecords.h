@@ -182,4 +182,25 @@ using TLabResultDescriptors = std::vector<SLabResultDescriptors>;
 using TAnalysisMethods = std::vector<SMethod>;
 using TContainers = std::vector<SContainers>;
 
+// A parameter group that an edit of the group list gave a new name. The
+// parameters and the stored analyses that name the group follow it.
+struct GroupRename {
+    QString From;
+    QString To;
+
+    bool operator==(const GroupRename&) const = default;
+};
+using GroupRenames = std::vector<GroupRename>;
+
+// The new name of a group, or nullptr when it was not renamed. Each old name
+// is renamed once, so that two groups may swap their names.
+inline const QString* RenamedGroup(const GroupRenames& renames, const QString& group)
+{
+    for (const GroupRename& rename : renames) {
+        if (rename.From == group)
+            return &rename.To;
+    }
+    return nullptr;
+}
+
 }  // namespace orvo

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace orvo {
 
@@ -577,24 +579,34 @@ ORVOLists::RaiseFailures::~RaiseFailures()
 
 bool ORVOLists::SaveTogether(std::initializer_list<Saver> savers)
 {
+    return saveAsUnit(QString(), QStringLiteral("ORVOLists::SaveTogether()"), [&] {
+        for (Saver save : savers) {
+            if (!(this->*save)())
+                return false;
+        }
+        return true;
+    });
+}
+
+bool ORVOLists::saveAsUnit(const QString& table, const QString& method, const std::function<bool()>& work)
+{
     Q_ASSERT_X(m_context && m_context->db, "ORVOLists", "Table !=NULL");
     if (!m_context || !m_context->db)
         return false;
     SaveFailure failure;
+    bool committed = false;
     {
         SaveFailure* outer = m_pendingFailure;
         m_pendingFailure = &failure;
         try {
             Transaction tx(*m_context->db);
-            bool saved = true;
-            for (Saver save : savers)
-                if (!(saved = (this->*save)()))
-                    break;
-            if (saved)
+            if (work()) {
                 tx.commit();
+                committed = true;
+            }
         } catch (const std::exception& e) {
             if (!failure.failed)
-                failure = {QString(), QStringLiteral("ORVOLists::SaveTogether()"), QString::fromUtf8(e.what()), true};
+                failure = {table, method, QString::fromUtf8(e.what()), true};
         }
         m_pendingFailure = outer;
     }
@@ -605,7 +617,42 @@ bool ORVOLists::SaveTogether(std::initializer_list<Saver> savers)
         else
             reportFailure(failure.table, failure.method, failure.message);
     }
-    return !failure.failed;
+    return committed && !failure.failed;
+}
+
+bool ORVOLists::SaveParameterGroupsWithRenames(const GroupRenames& renames)
+{
+    TParameters before = Parameters;
+    for (SParameters& parameter : Parameters) {
+        if (const QString* renamed = RenamedGroup(renames, parameter.Group))
+            parameter.Group = *renamed;
+    }
+    const bool saved = saveAsUnit(QLatin1String(Tables::Lab), QStringLiteral("ORVOLists::SaveParameterGroups()"), [&] {
+        if (!SaveParameterGroups() || !SaveParameters())
+            return false;
+        // Every analysis to change is found before any is changed: with two
+        // groups swapping names, one renamed once must not be renamed back.
+        Database& db = *m_context->db;
+        std::vector<std::pair<qint64, QString>> changes;
+        Statement find = db.prepare(
+            QStringLiteral("SELECT rowid FROM %1 WHERE \"Parameters\" = ?").arg(Quoted(Tables::Lab)));
+        for (const GroupRename& rename : renames) {
+            find.reset();
+            find.bind(1, rename.From);
+            while (find.step())
+                changes.emplace_back(find.integer64(0), rename.To);
+        }
+        Statement update = db.prepare(
+            QStringLiteral("UPDATE %1 SET \"Parameters\" = ? WHERE rowid = ?").arg(Quoted(Tables::Lab)));
+        for (const auto& [rowid, to] : changes) {
+            update.reset();
+            update.bindAll(to, rowid).run();
+        }
+        return true;
+    });
+    if (!saved)
+        Parameters = std::move(before);
+    return saved;
 }
 
 }  // namespace orvo

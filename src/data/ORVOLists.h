@@ -96,6 +96,13 @@ public:
     using Saver = bool (ORVOLists::*)();
     bool SaveTogether(std::initializer_list<Saver> savers);
 
+    // Saves the parameter groups and carries each rename, in the same
+    // transaction, to the parameters of the old name and to the stored
+    // analyses whose parameter selection is the old name. On a failure the
+    // tables and the parameters in memory stay as they were (the caller puts
+    // its group list back).
+    bool SaveParameterGroupsWithRenames(const GroupRenames& renames);
+
     // Empties the 12 tables that the predefined lists fill, all or nothing;
     // failures reach the caller. The lists in memory are not touched.
     void ClearPredefinedListTables();
@@ -127,6 +134,9 @@ private:
     SaveFailure* m_pendingFailure = nullptr;
     std::function<void(const char* table, const QString& message)> failureReport();
     void reportFailure(const QString& table, const QString& method, const QString& message);
+    // Runs work as one unit, as SaveTogether runs its savers; an exception
+    // of the work itself is told as the table's and method's.
+    bool saveAsUnit(const QString& table, const QString& method, const std::function<bool()>& work);
 };
 
 }  // namespace orvo

@@ -61,6 +61,12 @@ struct ResultRow {
     // changed them.
     QAQCValues QAQC;
     bool QAQCEdited = false;
+    // Somebody typed the row's concentration.
+    bool ConcentrationEdited = false;
+    // The row of a stored result that no row of the selection shows (its
+    // group is unknown, or its parameter is in another group). Its result
+    // goes back as it is unless its concentration was typed.
+    bool Unlisted = false;
 
     bool operator==(const ResultRow&) const = default;
 };

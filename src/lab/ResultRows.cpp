@@ -126,45 +126,57 @@ std::vector<ResultRow> BuildResultRows(const ORVOLists& lists, const TLabData& d
             if (k >= 0 || !options.ShowAnalysed)
                 addRow(parameter.Parameter, parameter.CASRegistryNumber, parameter.ParameterID, k);
         }
-        return rows;
-    }
-
-    if (selection.isEmpty()) {
-        // Each result's CAS number from the last parameter of its ID (or,
-        // without one, of its name), found in one pass over the list.
-        QHash<int, QString> casByID;
-        QHash<QString, QString> casByName;
-        for (const SParameters& parameter : lists.Parameters) {
-            casByID.insert(parameter.ParameterID, parameter.CASRegistryNumber);
-            casByName.insert(parameter.Parameter, parameter.CASRegistryNumber);
-        }
-        for (size_t k = 0; k < data.Results.size(); ++k) {
-            const SParameterResult& result = data.Results[k];
-            const QString casNumber = result.ParameterID != 0      ? casByID.value(result.ParameterID)
-                                      : result.Parameter.isEmpty() ? QString()
-                                                                   : casByName.value(result.Parameter);
-            addRow(result.Parameter, casNumber, result.ParameterID, static_cast<int>(k));
-        }
-        return rows;
-    }
-
-    PickedParameter single;
-    if (selection == QLatin1String(kIndividualParameter)) {
-        single = options.Picked;
-    } else {
-        single.Parameter = selection;
-        for (const SParameters& parameter : lists.Parameters) {
-            if (parameter.Parameter == selection) {
-                single.ParameterID = parameter.ParameterID;
-                single.CASRegistryNumber = parameter.CASRegistryNumber;
+    } else if (!selection.isEmpty()) {
+        PickedParameter single;
+        bool listed = true;
+        if (selection == QLatin1String(kIndividualParameter)) {
+            single = options.Picked;
+        } else {
+            single.Parameter = selection;
+            listed = false;
+            for (const SParameters& parameter : lists.Parameters) {
+                if (parameter.Parameter == selection) {
+                    single.ParameterID = parameter.ParameterID;
+                    single.CASRegistryNumber = parameter.CASRegistryNumber;
+                    listed = true;
+                }
             }
         }
+        const int k = single.Parameter.isEmpty() ? -1 : results.find(single.ParameterID, single.Parameter);
+        // No parameter chosen, a cancelled pick, or a name that neither the
+        // list nor a result knows (a group no longer in the list): no row.
+        if (!single.Parameter.isEmpty() && (listed || k >= 0))
+            addRow(single.Parameter, single.CASRegistryNumber, single.ParameterID, k);
     }
-    // No parameter chosen, or the pick was cancelled: nothing to show.
-    if (single.Parameter.isEmpty())
+
+    // No stored result is hidden: those without a row of the selection (an
+    // empty or unknown selection, a parameter in another group, a second
+    // result of one parameter) follow in rows of their own, in their order.
+    std::vector<bool> shown(data.Results.size(), false);
+    for (const ResultRow& row : rows) {
+        if (row.ResultIndex >= 0)
+            shown[static_cast<size_t>(row.ResultIndex)] = true;
+    }
+    if (std::find(shown.begin(), shown.end(), false) == shown.end())
         return rows;
-    addRow(single.Parameter, single.CASRegistryNumber, single.ParameterID,
-           results.find(single.ParameterID, single.Parameter));
+    // Each result's CAS number from the last parameter of its ID (or,
+    // without one, of its name), found in one pass over the list.
+    QHash<int, QString> casByID;
+    QHash<QString, QString> casByName;
+    for (const SParameters& parameter : lists.Parameters) {
+        casByID.insert(parameter.ParameterID, parameter.CASRegistryNumber);
+        casByName.insert(parameter.Parameter, parameter.CASRegistryNumber);
+    }
+    for (size_t k = 0; k < data.Results.size(); ++k) {
+        if (shown[k])
+            continue;
+        const SParameterResult& result = data.Results[k];
+        const QString casNumber = result.ParameterID != 0      ? casByID.value(result.ParameterID)
+                                  : result.Parameter.isEmpty() ? QString()
+                                                               : casByName.value(result.Parameter);
+        addRow(result.Parameter, casNumber, result.ParameterID, static_cast<int>(k));
+        rows.back().Unlisted = true;
+    }
     return rows;
 }
 
@@ -183,7 +195,7 @@ void StoreResultRows(const std::vector<ResultRow>& rows, bool gridEnabled, const
     ResultFinder results(data.Results);
     for (const ResultRow& row : rows) {
         int k = results.find(row);
-        if (row.Kind == ConcentrationKind::Empty) {
+        if (row.Kind == ConcentrationKind::Empty || (row.Unlisted && !row.ConcentrationEdited)) {
             if (k >= 0 && row.QAQCEdited)
                 ApplyQAQC(row.QAQC, data.Results[static_cast<size_t>(k)]);
             continue;

@@ -62,9 +62,10 @@ struct ResultGridOptions {
 // parameter of the list (in list order) that has a result, and also those
 // without one unless ShowAnalysed is set; for a parameter's name or a picked
 // parameter one row; for an empty selection (an analysis stored without one)
-// one row per result, in their order, so that none is hidden. Empty when no
-// row was made, also for a cancelled pick: the grid is then disabled and
-// shows PlaceholderRow.
+// or a name that no parameter or result has (an unknown group) none. After
+// them, so that none is hidden, one Unlisted row for each result that no row
+// shows, in their order. Empty when no row was made, also for a cancelled
+// pick: the grid is then disabled and shows PlaceholderRow.
 std::vector<ResultRow> BuildResultRows(const ORVOLists& lists, const TLabData& data, const ResultGridOptions& options);
 
 // The one row of a disabled grid.
@@ -72,9 +73,10 @@ ResultRow PlaceholderRow(const QString& matrix);
 
 // Copies the rows back into the analysis: Parameters takes the selection's
 // text; each row with a concentration updates its result (or appends one,
-// which takes the row's QA/QC values too); a row without a concentration
-// only gives changed QA/QC values to an existing result. No result is ever
-// removed, and a disabled grid leaves the results as they are.
+// which takes the row's QA/QC values too); a row without a concentration, or
+// an Unlisted one whose concentration nobody typed, only gives changed QA/QC
+// values to an existing result. No result is ever removed, and a disabled
+// grid leaves the results as they are.
 void StoreResultRows(const std::vector<ResultRow>& rows, bool gridEnabled, const QString& selection, TLabData& data);
 
 }  // namespace orvo

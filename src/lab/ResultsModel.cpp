@@ -111,6 +111,7 @@ bool ResultsModel::setData(const QModelIndex& index, const QVariant& value, int 
         return true;
     row.Kind = entry->Kind;
     row.Concentration = concentration;
+    row.ConcentrationEdited = true;
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kResultColumnCount - 1));
     emit concentrationEdited(index.row());
     return true;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace orvo {
@@ -35,5 +36,26 @@ QStringList SortedTypeNames(const std::vector<QString>& names);
 // Where a new line goes among sorted lines: after every line that does not
 // sort after it.
 int TypeNameInsertPosition(const QStringList& sortedLines, const QString& text);
+
+// One line of the list box: its text now, and the name it was filled with
+// (none for a line added since).
+struct TypeLine {
+    QString Text;
+    std::optional<QString> Origin;
+};
+
+// What an edit of the list did to the names it was filled with. A name kept
+// by one of its lines is unchanged; one whose lines all show another text is
+// renamed to the text of the first of them; one without a line left is
+// removed, unless another line shows it.
+struct TypeNameChanges {
+    GroupRenames Renamed;
+    QStringList Removed;
+};
+TypeNameChanges ChangedTypeNames(const std::vector<QString>& filled, const std::vector<TypeLine>& lines);
+
+// Why the parameter groups cannot lose these names: a sentence for each that
+// parameters still name, saying how many; empty when none is in use.
+QString GroupRemovalRefusal(const QStringList& removed, const TParameters& parameters);
 
 }  // namespace orvo

@@ -1,6 +1,7 @@
 #include "lists/TypesListForm.h"
 
-#include "lists/TypesList.h"
+#include "data/LabResult.h"
+#include "platform/Prompt.h"
 #include "platform/ui/GridStyle.h"
 #include "platform/ui/GuardedConnect.h"
 
@@ -12,6 +13,14 @@
 #include <vector>
 
 namespace orvo {
+
+namespace {
+
+// Where a line keeps the name it was filled with, so that an edit of it in
+// place is known as a rename of that name.
+constexpr int kOriginRole = Qt::UserRole;
+
+}  // namespace
 
 TORVOTypesListForm* ORVOTypesListForm = nullptr;
 
@@ -59,6 +68,17 @@ QStringList TORVOTypesListForm::lines() const
     return texts;
 }
 
+std::vector<TypeLine> TORVOTypesListForm::typeLines() const
+{
+    std::vector<TypeLine> all;
+    for (int row = 0; row < ListBox->count(); ++row) {
+        const QListWidgetItem* item = ListBox->item(row);
+        const QVariant origin = item->data(kOriginRole);
+        all.push_back({item->text(), origin.isValid() ? std::optional<QString>(origin.toString()) : std::nullopt});
+    }
+    return all;
+}
+
 QListWidgetItem* TORVOTypesListForm::newLine(const QString& text)
 {
     auto* item = new QListWidgetItem(text);
@@ -76,9 +96,14 @@ void TORVOTypesListForm::fill()
     const TypesListKind* kind = TypesListKindFor(ListType);
     if (kind)
         setWindowTitle(QLatin1String(kind->caption));
+    m_filled.clear();
     if (kind && lists()) {
-        for (const QString& name : SortedTypeNames(lists()->*(kind->list)))
-            ListBox->addItem(newLine(name));
+        m_filled = lists()->*(kind->list);
+        for (const QString& name : SortedTypeNames(m_filled)) {
+            QListWidgetItem* line = newLine(name);
+            line->setData(kOriginRole, name);
+            ListBox->addItem(line);
+        }
     }
     AddBtn->setVisible(EditMode);
     RemoveBtn->setVisible(EditMode);
@@ -101,6 +126,11 @@ void TORVOTypesListForm::RemoveBtnClick()
     const QList<QListWidgetItem*> selected = ListBox->selectedItems();
     if (selected.isEmpty())
         return;
+    // A group that parameters use stays, with its line.
+    std::vector<TypeLine> rest = typeLines();
+    rest.erase(rest.begin() + ListBox->row(selected.first()));
+    if (!groupsMayChange(rest))
+        return;
     const QSignalBlocker blocker(ListBox);
     delete ListBox->takeItem(ListBox->row(selected.first()));
 }
@@ -110,6 +140,13 @@ void TORVOTypesListForm::OkBtnClick()
     const TypesListKind* kind = TypesListKindFor(ListType);
     ORVOLists* target = lists();
     if (EditMode && kind && target) {
+        const std::vector<TypeLine> edited = typeLines();
+        if (!groupsMayChange(edited))
+            return;
+        // A renamed parameter group takes its parameters and the analyses
+        // of it along, so that none of them is left under a name no group has.
+        const GroupRenames renames = ListType == kParameterGroupsList ? ChangedTypeNames(m_filled, edited).Renamed
+                                                                      : GroupRenames();
         // Sorting again covers a line renamed just before OK, whose move to
         // its place may still be pending.
         const QStringList shown = lines();
@@ -118,12 +155,27 @@ void TORVOTypesListForm::OkBtnClick()
         // leaves list and table alike.
         std::vector<QString> before = target->*(kind->list);
         target->*(kind->list) = std::vector<QString>(sorted.begin(), sorted.end());
-        if (!(target->*(kind->save))()) {
+        const bool saved = renames.empty() ? (target->*(kind->save))()
+                                           : target->SaveParameterGroupsWithRenames(renames);
+        if (!saved) {
             target->*(kind->list) = std::move(before);
             return;
         }
+        if (LabResults)
+            LabResults->RenameSelections(renames);
     }
     accept();
+}
+
+bool TORVOTypesListForm::groupsMayChange(const std::vector<TypeLine>& lines)
+{
+    if (ListType != kParameterGroupsList || !lists())
+        return true;
+    const QString refusal = GroupRemovalRefusal(ChangedTypeNames(m_filled, lines).Removed, lists()->Parameters);
+    if (refusal.isEmpty())
+        return true;
+    ShowMessage(refusal, windowTitle(), PromptIcon::Warning);
+    return false;
 }
 
 void TORVOTypesListForm::resort()

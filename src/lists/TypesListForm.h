@@ -4,13 +4,18 @@
 #pragma once
 
 #include "lists/ListDialog.h"
+#include "lists/TypesList.h"
 
 #include <QStringList>
+
+#include <vector>
 
 class QListWidget;
 class QListWidgetItem;
 
 namespace orvo {
+
+class LabResultList;
 
 class TORVOTypesListForm : public TORVOListDialog {
     Q_OBJECT
@@ -23,6 +28,9 @@ public:
     // the list may be changed and saved.
     int ListType = 0;
     bool EditMode = true;
+    // The stored analyses in memory, set by the creator: a renamed parameter
+    // group carries its new name to them as it does in the database.
+    LabResultList* LabResults = nullptr;
 
     QPushButton* AddBtn = nullptr;
     QPushButton* RemoveBtn = nullptr;
@@ -36,6 +44,8 @@ public:
 
     // The lines as the list box shows them.
     QStringList lines() const;
+    // The same with the name each line was filled with.
+    std::vector<TypeLine> typeLines() const;
 
 protected:
     void fill() override;
@@ -44,6 +54,12 @@ private:
     QListWidgetItem* newLine(const QString& text);
     // Puts the lines back in order after one was renamed.
     void resort();
+    // For the parameter groups: whether these lines may be saved, which they
+    // may not when a group that parameters use would be gone (said so).
+    bool groupsMayChange(const std::vector<TypeLine>& lines);
+
+    // The list as it was filled in.
+    std::vector<QString> m_filled;
 };
 
 // The dialog while it exists.

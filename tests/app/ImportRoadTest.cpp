@@ -92,7 +92,9 @@ TEST_F(ImportRoad, AnImportedAnalysisOpensInTheEditor)
         EXPECT_EQ(editor.LabReferenceEdit->text(), QStringLiteral("LR-2024-017"));
         EXPECT_EQ(editor.InfoModel->text(kProjectIDRow), QStringLiteral("PRJ-88"));
         EXPECT_EQ(editor.LabData.Results.size(), 4u);
-        EXPECT_EQ(editor.LimitModel->rowCount(), 3);  // the Metals with a result: Arsenic, Lead, Zinc
+        // The Metals with a result (Arsenic, Lead, Zinc), then Cadmium, which
+        // the parameter list lacks, in its own row.
+        EXPECT_EQ(editor.LimitModel->rowCount(), 4);
         EXPECT_TRUE(editor.Saved);
         opened = true;
         return int(QDialog::Rejected);

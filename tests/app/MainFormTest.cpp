@@ -449,6 +449,7 @@ TEST_F(MainWindow, EditCommandsOpenTheirListEditors)
         expectDialog([&](QDialog& dialog) {
             auto& editor = dynamic_cast<TORVOTypesListForm&>(dialog);
             EXPECT_EQ(editor.Lists, form->Lists);
+            EXPECT_EQ(editor.LabResults, form->LabResults);
             seen = editor.ListType;
             return int(QDialog::Rejected);
         });

@@ -1,5 +1,6 @@
 #include "DataFixture.h"
 
+#include "data/LabResult.h"
 #include "data/ORVOLists.h"
 
 using namespace orvo;
@@ -303,6 +304,60 @@ TEST_F(Lists, SavingTogetherIsAllOrNothing)
         EXPECT_EQ(rows(Tables::RegLimits), 1);
         db->exec(QStringLiteral("DELETE FROM \"LKP_Regulations\"; DELETE FROM \"LKP_RegLimits\";"));
     }
+}
+
+// Renamed parameter groups take their parameters and the stored analyses of
+// them along, in the transaction of the group list: two groups may swap their
+// names, and a failure anywhere leaves every table and the parameters in
+// memory as they were.
+TEST_F(Lists, RenamedGroupsCarryToParametersAndAnalysesAllOrNothing)
+{
+    ORVOLists lists(&context);
+    lists.ParameterGroups = {"General", "Metals"};
+    lists.Parameters = {{1, {}, "Arsenic", {}, {}, "Metals", 1, 0},
+                        {2, {}, "Conductivity", {}, {}, "General", 1, 0},
+                        {3, {}, "Lead", {}, {}, "Metals", 2, 0},
+                        {4, {}, "Odour", {}, {}, "Sensory", 1, 0}};
+    ASSERT_TRUE(lists.SaveTogether({&ORVOLists::SaveParameterGroups, &ORVOLists::SaveParameters}));
+    LabResultList catalogue(&context);
+    for (const char* selection : {"Metals", "General", "Sensory", "metals"}) {
+        TLabData analysis = test::SampleAnalysis(QStringLiteral("7_%1").arg(catalogue.Count() + 1));
+        analysis.Parameters = QLatin1String(selection);
+        ASSERT_TRUE(catalogue.Add(analysis)->SaveLab());
+    }
+    const QStringList selectionsBefore = {"Metals", "General", "Sensory", "metals"};
+    const TParameters parametersBefore = lists.Parameters;
+
+    // A failure at the analyses, after the lists were written.
+    failOn(Tables::Lab, "UPDATE");
+    lists.ParameterGroups = {"Heavy Metals", "General"};
+    EXPECT_FALSE(lists.SaveParameterGroupsWithRenames({{"Metals", "Heavy Metals"}}));
+    EXPECT_FALSE(db->inTransaction());
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_TRUE(prompts.requests()[0].text.endsWith(QStringLiteral("boom")));
+    EXPECT_EQ(lists.Parameters, parametersBefore);
+    EXPECT_EQ(column(Tables::ParameterGroups, "Group"), (QStringList{"General", "Metals"}));
+    EXPECT_EQ(column(Tables::Parameters, "Group"), (QStringList{"Metals", "General", "Metals", "Sensory"}));
+    EXPECT_EQ(column(Tables::Lab, "Parameters"), selectionsBefore);
+    db->exec(QStringLiteral("DROP TRIGGER \"fail_LX_Lab\";"));
+
+    // A swap: each name is renamed once.
+    lists.ParameterGroups = {"General", "Metals"};
+    const GroupRenames swap = {{"Metals", "General"}, {"General", "Metals"}};
+    ASSERT_TRUE(lists.SaveParameterGroupsWithRenames(swap));
+    const QStringList groupsAfter = {"General", "Metals", "General", "Sensory"};
+    EXPECT_EQ(column(Tables::Parameters, "Group"), groupsAfter);
+    for (size_t i = 0; i < lists.Parameters.size(); ++i)
+        EXPECT_EQ(lists.Parameters[i].Group, groupsAfter[int(i)]) << i;
+    const QStringList selectionsAfter = {"General", "Metals", "Sensory", "metals"};
+    EXPECT_EQ(column(Tables::Lab, "Parameters"), selectionsAfter);
+    // The catalogue in memory follows the database.
+    catalogue.RenameSelections(swap);
+    for (int i = 0; i < catalogue.Count(); ++i) {
+        EXPECT_EQ(catalogue[i].Parameters, selectionsAfter[i]) << i;
+        EXPECT_EQ(catalogue[i].GetParameters(), selectionsAfter[i]) << i;
+    }
+    EXPECT_EQ(prompts.requests().size(), 1u);
 }
 
 TEST_F(Lists, AFailedLoadKeepsTheListAndShowsOneBox)

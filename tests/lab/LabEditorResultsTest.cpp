@@ -411,7 +411,8 @@ TEST_F(LabEditorResults, AnAnalysisStoredWithoutASelectionShowsEveryResultAndCan
     // Each row is its own result, the second Lead too.
     test::TypeIntoCell(*editor->LimitGrid, 4, kConcentrationColumn, QStringLiteral("0.04"));
     ASSERT_TRUE(test::ChooseWithKeys(*editor->ParametersCombo, QStringLiteral("Metals")));
-    EXPECT_EQ(editor->LimitModel->rowCount(), 2);  // Arsenic and Lead
+    // Arsenic and Lead, then the results without a row among the Metals.
+    EXPECT_EQ(editor->LimitModel->rowCount(), 5);
     ASSERT_TRUE(editor->SaveData());
     EXPECT_FALSE(editor->ParametersCombo->isEnabled());
 

@@ -240,24 +240,76 @@ TEST_F(LimitsTest, DefaultUnitsFollowTheMatrix)
 TEST_F(LimitsTest, SingleParameterSelections)
 {
     data.Results = {ParameterResult("Lead", 2, 0.002, "mg/L")};
-    EXPECT_EQ(shown(build("Lead")), (std::vector<Shown>{{"Lead", "2", "3", kMicroL, "2"}}));
+    const Shown lead = {"Lead", "2", "3", kMicroL, "2"};
+    EXPECT_EQ(shown(build("Lead")), std::vector<Shown>{lead});
 
-    // A cancelled pick gives no row: the grid shows the disabled
-    // placeholder, never an enabled row without a name.
-    EXPECT_TRUE(build("Individual Parameter").empty());
+    // A cancelled pick gives no row of its own, never an enabled row
+    // without a name; the stored result keeps its row.
+    EXPECT_EQ(shown(build("Individual Parameter")), std::vector<Shown>{lead});
     // An empty selection (an analysis stored without one) hides no result.
-    EXPECT_EQ(shown(build("")), (std::vector<Shown>{{"Lead", "2", "3", kMicroL, "2"}}));
+    EXPECT_EQ(shown(build("")), std::vector<Shown>{lead});
 
     options.Picked = {QStringLiteral("Arsenic"), QStringLiteral("7440-38-2"), 1};
-    EXPECT_EQ(shown(build("Individual Parameter")), (std::vector<Shown>{{"Arsenic", "", "5", kMicroL, "1"}}));
+    EXPECT_EQ(shown(build("Individual Parameter")), (std::vector<Shown>{{"Arsenic", "", "5", kMicroL, "1"}, lead}));
 
-    // Only analysed parameters, none analysed: no row; the grid shows the placeholder.
+    // Only analysed parameters, none of the group analysed: only the result
+    // of another group, in its own row.
     options.ShowAnalysed = true;
-    EXPECT_TRUE(build("General").empty());
+    EXPECT_EQ(shown(build("General")), std::vector<Shown>{lead});
     EXPECT_EQ(shown(PlaceholderRow(QStringLiteral("Soil"))), (Shown{"", "", "", "mg/kg", "0"}));
-    // No selection and no result, as in a new analysis: no row.
+    // No result, as in a new analysis: no row; the grid shows the placeholder.
     data.Results.clear();
-    EXPECT_TRUE(build("").empty());
+    options.Picked = {};
+    for (const char* selection : {"", "General", "Individual Parameter"})
+        EXPECT_TRUE(build(selection).empty()) << selection;
+}
+
+// Results that no row of the selection shows (a parameter in another group,
+// one the list lacks, a second result of one parameter, an unknown group)
+// follow in rows of their own, in their order, and go back into the
+// analysis as they are unless their concentration was typed.
+TEST_F(LimitsTest, ResultsWithoutARowOfTheSelectionFollowInRowsOfTheirOwn)
+{
+    data.Results = {ParameterResult("Conductivity", 3, 250, "uS/cm"), ParameterResult("Lead", 2, 0.002, "mg/L"),
+                    ParameterResult("Benzene", 0, 0.5, "mg/L"), ParameterResult("Lead", 2, 0.004, "mg/L"),
+                    ParameterResult("Arsenic", 1, 0.01, "mg/L")};
+    const Shown conductivity = {"Conductivity", "250", "", "uS/cm", "3"};
+    const Shown benzene = {"Benzene", "0.5", "", "mg/L", "0"};
+    const Shown secondLead = {"Lead", "4", "3", kMicroL, "2"};
+    options.ShowAnalysed = true;
+    EXPECT_EQ(shown(build("Metals")), (std::vector<Shown>{{"Arsenic", "10", "5", kMicroL, "1"},
+                                                          {"Lead", "2", "3", kMicroL, "2"},
+                                                          conductivity,
+                                                          benzene,
+                                                          secondLead}));
+    // A group the list does not have shows every result, and no row named
+    // after the group.
+    const std::vector<ResultRow> rows = build("Volatiles");
+    EXPECT_EQ(shown(rows), (std::vector<Shown>{{"Conductivity", "250", "", "uS/cm", "3"},
+                                               {"Lead", "2", "3", kMicroL, "2"},
+                                               benzene,
+                                               secondLead,
+                                               {"Arsenic", "10", "5", kMicroL, "1"}}));
+    for (const ResultRow& row : rows)
+        EXPECT_TRUE(row.Unlisted) << row.Parameter.toStdString();
+
+    // Shown in the limits' units, stored in their own; the typed one as typed.
+    const TParameterResults before = data.Results;
+    StoreResultRows(rows, true, options.Selection, data);
+    EXPECT_EQ(data.Results, before);
+    std::vector<ResultRow> typed = rows;
+    typed[1].Kind = ConcentrationKind::Detected;
+    typed[1].Concentration = 7;
+    typed[1].ConcentrationEdited = true;
+    typed[4].QAQC.EQL = 0.5;
+    typed[4].QAQCEdited = true;
+    StoreResultRows(typed, true, options.Selection, data);
+    EXPECT_EQ(data.Results[1].Concentration, 7);
+    EXPECT_EQ(data.Results[1].Units, kMicroL);
+    EXPECT_EQ(data.Results[4].EQL, 0.5);
+    EXPECT_EQ(data.Results[4].Concentration, 0.01);
+    EXPECT_EQ(data.Results[4].Units, QStringLiteral("mg/L"));
+    EXPECT_EQ(data.Parameters, QStringLiteral("Volatiles"));
 }
 
 TEST_F(LimitsTest, ResultLookupIgnoresIDZeroAndEmptyNames)

@@ -1,11 +1,18 @@
 #include "ListsFixture.h"
 
+#include "data/LabResult.h"
+#include "lists/ListGrid.h"
+#include "lists/ParametersForm.h"
 #include "lists/TypesList.h"
 #include "lists/TypesListForm.h"
+#include "support/AnalysisBuilder.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <memory>
@@ -53,6 +60,48 @@ protected:
     QListWidget& box() { return *form->ListBox; }
     void select(int row) { box().setCurrentRow(row); }
 
+    // The parameter groups of a small laboratory with their parameters and
+    // one stored analysis of each group, the group editor open over them.
+    void openGroups(const std::vector<QString>& groups = {"General", "Metals"})
+    {
+        lists.Parameters = {{1, {}, "Arsenic", {}, {}, "Metals", 1, 0},
+                            {2, {}, "Conductivity", {}, {}, "General", 1, 0},
+                            {3, {}, "Lead", {}, {}, "Metals", 2, 0}};
+        ASSERT_TRUE(lists.SaveParameters());
+        for (const char* group : {"Metals", "General"}) {
+            const QString key = QStringLiteral("7_%1").arg(catalogue.Count() + 1);
+            ASSERT_TRUE(catalogue.Add(test::AnalysisBuilder(key, "R-" + key).Analysed(group))->SaveLab());
+        }
+        open(kCases[3], groups);
+        form->LabResults = &catalogue;
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    // Renames a line as a user does: F2 on it, the new name, Enter.
+    void rename(int row, const QString& text)
+    {
+        select(row);
+        box().setFocus();
+        QTest::keyClick(&box(), Qt::Key_F2);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // The line moves to its place, and the closed editor goes, as an
+        // event loop would have them between two keys.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    std::vector<QStringList> parameterGroups()
+    {
+        return tableRows(Tables::Parameters, {QStringLiteral("Parameter"), QStringLiteral("Group")});
+    }
+    std::vector<QStringList> selections()
+    {
+        return tableRows(Tables::Lab, {QStringLiteral("LabSampleID"), QStringLiteral("Parameters")});
+    }
+
+    LabResultList catalogue{&context};
+
     const ListCase* current = nullptr;
     std::unique_ptr<TORVOTypesListForm> form;
 };
@@ -67,6 +116,36 @@ TEST(TypesList, CaseBlindOrderKeepsEqualNamesInTheirOrder)
     EXPECT_EQ(TypeNameInsertPosition({"", "alpha", "Beta"}, QStringLiteral("b")), 2);
     EXPECT_EQ(TypeNameInsertPosition({"", "alpha", "Beta"}, QStringLiteral("ALPHA")), 2);
     EXPECT_EQ(TypesListKindFor(6), nullptr);
+}
+
+// A line edited in place renames the name it was filled with; a name is
+// gone only when no line shows it any more.
+TEST(TypesList, EditedLinesRenameOrRemoveTheNamesTheyWereFilledWith)
+{
+    const std::optional<QString> added;
+    struct Case {
+        const char* what;
+        std::vector<QString> filled;
+        std::vector<TypeLine> lines;
+        GroupRenames renamed;
+        QStringList removed;
+    };
+    const Case cases[] = {
+        {"unchanged", {"A", "B"}, {{"A", "A"}, {"B", "B"}}, {}, {}},
+        {"renamed", {"A", "B"}, {{"B", "B"}, {"C", "A"}}, {{"A", "C"}}, {}},
+        {"swapped", {"A", "B"}, {{"A", "B"}, {"B", "A"}}, {{"A", "B"}, {"B", "A"}}, {}},
+        {"removed", {"A", "B"}, {{"B", "B"}}, {}, {"A"}},
+        {"removed while a new line shows it", {"A", "B"}, {{"A", added}, {"B", "B"}}, {}, {}},
+        {"one of two equal lines renamed", {"A", "A"}, {{"A", "A"}, {"C", "A"}}, {}, {}},
+        {"both of two equal lines renamed", {"A", "A"}, {{"C", "A"}, {"D", "A"}}, {{"A", "C"}}, {}},
+        {"renamed, and a new line takes the old name", {"A"}, {{"A", added}, {"C", "A"}}, {{"A", "C"}}, {}},
+        {"renamed to an empty text", {"A"}, {{"", "A"}}, {{"A", ""}}, {}},
+    };
+    for (const Case& c : cases) {
+        const TypeNameChanges changes = ChangedTypeNames(c.filled, c.lines);
+        EXPECT_EQ(changes.Renamed, c.renamed) << c.what;
+        EXPECT_EQ(changes.Removed, c.removed) << c.what;
+    }
 }
 
 TEST_F(TypesListFormTest, EachListCodeShowsSavesAndHelpsWithItsOwnList)
@@ -214,4 +293,112 @@ TEST_F(TypesListFormTest, WithoutEditModeOrAKnownListNothingIsSaved)
     EXPECT_EQ(unknown.result(), QDialog::Accepted);
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(table().size(), 1u);
+}
+
+// A parameter group renamed in place takes its parameters and the stored
+// analyses of it along, in the database and in the catalogue in memory, so
+// that the parameters dialog and the lab editor still find them.
+TEST_F(TypesListFormTest, ARenamedGroupTakesItsParametersAndAnalysesAlong)
+{
+    ASSERT_NO_FATAL_FAILURE(openGroups());
+    rename(1, QStringLiteral("Heavy Metals"));
+    EXPECT_EQ(form->lines(), (QStringList{"General", "Heavy Metals"}));
+    QTest::mouseClick(form->OkBtn, Qt::LeftButton);
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_TRUE(prompts.requests().empty());
+
+    EXPECT_EQ(table(), (std::vector<QStringList>{{"1", "General"}, {"2", "Heavy Metals"}}));
+    EXPECT_EQ(parameterGroups(), (std::vector<QStringList>{{"Arsenic", "Heavy Metals"},
+                                                           {"Conductivity", "General"},
+                                                           {"Lead", "Heavy Metals"}}));
+    EXPECT_EQ(selections(), (std::vector<QStringList>{{"7_1", "Heavy Metals"}, {"7_2", "General"}}));
+    EXPECT_EQ(catalogue[0].GetParameters(), QStringLiteral("Heavy Metals"));
+    EXPECT_EQ(catalogue[0].GetLabData().Parameters, QStringLiteral("Heavy Metals"));
+
+    TORVOParametersForm parameters;
+    parameters.Lists = &lists;
+    parameters.FormActivate();
+    parameters.GroupComboBox->setCurrentIndex(parameters.GroupComboBox->findText(QStringLiteral("Heavy Metals")));
+    parameters.GroupComboBoxChange();
+    QStringList names;
+    for (const QStringList& row : GridRows(*parameters.ParameterGrid))
+        names << row.value(0);
+    EXPECT_EQ(names, (QStringList{"Arsenic", "Lead"}));
+}
+
+// Two groups that swap their names swap their parameters and analyses too;
+// the other plain lists rename nothing else.
+TEST_F(TypesListFormTest, GroupsThatSwapTheirNamesSwapTheirParametersAndAnalyses)
+{
+    ASSERT_NO_FATAL_FAILURE(openGroups());
+    rename(0, QStringLiteral("Metals"));
+    rename(1, QStringLiteral("General"));
+    QTest::mouseClick(form->OkBtn, Qt::LeftButton);
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(parameterGroups(),
+              (std::vector<QStringList>{{"Arsenic", "General"}, {"Conductivity", "Metals"}, {"Lead", "General"}}));
+    EXPECT_EQ(selections(), (std::vector<QStringList>{{"7_1", "General"}, {"7_2", "Metals"}}));
+
+    open(kCases[2], {"Metals"});
+    select(0);
+    box().item(0)->setText(QStringLiteral("Vault"));
+    form->OkBtnClick();
+    EXPECT_EQ(selections(), (std::vector<QStringList>{{"7_1", "General"}, {"7_2", "Metals"}}));
+    EXPECT_EQ(lists.Parameters[1].Group, QStringLiteral("Metals"));
+}
+
+// A group that parameters use is not removed: Remove says how many use it
+// and keeps its line, and Ok refuses a list in which no line shows it any
+// more, saving nothing. A group that no parameter uses goes.
+TEST_F(TypesListFormTest, AGroupThatParametersUseIsNotRemoved)
+{
+    ASSERT_NO_FATAL_FAILURE(openGroups({"General", "Metals", "Organics"}));
+    const struct {
+        const char* group;
+        const char* message;
+    } refused[] = {
+        {"Metals",
+         "The parameter group \"Metals\" cannot be removed: 2 parameters use it. Move them to another group "
+         "first."},
+        {"General",
+         "The parameter group \"General\" cannot be removed: 1 parameter uses it. Move it to another "
+         "group first."},
+    };
+    for (const auto& c : refused) {
+        prompts.clear();
+        select(int(form->lines().indexOf(QLatin1String(c.group))));
+        QTest::mouseClick(form->RemoveBtn, Qt::LeftButton);
+        ASSERT_EQ(prompts.requests().size(), 1u) << c.group;
+        EXPECT_EQ(prompts.requests()[0].text, QLatin1String(c.message));
+        EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Parameter Groups"));
+        EXPECT_EQ(prompts.requests()[0].icon, PromptIcon::Warning);
+        EXPECT_EQ(form->lines(), (QStringList{"General", "Metals", "Organics"}));
+    }
+    prompts.clear();
+    select(2);
+    QTest::mouseClick(form->RemoveBtn, Qt::LeftButton);
+    EXPECT_TRUE(prompts.requests().empty());
+    EXPECT_EQ(form->lines(), (QStringList{"General", "Metals"}));
+
+    // A new line takes the name, so the old line may go; then the new line
+    // is renamed, and no line shows the name any more.
+    form->AddBtnClick();
+    QListWidgetItem* added = box().currentItem();
+    added->setText(QStringLiteral("Metals"));
+    QCoreApplication::processEvents();
+    for (int row = 0; row < box().count(); ++row) {
+        if (box().item(row) != added && box().item(row)->text() == QLatin1String("Metals"))
+            select(row);
+    }
+    QTest::mouseClick(form->RemoveBtn, Qt::LeftButton);
+    EXPECT_TRUE(prompts.requests().empty());
+    added->setText(QStringLiteral("Metalloids"));
+    QTest::mouseClick(form->OkBtn, Qt::LeftButton);
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_EQ(prompts.requests()[0].text, QLatin1String(refused[0].message));
+    EXPECT_EQ(form->result(), 0);
+    EXPECT_EQ(table(), (std::vector<QStringList>{{"1", "General"}, {"2", "Metals"}, {"3", "Organics"}}));
+    EXPECT_EQ(parameterGroups(),
+              (std::vector<QStringList>{{"Arsenic", "Metals"}, {"Conductivity", "General"}, {"Lead", "Metals"}}));
+    EXPECT_EQ(selections(), (std::vector<QStringList>{{"7_1", "Metals"}, {"7_2", "General"}}));
 }
