@@ -627,8 +627,18 @@ bool ORVOLists::SaveParameterGroupsWithRenames(const GroupRenames& renames)
         if (const QString* renamed = RenamedGroup(renames, parameter.Group))
             parameter.Group = *renamed;
     }
+    // A container row may name a group, so that the editor's container
+    // look-up finds it for an analysis of that group: it follows as well.
+    TContainers containersBefore = Containers;
+    bool containersRenamed = false;
+    for (SContainers& container : Containers) {
+        if (const QString* renamed = RenamedGroup(renames, container.Parameter)) {
+            container.Parameter = *renamed;
+            containersRenamed = true;
+        }
+    }
     const bool saved = saveAsUnit(QLatin1String(Tables::Lab), QStringLiteral("ORVOLists::SaveParameterGroups()"), [&] {
-        if (!SaveParameterGroups() || !SaveParameters())
+        if (!SaveParameterGroups() || !SaveParameters() || (containersRenamed && !SaveContainers()))
             return false;
         // Every analysis to change is found before any is changed: with two
         // groups swapping names, one renamed once must not be renamed back.
@@ -650,8 +660,10 @@ bool ORVOLists::SaveParameterGroupsWithRenames(const GroupRenames& renames)
         }
         return true;
     });
-    if (!saved)
+    if (!saved) {
         Parameters = std::move(before);
+        Containers = std::move(containersBefore);
+    }
     return saved;
 }
 

@@ -318,7 +318,10 @@ TEST_F(Lists, RenamedGroupsCarryToParametersAndAnalysesAllOrNothing)
                         {2, {}, "Conductivity", {}, {}, "General", 1, 0},
                         {3, {}, "Lead", {}, {}, "Metals", 2, 0},
                         {4, {}, "Odour", {}, {}, "Sensory", 1, 0}};
-    ASSERT_TRUE(lists.SaveTogether({&ORVOLists::SaveParameterGroups, &ORVOLists::SaveParameters}));
+    lists.Containers = {{"Metals", 1, "L", "HDPE"}, {"Lead", 0.5, "L", "Glass"}, {"General", 1, "L", "HDPE"}};
+    ASSERT_TRUE(
+        lists.SaveTogether({&ORVOLists::SaveParameterGroups, &ORVOLists::SaveParameters, &ORVOLists::SaveContainers}));
+    const TContainers containersBefore = lists.Containers;
     LabResultList catalogue(&context);
     for (const char* selection : {"Metals", "General", "Sensory", "metals"}) {
         TLabData analysis = test::SampleAnalysis(QStringLiteral("7_%1").arg(catalogue.Count() + 1));
@@ -339,6 +342,8 @@ TEST_F(Lists, RenamedGroupsCarryToParametersAndAnalysesAllOrNothing)
     EXPECT_EQ(column(Tables::ParameterGroups, "Group"), (QStringList{"General", "Metals"}));
     EXPECT_EQ(column(Tables::Parameters, "Group"), (QStringList{"Metals", "General", "Metals", "Sensory"}));
     EXPECT_EQ(column(Tables::Lab, "Parameters"), selectionsBefore);
+    EXPECT_EQ(lists.Containers, containersBefore);
+    EXPECT_EQ(column(Tables::Containers, "Parameter"), (QStringList{"Metals", "Lead", "General"}));
     db->exec(QStringLiteral("DROP TRIGGER \"fail_LX_Lab\";"));
 
     // A swap: each name is renamed once.
@@ -351,6 +356,8 @@ TEST_F(Lists, RenamedGroupsCarryToParametersAndAnalysesAllOrNothing)
         EXPECT_EQ(lists.Parameters[i].Group, groupsAfter[int(i)]) << i;
     const QStringList selectionsAfter = {"General", "Metals", "Sensory", "metals"};
     EXPECT_EQ(column(Tables::Lab, "Parameters"), selectionsAfter);
+    EXPECT_EQ(column(Tables::Containers, "Parameter"), (QStringList{"General", "Lead", "Metals"}));
+    EXPECT_EQ(lists.Containers[0].Parameter, QStringLiteral("General"));
     // The catalogue in memory follows the database.
     catalogue.RenameSelections(swap);
     for (int i = 0; i < catalogue.Count(); ++i) {
