@@ -138,7 +138,10 @@ TEST_F(LabEditorCells, APersonnelRestrictionNeedsSomebody)
               QStringLiteral("Curie"));
     EXPECT_EQ(editor->PersonnelModel->index(0, AccessPersonnelModel::kFirstNameColumn).data().toString(),
               QStringLiteral("Marie"));
+    // Marie alone: the editor's person (Ada) agrees to lose access.
+    prompts.queue(PromptAnswer::Yes);
     ASSERT_TRUE(editor->SaveData());
+    EXPECT_EQ(prompts.requests().back().caption, QStringLiteral("Access Rights"));
     const SLabAccessRights rights = stored(editor->LabSampleID).AccessRights;
     ASSERT_EQ(rights.Personnel.size(), 1u);
     EXPECT_EQ(rights.Personnel[0].PersonnelID, 2);
