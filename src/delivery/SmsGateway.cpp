@@ -128,7 +128,10 @@ SmsOutcome SendSms(const SSettings& Settings, const QString& Number, const QStri
 
 QString NoSmsGatewayText()
 {
-    return QStringLiteral("SMS notifications can not be sent: no SMS gateway has been set up.");
+    return QStringLiteral(
+               "SMS notifications can not be sent: no SMS gateway has been set up. To send them, set Host "
+               "(with Key, Secret and From) under [SMS] in the settings file \"%1\".")
+        .arg(SettingsFilePath());
 }
 
 void ShowSmsOutcome(SmsOutcome Outcome)

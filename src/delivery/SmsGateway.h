@@ -49,7 +49,8 @@ enum class SmsOutcome {
 SmsOutcome SendSms(const SSettings& Settings, const QString& Number, const QString& Text,
                    const HttpGetOptions& Options = SmsGatewayOptions());
 
-// What the program says when SMS is wanted and no gateway is set.
+// What the program says when SMS is wanted and no gateway is set: the
+// setting that sets one up, in the settings file it names.
 QString NoSmsGatewayText();
 
 // The box of a failed outcome (error icon); the secret is never in it.

@@ -2,6 +2,7 @@
 
 #include "platform/Folders.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,6 +12,36 @@ QString CertificateFilePath(const QString& datastoreSetting, const QString& labR
 {
     return FileInFolder(COAsFolder(datastoreSetting), labReferenceID + QLatin1Char('_') + labSampleID,
                         QStringLiteral(".pdf"));
+}
+
+namespace {
+
+QString NotOpened(const QString& why)
+{
+    return QStringLiteral("The certificate of analysis could not be opened: ") + why;
+}
+
+}  // namespace
+
+QString CertificateFileProblem(const QString& path)
+{
+    if (path.isEmpty())
+        return NotOpened(QStringLiteral("none has been imported."));
+    const QFileInfo file(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!file.exists())
+        return NotOpened(QStringLiteral("the file \"%1\" does not exist. Import it again.").arg(shown));
+    if (!file.isFile())
+        return NotOpened(QStringLiteral("\"%1\" is not a file.").arg(shown));
+    if (!file.isReadable())
+        return NotOpened(QStringLiteral("the file \"%1\" cannot be read.").arg(shown));
+    return QString();
+}
+
+QString CertificateNoProgramText(const QString& path)
+{
+    return NotOpened(QStringLiteral("no program to show PDF files was found for \"%1\". Install one.")
+                         .arg(QDir::toNativeSeparators(path)));
 }
 
 bool ImportCertificate(const QString& source, const QString& target, QString* error)

@@ -17,6 +17,13 @@ QString CertificateFilePath(const QString& datastoreSetting, const QString& labR
 // earlier certificate is then kept.
 bool ImportCertificate(const QString& source, const QString& target, QString* error);
 
+// The box's text when the certificate at `path` cannot be handed to a
+// program to show it: there is none, the file is missing, is no file or
+// cannot be read. Empty when it can be handed over.
+QString CertificateFileProblem(const QString& path);
+// The box's text when the desktop found no program to show the certificate.
+QString CertificateNoProgramText(const QString& path);
+
 enum class CertificateRename { Renamed, NameTaken, Failed };
 // Gives the certificate `from` the name `to` in its folder. A file of that
 // name is never replaced (NameTaken, both stay); Failed leaves `from` where it

@@ -305,7 +305,6 @@ inline constexpr const char* kNoShippingCompanyText = "A shipping company must f
 inline constexpr const char* kNoShippingCompanyCaption = "No Shipping Company";
 inline constexpr const char* kCertificateNotCopiedCaption = "Certificate Not Imported";
 inline constexpr const char* kCertificateNotRenamedCaption = "Certificate Not Renamed";
-inline constexpr const char* kCertificateNotOpenedText = "The certificate of analysis could not be opened.";
 inline constexpr int kLabEditorHelpContext = 7528;
 
 }  // namespace orvo

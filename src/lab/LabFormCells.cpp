@@ -62,14 +62,17 @@ void TORVOLabForm::LookuoContainerBtnClick()
 
 void TORVOLabForm::OpenCOABtnClick()
 {
-    if (CertificatePath.isEmpty() || !QFileInfo(CertificatePath).isFile()) {
-        OpenCOABtn->setEnabled(false);
-        ShowMessage(QString::fromLatin1(kCertificateNotOpenedText), QStringLiteral("Certificate of Analysis"));
+    const QString caption = QStringLiteral("Certificate of Analysis");
+    const QString problem = CertificateFileProblem(CertificatePath);
+    if (!problem.isEmpty()) {
+        OpenCOABtn->setEnabled(QFileInfo(CertificatePath).isFile());
+        ShowMessage(problem, caption, PromptIcon::Error);
         return;
     }
+    // The desktop says only whether a program took the file: the file was
+    // there, so none was found to show it.
     if (!OpenDocument(QUrl::fromLocalFile(CertificatePath)))
-        ShowMessage(QString::fromLatin1(kCertificateNotOpenedText), QStringLiteral("Certificate of Analysis"),
-                    PromptIcon::Error);
+        ShowMessage(CertificateNoProgramText(CertificatePath), caption, PromptIcon::Error);
 }
 
 void TORVOLabForm::ImportCOAExecute()

@@ -88,12 +88,16 @@ bool TORVOLabForm::SaveData()
         ShowMessage(QString::fromLatin1(kInvalidDataText), QString::fromLatin1(kInvalidDataCaption));
         return false;
     }
-    const EditorBusyScope busy(*this);
-    // Everything goes into a copy first: a save that fails leaves the
-    // editor's analysis, the catalogue and the database as they were.
+    // Everything goes into a copy first: a save that fails or is called off
+    // leaves the editor's analysis, the catalogue and the database as they were.
     TLabData next = LabData;
     STrackingChanges changes;
     storeControls(next, changes);
+    if (SaveLosesAccess(LabData, next, Context.PersonnelID, Context.PersonnelType)
+        && !AskYesNo(QString::fromLatin1(kAccessLostText), QString::fromLatin1(kAccessLostCaption), PromptIcon::Warning,
+                     PromptAnswer::No))
+        return false;
+    const EditorBusyScope busy(*this);
     LabResult* stored = StoreInCatalogue(*Context.LabResults, Context.Data, IsNewAnalysis ? nullptr : CurrentLabResult,
                                          next);
     if (!stored)

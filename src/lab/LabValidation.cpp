@@ -33,6 +33,11 @@ bool RestrictedToNobody(const SLabAccessRights& rights)
     return rights.Restricted && rights.RestrictionType == QLatin1String("Personnel") && rights.Personnel.empty();
 }
 
+bool SaveLosesAccess(const TLabData& stored, const TLabData& next, int personnelID, PrivilegeLevel level)
+{
+    return HasLabAccess(stored, personnelID, level) && !HasLabAccess(next, personnelID, level);
+}
+
 LabEntries LabEntriesOf(const TLabData& data, const TCompanies& clients, const QLocale& locale)
 {
     LabEntries entries;

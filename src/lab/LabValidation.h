@@ -4,6 +4,7 @@
 
 #include "data/LabData.h"
 #include "data/ORVOLists.h"
+#include "data/PrivilegeLevel.h"
 #include "data/SSettings.h"
 
 #include <QLocale>
@@ -19,6 +20,10 @@ inline constexpr const char* kValidatedText = "No validation errors have been de
 inline constexpr const char* kValidatedCaption = "Data Has Been Validated";
 inline constexpr const char* kNotSavedText = "The lab analysis has not been saved. Save it now?";
 inline constexpr const char* kNotSavedCaption = "Not Saved";
+inline constexpr const char* kAccessLostText =
+    "After this save you will no longer have access rights to this lab analysis: you can not open it again, and "
+    "only a person who has access can change that. Save it anyway?";
+inline constexpr const char* kAccessLostCaption = "Access Rights";
 
 // The entries the rules look at, as the editor shows them.
 struct LabEntries {
@@ -44,6 +49,11 @@ QStringList ValidateLabEntries(const LabEntries& entries, const SSettings& setti
 
 // Restricted to personnel with nobody listed.
 bool RestrictedToNobody(const SLabAccessRights& rights);
+
+// Whether saving `next` over `stored` takes away the access of the person
+// saving: the stored rights let them in, the new ones do not. Once they are
+// out, a later save changes nothing for them.
+bool SaveLosesAccess(const TLabData& stored, const TLabData& next, int personnelID, PrivilegeLevel level);
 
 // The entries a stored record shows: the client is the last one with the
 // record's ClientID (none: no client, no e-mail); a DateAnalysed of 0 or less

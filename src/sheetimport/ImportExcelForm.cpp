@@ -108,7 +108,7 @@ void TImportExcelForm::buildLayout()
     ConnectGuarded(HeaderGrid, &RangeGridView::selectRequested, this, &TImportExcelForm::HeaderGridEllipsClick);
     ConnectGuarded(ResultGrid, &RangeGridView::selectRequested, this, &TImportExcelForm::ResultGridEllipsClick);
     for (RangeRowsModel* model : {HeaderModel, ResultModel})
-        connect(model, &RangeRowsModel::rangeChanged, this, [this] { ScriptSaved = false; });
+        ConnectGuarded(model, &RangeRowsModel::rangeChanged, this, [this] { ScriptSaved = false; });
 
     CellRangeSheet = new QWidget(this);
     CellRangeSheet->setObjectName(QStringLiteral("CellRangeSheet"));

@@ -117,11 +117,13 @@ TEST_F(ClientNotificationTest, SmsFailuresAreReportedWithoutTheSecret)
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
 
     enum class Peer { None, Reject, NotFound, OtherName, Untrusted };
+    // The words, with the setting and the settings file, are the notification dialog's test's.
+    const QString noGateway = NoSmsGatewayText();
     const struct {
         const char* what;
         Peer peer;
         QString host;  // when there is no peer
-        const char* text;
+        QString text;
         const char* caption;
         bool replyKept;
     } cases[] = {
@@ -135,8 +137,7 @@ TEST_F(ClientNotificationTest, SmsFailuresAreReportedWithoutTheSecret)
          false},
         {"silent server", Peer::None, QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()),
          "Unable to connect to send SMS notification.", "SMS Connect Error", false},
-        {"no gateway", Peer::None, QString(), "SMS notifications can not be sent: no SMS gateway has been set up.",
-         "SMS Notification Error", false},
+        {"no gateway", Peer::None, QString(), noGateway, "SMS Notification Error", false},
         {"a path in the host", Peer::None, closedHost + QStringLiteral("/x?api_key=1#"),
          "Can not send SMS notification.", "SMS Notification Error", false},
     };
@@ -177,7 +178,7 @@ TEST_F(ClientNotificationTest, SmsFailuresAreReportedWithoutTheSecret)
         EXPECT_LT(clock.elapsed(), test::kPeerWaitMs);
         ASSERT_EQ(prompts.requests().size(), 1u);
         const PromptRequest& box = prompts.requests()[0];
-        EXPECT_EQ(box.text, QString::fromUtf8(c.text));
+        EXPECT_EQ(box.text, c.text);
         EXPECT_EQ(box.caption, QString::fromUtf8(c.caption));
         EXPECT_EQ(box.icon, PromptIcon::Error);
         EXPECT_FALSE(box.text.contains(QStringLiteral("Zx9")));

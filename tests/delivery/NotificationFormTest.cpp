@@ -1,5 +1,6 @@
 #include "delivery/NotificationForm.h"
 
+#include "platform/Folders.h"
 #include "platform/Prompt.h"
 #include "platform/ui/DialogRunner.h"
 #include "support/WidgetSupport.h"
@@ -170,10 +171,15 @@ TEST_F(NotificationFormTest, EachGroupShowsTheEditsOfItsChoiceOnly)
 // open. Put right, OK closes.
 TEST_F(NotificationFormTest, OkRefusesWhatAChosenMethodLacksAndStaysOpen)
 {
+    // Without a gateway the box says which setting sets one up, and where.
+    const QString noGateway = QStringLiteral(
+                                  "SMS notifications can not be sent: no SMS gateway has been set up. To send them, "
+                                  "set Host (with Key, Secret and From) under [SMS] in the settings file \"%1\".")
+                                  .arg(SettingsFilePath());
     const struct {
         const char* what;
         std::function<void(TORVONotificationForm&)> setUp;
-        const char* message;
+        QString message;
         QLineEdit* TORVONotificationForm::*field;
         std::function<void(TORVONotificationForm&)> fix;
     } cases[] = {
@@ -210,8 +216,7 @@ TEST_F(NotificationFormTest, OkRefusesWhatAChosenMethodLacksAndStaysOpen)
              f.SMSBtn->click();
              f.SmsGatewaySet = false;
          },
-         "SMS notifications can not be sent: no SMS gateway has been set up.", &TORVONotificationForm::SMSEdit,
-         [](auto& f) { f.NoneBtn->click(); }},
+         noGateway, &TORVONotificationForm::SMSEdit, [](auto& f) { f.NoneBtn->click(); }},
         {"success email empty",
          [](auto& f) {
              f.SuccessEmailBtn->click();
@@ -252,7 +257,7 @@ TEST_F(NotificationFormTest, OkRefusesWhatAChosenMethodLacksAndStaysOpen)
         EXPECT_FALSE(accepted());
         EXPECT_TRUE(form->isVisible());
         ASSERT_EQ(prompts.requests().size(), 1u);
-        EXPECT_EQ(prompts.requests()[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(prompts.requests()[0].text, c.message);
         EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Notifications"));
         EXPECT_EQ(form->focusWidget(), (*form).*c.field);
         c.fix(*form);

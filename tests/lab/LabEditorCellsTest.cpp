@@ -138,7 +138,10 @@ TEST_F(LabEditorCells, APersonnelRestrictionNeedsSomebody)
               QStringLiteral("Curie"));
     EXPECT_EQ(editor->PersonnelModel->index(0, AccessPersonnelModel::kFirstNameColumn).data().toString(),
               QStringLiteral("Marie"));
+    // Marie alone: the editor's person (Ada) agrees to lose access.
+    prompts.queue(PromptAnswer::Yes);
     ASSERT_TRUE(editor->SaveData());
+    EXPECT_EQ(prompts.requests().back().caption, QStringLiteral("Access Rights"));
     const SLabAccessRights rights = stored(editor->LabSampleID).AccessRights;
     ASSERT_EQ(rights.Personnel.size(), 1u);
     EXPECT_EQ(rights.Personnel[0].PersonnelID, 2);
@@ -220,6 +223,65 @@ TEST_F(LabEditorCells, CertificateOfAnalysis)
     reopened->LabReferenceEditChange();
     EXPECT_FALSE(reopened->ImportCOA->isEnabled());
     EXPECT_FALSE(reopened->ImportCOABtn->isEnabled());
+}
+
+// A certificate that cannot be opened is named with the reason: the file
+// gone since the editor looked, a folder in its place, or no program to show
+// it. Only a missing file disables Open.
+TEST_F(LabEditorCells, ACertificateThatCannotBeOpenedIsNamedWithTheReason)
+{
+    const QDir coas(COAsFolder(settings.Datastore));
+    const QString file = coas.filePath(QStringLiteral("REF-7_1_7_1.pdf"));
+    const QString shown = QDir::toNativeSeparators(file);
+    const struct {
+        const char* what;
+        std::function<void()> after;  // once the editor has found the file
+        bool opened;                  // what the desktop answers
+        QString text;
+        bool stillEnabled;
+    } cases[] = {
+        {"the file removed", [&] { QFile::remove(file); }, true,
+         QStringLiteral("The certificate of analysis could not be opened: the file \"%1\" does not exist. Import "
+                        "it again.")
+             .arg(shown),
+         false},
+        {"a folder in its place",
+         [&] {
+             QFile::remove(file);
+             QDir().mkpath(file);
+         },
+         true, QStringLiteral("The certificate of analysis could not be opened: \"%1\" is not a file.").arg(shown),
+         false},
+        {"no program to show it", nullptr, false,
+         QStringLiteral("The certificate of analysis could not be opened: no program to show PDF files was found for "
+                        "\"%1\". Install one.")
+             .arg(shown),
+         true},
+    };
+    store(SampleAnalysis(QStringLiteral("7_1")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(file).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(coas.path()));
+        test::WriteFileBytes(file, "%PDF-1.4 certificate");
+        auto editor = openEditor(QStringLiteral("7_1"));
+        ASSERT_TRUE(editor->OpenCOABtn->isEnabled());
+        int handedOver = 0;
+        editor->OpenDocument = [&](const QUrl&) {
+            ++handedOver;
+            return c.opened;
+        };
+        if (c.after)
+            c.after();
+        prompts.clear();
+        QTest::mouseClick(editor->OpenCOABtn, Qt::LeftButton);
+        ASSERT_EQ(prompts.requests().size(), 1u);
+        EXPECT_EQ(prompts.requests()[0].text, c.text);
+        EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Certificate of Analysis"));
+        EXPECT_EQ(prompts.requests()[0].icon, PromptIcon::Error);
+        EXPECT_EQ(handedOver, c.opened ? 0 : 1);
+        EXPECT_EQ(editor->OpenCOABtn->isEnabled(), c.stillEnabled);
+    }
 }
 
 // The certificate follows its analysis: a save that changes the Lab

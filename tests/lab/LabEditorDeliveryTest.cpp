@@ -8,6 +8,8 @@
 #include "delivery/Delivery.h"
 #include "delivery/MailTexts.h"
 #include "delivery/NotificationForm.h"
+#include "lab/AccessPersonnelModel.h"
+#include "lab/EditorGridView.h"
 #include "lab/InfoRows.h"
 #include "lab/TrackingRows.h"
 #include "platform/DateText.h"
@@ -557,6 +559,34 @@ TEST_F(LabEditorDelivery, AFailureAfterTheDateWasWrittenPutsTheEarlierDateBack)
         }
         settings = originalSettings;
     }
+}
+
+// A delivery saves too: a save that would lock the person sending out of
+// the analysis asks first, and No stores and sends nothing.
+TEST_F(LabEditorDelivery, ASaveThatLocksOutTheSenderAsksFirst)
+{
+    TLabData analysis = Sample(45995);
+    analysis.AccessRights.Restricted = true;
+    analysis.AccessRights.RestrictionType = QStringLiteral("Personnel");
+    analysis.AccessRights.Personnel = lists.Personnel;  // Ada Byron, the editor's person, and Marie Curie
+    auto editor = openForDelivery(analysis);
+    const TLabData before = stored(QStringLiteral("7_1"));
+    test::ShowActive(*editor);
+    editor->PageControl->setCurrentWidget(editor->AccessSheet);
+    test::ClickCell(*editor->RestrictedPersonnelGrid, 0, AccessPersonnelModel::kLastNameColumn);
+    ASSERT_EQ(editor->PersonnelModel->index(0, AccessPersonnelModel::kPersonnelIDColumn).data().toInt(), 1);
+    QTest::mouseClick(editor->RemoveRestrictedPersonnelBtn, Qt::LeftButton);
+
+    expectNotifications(nullptr);
+    prompts.queue(PromptAnswer::No);
+    editor->Email->trigger();
+
+    EXPECT_EQ(timeline->events, (QStringList{"20", "box: Access Rights", "closed", "box: Can not send Lab Analysis"}));
+    EXPECT_EQ(stored(QStringLiteral("7_1")), before);
+    EXPECT_TRUE(smtp.messages().empty());
+    EXPECT_EQ(editor->TrackingModel->text(kDateSentRow), ShortDateText(45995));
+    EXPECT_FALSE(editor->Saved);
+    EXPECT_EQ(editor->PersonnelModel->rowCount(), 1);
 }
 
 // Names from data stay in their places: a Project ID of "../../x" names the

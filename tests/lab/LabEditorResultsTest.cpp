@@ -576,7 +576,8 @@ TEST_F(LabEditorResults, ResultsAreComparedWithLimitsInUnitsOfAnotherPrefix)
 
         editor->InfoModel->setData(editor->InfoModel->index(kCOCRow, 0), QStringLiteral("C-1"));
         ASSERT_TRUE(editor->SaveData());
-        const SParameterResult* saved = result(stored(key), "Uranium");
+        const TLabData now = stored(key);
+        const SParameterResult* saved = result(now, "Uranium");
         ASSERT_NE(saved, nullptr);
         EXPECT_DOUBLE_EQ(saved->Concentration, c.storedValue);
         EXPECT_EQ(saved->Units.toStdString(), c.storedUnits);

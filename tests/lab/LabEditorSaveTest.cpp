@@ -2,6 +2,7 @@
 // what a failure leaves behind.
 #include "LabEditorFixture.h"
 
+#include "lab/AccessPersonnelModel.h"
 #include "lab/CaptionGridModel.h"
 #include "lab/DateCellEdit.h"
 #include "lab/EditorGridView.h"
@@ -9,16 +10,19 @@
 #include "lab/InfoRows.h"
 #include "lab/ResultsModel.h"
 #include "lab/TrackingRows.h"
+#include "lists/PersonnelForm.h"
 #include "platform/DateText.h"
 #include "support/SmtpPeer.h"
 
 #include <gmock/gmock.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QToolBar>
 
 using namespace orvo;
@@ -334,6 +338,85 @@ TEST_F(LabEditorSave, TheValidationResultsGoOnceTheRulesPass)
         (byValidate ? editor->Validate : editor->FileSave1)->trigger();
         EXPECT_TRUE(editor->ValidateGroupBox->isHidden());
         EXPECT_EQ(editor->ValidationList->count(), 0);
+    }
+}
+
+// An administrator who restricts an analysis to another person is asked
+// before the save locks them out, whether Ctrl+S or closing saves: No keeps
+// the editor open with nothing stored, Yes stores the restriction. Once they
+// are out, a later save asks nothing more.
+TEST_F(LabEditorSave, ASaveThatLocksOutThePersonSavingAsksFirst)
+{
+    const struct {
+        const char* what;
+        bool byClosing;
+        PromptAnswer answer;
+    } cases[] = {
+        {"Ctrl+S, No", false, PromptAnswer::No},
+        {"Ctrl+S, Yes", false, PromptAnswer::Yes},
+        {"closing, No", true, PromptAnswer::No},
+        {"closing, Yes", true, PromptAnswer::Yes},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString key = QStringLiteral("7_%1").arg(++number);
+        auto editor = openSample(key);
+        const TLabData before = stored(key);
+        test::ShowActive(*editor);
+        editor->PageControl->setCurrentWidget(editor->AccessSheet);
+        test::ClickCheckBox(*editor->RestrictedCheckBox);
+        ASSERT_TRUE(test::ChooseWithKeys(*editor->RestrictTypeCombo, QStringLiteral("Personnel")));
+        expectDialog([](QDialog& dialog) {
+            auto& picker = dynamic_cast<TORVOPersonnelForm&>(dialog);
+            picker.FormActivate();
+            picker.PersonnelComboBox->setCurrentIndex(1);  // Marie Curie; the editor's person is Ada Byron
+            picker.PersonnelComboBoxChange();
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(editor->AddRestrictedPersonnelBtn, Qt::LeftButton);
+        ASSERT_EQ(editor->PersonnelModel->rowCount(), 1);
+
+        prompts.clear();
+        if (c.byClosing) {
+            prompts.queue(PromptAnswer::Yes);  // save it now
+            prompts.queue(c.answer);
+            QTest::mouseClick(editor->ToolBar->widgetForAction(editor->FileClose), Qt::LeftButton);
+        } else {
+            prompts.queue(c.answer);
+            test::PressKey(Qt::Key_S, Qt::ControlModifier);
+        }
+        test::Settle();
+
+        ASSERT_EQ(captions(), c.byClosing ? (QStringList{"Not Saved", "Access Rights"}) : QStringList{"Access Rights"});
+        const PromptRequest& asked = prompts.requests().back();
+        EXPECT_EQ(asked.text, QStringLiteral("After this save you will no longer have access rights to this lab "
+                                             "analysis: you can not open it again, and only a person who has "
+                                             "access can change that. Save it anyway?"));
+        EXPECT_EQ(asked.buttons, PromptButtons::YesNo);
+        EXPECT_EQ(asked.defaultAnswer, PromptAnswer::No);
+        if (c.answer == PromptAnswer::No) {
+            EXPECT_EQ(stored(key), before);
+            EXPECT_FALSE(editor->Saved);
+            EXPECT_TRUE(editor->FileSave1->isEnabled());
+            EXPECT_TRUE(editor->isVisible());
+            EXPECT_TRUE(editor->RestrictedCheckBox->isChecked());
+            EXPECT_EQ(editor->PersonnelModel->rowCount(), 1);
+            continue;
+        }
+        const TLabData now = stored(key);
+        EXPECT_TRUE(now.AccessRights.Restricted);
+        ASSERT_EQ(now.AccessRights.Personnel.size(), 1u);
+        EXPECT_EQ(now.AccessRights.Personnel[0].PersonnelID, 2);
+        EXPECT_FALSE(HasLabAccess(now, 1, PrivilegeLevel::Administrator));
+        EXPECT_EQ(editor->isVisible(), !c.byClosing);
+        if (c.byClosing)
+            continue;
+        prompts.clear();
+        editor->InfoModel->setData(editor->InfoModel->index(kProjectIDRow, 0), QStringLiteral("P-2"));
+        EXPECT_TRUE(editor->SaveData());
+        EXPECT_TRUE(prompts.requests().empty());
+        EXPECT_EQ(stored(key).ProjectID, QStringLiteral("P-2"));
     }
 }
 

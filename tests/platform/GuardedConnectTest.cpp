@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -73,6 +78,52 @@ TEST(GuardedConnect, ALambdaRunsGuardedAndAQueuedConnectionWaitsForTheEventLoop)
     EXPECT_EQ(rows, (std::vector<int>{1, 2}));
     ASSERT_EQ(prompter.requests().size(), 1u);
     EXPECT_EQ(prompter.requests()[0].text, QStringLiteral("An unexpected error occurred."));
+}
+
+// A dialog whose line edit reports its editing finished to a member and to a
+// lambda, writing what happens into a log that outlives it.
+class EditDialog : public QDialog {
+public:
+    explicit EditDialog(std::vector<std::string>& log)
+        : m_log(log)
+        , m_edit(new QLineEdit(this))
+    {
+        ConnectGuarded(m_edit, &QLineEdit::editingFinished, this, &EditDialog::Confirm);
+        ConnectGuarded(m_edit, &QLineEdit::editingFinished, this, [this] { m_log.push_back("lambda " + m_name); });
+    }
+    ~EditDialog() override { m_log.push_back("destroyed"); }
+
+    void Confirm() { m_log.push_back("member " + m_name); }
+    QLineEdit* edit() const { return m_edit; }
+
+private:
+    std::vector<std::string>& m_log;
+    QLineEdit* m_edit;
+    std::string m_name = "edit";
+};
+
+// Destroying a dialog hides it, and its base classes then take the focus from
+// the line edit, which reports its editing finished: the dialog's own part is
+// gone by then, and its handlers must not run.
+TEST(GuardedConnect, NoHandlerRunsOnAReceiverWhoseDestructorHasRun)
+{
+    std::vector<std::string> log;
+    auto dialog = std::make_unique<EditDialog>(log);
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    dialog->edit()->setFocus();
+    QTest::keyClicks(dialog->edit(), QStringLiteral("R-1"));
+    ASSERT_EQ(QApplication::focusWidget(), dialog->edit());
+
+    // While the dialog is whole, its handlers run.
+    QTest::keyClick(dialog->edit(), Qt::Key_Return);
+    EXPECT_EQ(log, (std::vector<std::string>{"member edit", "lambda edit"}));
+
+    QTest::keyClicks(dialog->edit(), QStringLiteral("2"));
+    log.clear();
+    dialog.reset();
+    EXPECT_EQ(log, std::vector<std::string>{"destroyed"});
 }
 
 }  // namespace

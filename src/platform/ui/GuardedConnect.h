@@ -35,13 +35,25 @@ struct ParametersOf<Result (Class::*)(Args...) const> {
 
 // A slot that takes exactly the handler's parameters, so that Qt hands on as
 // many of the signal's arguments as the handler asks for, first ones first.
+//
+// Qt ends a connection only when its receiver's QObject part goes, after the
+// receiver's own destructor has run. A window's base classes still send on
+// the way out: hiding the dialog takes the focus from a line edit, which
+// reports its editing finished. The slot therefore holds the receiver as the
+// QObject it stays to the end and finds its own type again at every call;
+// once the receiver's own destructor is over that type is gone, and the
+// handler, whose members are gone with it, is skipped.
 template <typename Receiver, typename Handler, typename... Args>
 auto GuardedSlot(Receiver* receiver, Handler handler, Parameters<Args...>)
 {
-    return [receiver, handler = std::move(handler)](Args... args) {
+    QObject* const object = receiver;
+    return [object, handler = std::move(handler)](Args... args) {
+        auto* const whole = dynamic_cast<Receiver*>(object);
+        if (whole == nullptr)
+            return;
         GuardedUi([&] {
             if constexpr (std::is_member_function_pointer_v<Handler>)
-                std::invoke(handler, receiver, std::forward<Args>(args)...);
+                std::invoke(handler, whole, std::forward<Args>(args)...);
             else
                 std::invoke(handler, std::forward<Args>(args)...);
         });
@@ -53,8 +65,9 @@ auto GuardedSlot(Receiver* receiver, Handler handler, Parameters<Args...>)
 // Runs `handler` guarded whenever `sender` emits `signal`. The handler is a
 // member function of `receiver` (ConnectGuarded(button, &QPushButton::clicked,
 // this, &TForm::OkBtnClick)) or a lambda that lives as long as `receiver`
-// does; either takes the signal's first arguments or none. The connection
-// ends with the receiver, and `type` is Qt's (a queued one stays queued).
+// does; either takes the signal's first arguments or none. The handler never
+// runs once the receiver's destructor has run, and `type` is Qt's (a queued
+// one stays queued).
 template <typename Sender, typename Signal, typename Receiver, typename Handler>
 QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, Receiver* receiver, Handler handler,
                                        Qt::ConnectionType type = Qt::AutoConnection)
