@@ -225,6 +225,7 @@ bool TableDataImporter::ImportXMLData(const QString& fileName)
     m_rows.clear();
     m_storedOwner = nullptr;
     m_storeError.clear();
+    m_openFailure.clear();
     m_refusal = ImportRefusal::NotValid;
     try {
         // The whole file is read and checked before the database is touched.
@@ -262,8 +263,13 @@ bool TableDataImporter::ImportXMLData(const QString& fileName)
 bool TableDataImporter::importDocument(const QString& fileName)
 {
     ZEMOXmlParser document;
-    if (!document.LoadFromFile(fileName, kMaxXmlImportBytes))
+    if (!document.LoadFromFile(fileName, kMaxXmlImportBytes)) {
+        if (!document.OpenFailure().isEmpty()) {
+            m_refusal = ImportRefusal::Unreadable;
+            m_openFailure = document.OpenFailure();
+        }
         return false;
+    }
     const QString expected = ExpectedRoot(m_kind);
     if (!expected.isEmpty()) {
         const ZEMOXmlParserBase::Element* first = document.GetElement(0);
@@ -524,6 +530,10 @@ bool ImportXMLDataWithMessage(Database& db, const QString& fileName, ImportKind 
                             .arg(QDir::toNativeSeparators(fileName))
                             .arg(kMaxXmlImportBytes / (1024 * 1024)),
                         QStringLiteral("Invalid File"));
+        else if (importer.refusal() == ImportRefusal::Unreadable)
+            ShowMessage(
+                QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(fileName), importer.openFailure()),
+                QStringLiteral("Invalid File"));
         else
             ShowMessage(QString::fromLatin1(texts.invalid), QStringLiteral("Invalid File"));
         return false;

@@ -50,6 +50,7 @@ enum class ImportRefusal {
     None,
     NotValid,       // not a good file of its kind
     TooLarge,       // larger than kMaxXmlImportBytes
+    Unreadable,     // no file that can be opened for reading: missing, a folder, a named pipe, a device
     AlreadyStored,  // a lab analysis or regulation that the database holds already
     StoreFailed,    // a good file the database could not store (a full disk, say)
 };
@@ -101,6 +102,8 @@ public:
     ImportRefusal refusal() const { return m_refusal; }
     // For StoreFailed, the database's own error.
     const QString& storeError() const { return m_storeError; }
+    // For Unreadable, why the file could not be opened, as a sentence.
+    const QString& openFailure() const { return m_openFailure; }
     const Row* storedOwner() const { return m_storedOwner; }
 
 private:
@@ -116,6 +119,7 @@ private:
     ImportRefusal m_refusal = ImportRefusal::None;
     const Row* m_storedOwner = nullptr;
     QString m_storeError;
+    QString m_openFailure;
 };
 
 // TableDataImporter(db, kind, locale).ImportXMLData(fileName).
@@ -125,9 +129,10 @@ bool ImportXMLData(Database& db, const QString& fileName, ImportKind kind, const
 // lists or the catalogue), then the kind's "Success" message; the message only
 // comes when afterImport returned true (a failing reload shows its own error).
 // A refused file gets the kind's "Invalid File" message (one too large to read
-// a message naming the limit), a regulation or a lab analysis that is stored
-// already a message naming it, and a file the database could not store the
-// database's own error, as a list save shows it.
+// a message naming the limit, one that cannot be opened a message saying
+// why), a regulation or a lab analysis that is stored already a message
+// naming it, and a file the database could not store the database's own
+// error, as a list save shows it.
 bool ImportXMLDataWithMessage(Database& db, const QString& fileName, ImportKind kind,
                               const std::function<bool()>& afterImport = {});
 
