@@ -8,16 +8,19 @@
 #include "xml/ZEMOXmlParserBase.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QLocale>
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <variant>
 #include <vector>
 
 namespace orvo {
 
 class Database;
+class Statement;
 
 // Adds a "table" element under parent with the rows of the table whose
 // LabSampleID is the key, in stored order; nothing when there are none. False
@@ -111,11 +114,16 @@ private:
     bool allowed(const TableDef& table) const;
     ImportRefusal checkOwners();
     void store();
+    // The INSERT of a row's table and columns, its values to be bound.
+    Statement prepareInsert(const Row& row);
+    // The column of the table that a "name" attribute names, or nullptr.
+    const ColumnDef* columnNamed(const TableDef& table, const QByteArray& name);
 
     Database& m_db;
     ImportKind m_kind;
     QLocale m_locale;
     std::vector<Row> m_rows;
+    std::map<const TableDef*, QHash<QByteArray, const ColumnDef*>> m_columnNames;
     ImportRefusal m_refusal = ImportRefusal::None;
     const Row* m_storedOwner = nullptr;
     QString m_storeError;
