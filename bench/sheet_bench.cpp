@@ -5,10 +5,11 @@
 //   that only counts the cells;
 // - a CSV of the same cells (10,000 and 100,000 rows), beside one pass over
 //   its bytes;
-// - an .xls of 20,000 and 200,000 cells (a column of shared strings, the
-//   rest numbers) opened and its first sheet read into the sheet model, as
-//   the import dialog loads it (FreeXL in its child process), beside FreeXL
-//   called in this process for the sheet names and every cell of the sheet;
+// - an .xls of 20,000 and 200,000 cells (ten columns: two of shared
+//   strings, two of dates, the rest numbers) opened and its first sheet read
+//   into the sheet model, as the import dialog loads it (FreeXL in its child
+//   process), beside FreeXL called in this process for the sheet names and
+//   every cell of the sheet;
 // - a sheet of 1,000, 5,000 and 10,000 rows (as far down as a range reaches)
 //   read and evaluated through a script of 40 ranges, beside reading it
 //   alone; and the whole import of that sheet split into its steps (read,

@@ -65,6 +65,8 @@ void putText(Bytes& out, const std::string& text, int lengthBytes)
 
 const char* const kNames[] = {"Arsenic", "Lead", "Zinc", "Cadmium", "Benzo(a)pyrene", "Mercury", "Nickel", "pH"};
 constexpr std::uint32_t kNameCount = sizeof kNames / sizeof *kNames;
+constexpr std::uint16_t kCellFormat = 15;
+constexpr std::uint16_t kDateFormat = 16;
 
 std::string sampleText(int row)
 {
@@ -78,9 +80,11 @@ Bytes workbookStream(int rows, int columns)
     Bytes codepage;
     put16(codepage, 1252);
     record(globals, 0x0042, codepage);
-    // The fifteen style formats and one cell format every workbook carries.
-    for (int i = 0; i < 16; ++i) {
+    // The fifteen style formats and one cell format every workbook carries,
+    // and a cell format for dates (built-in number format 14).
+    for (int i = 0; i < 17; ++i) {
         Bytes xf(20, 0);
+        xf[2] = i == kDateFormat ? 14 : 0;
         xf[4] = i < 15 ? 0xF5 : 0x01;
         xf[5] = i < 15 ? 0xFF : 0x00;
         record(globals, 0x00E0, xf);
@@ -128,12 +132,13 @@ Bytes workbookStream(int rows, int columns)
             Bytes cell;
             put16(cell, std::uint16_t(r));
             put16(cell, std::uint16_t(c));
-            put16(cell, 15);
+            const bool date = c == 2 || c == 3;
+            put16(cell, date ? kDateFormat : kCellFormat);
             if (c < 2) {
                 put32(cell, c == 0 ? std::uint32_t(r) % kNameCount : kNameCount + std::uint32_t(r));
                 record(sheet, 0x00FD, cell);
             } else {
-                putDouble(cell, r * 0.25 + c);
+                putDouble(cell, date ? 45000 + r % 3000 + (c - 2) : r * 0.25 + c);
                 record(sheet, 0x0203, cell);
             }
         }

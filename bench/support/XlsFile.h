@@ -7,8 +7,8 @@
 namespace orvo::bench {
 
 // "Results": `rows` rows of `columns` cells: a parameter name, a sample text
-// of its own (both shared strings), and numbers. False when it cannot be
-// written.
+// of its own (both shared strings), two dates (sampled and analysed, in 2023
+// to 2031) and numbers. False when it cannot be written.
 bool WriteXlsFile(const QString& path, int rows, int columns);
 
 }  // namespace orvo::bench
