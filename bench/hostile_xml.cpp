@@ -18,6 +18,7 @@
 #include "data/Schema.h"
 #include "exchange/TableDataXml.h"
 #include "platform/Database.h"
+#include "support/ImportFiles.h"
 #include "support/MakeOrLoad.h"
 
 #include <QCoreApplication>
@@ -68,29 +69,14 @@ bool writeFile(const QString& path, const std::string& head, const std::function
     return file.error() == QFileDevice::NoError;
 }
 
-std::string column(const char* name, const std::string& value)
-{
-    return std::string("\t\t\t\t<column name=\"") + name + "\">" + value + "</column>\r\n";
-}
-
-std::string result(long long i)
-{
-    const std::string id = std::to_string(i + 1);
-    return "\t\t\t<entry>\r\n" + column("ProjectID", "P1") + column("ClientID", "1") + column("LabSampleID", "7_1")
-           + column("ResultID", id) + column("ParameterID", std::to_string(i % 500 + 1)) + column("Parameter", "Lead")
-           + column("Concentration", "0.012") + column("Limit", "0.015") + column("Units", "mg/L")
-           + column("Detectable", "1") + column("AnalyticMethod", "6010") + column("PrepMethod", "3010")
-           + column("EQL", "0.01") + column("MDL", "0.005") + "\t\t\t</entry>\r\n";
-}
-
 int make(const QString& folder)
 {
     const qint64 limit = orvo::kMaxXmlImportBytes;
     constexpr long long kAll = 1'000'000'000'000;
     const std::string results = std::string(kHead) + "\t\t<table name=\"LX_LabResults\">\r\n";
     const std::string resultsEnd = std::string("\t\t</table>\r\n") + kTail;
-    if (!writeFile(folder + "/results-1m.xml", results, result, resultsEnd, kAll, 1'000'000)
-        || !writeFile(folder + "/results-limit.xml", results, result, resultsEnd, limit, kAll)
+    if (!writeFile(folder + "/results-1m.xml", results, orvo::bench::ResultEntry, resultsEnd, kAll, 1'000'000)
+        || !writeFile(folder + "/results-limit.xml", results, orvo::bench::ResultEntry, resultsEnd, limit, kAll)
         || !writeFile(
             folder + "/empty-limit.xml", "<LabResult><tables>", [](long long) { return std::string("<e/>"); },
             "</tables></LabResult>", limit, kAll)

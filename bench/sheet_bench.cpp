@@ -5,6 +5,11 @@
 //   that only counts the cells;
 // - a CSV of the same cells (10,000 and 100,000 rows), beside one pass over
 //   its bytes;
+// - an .xls of 20,000 and 200,000 cells (ten columns: two of shared
+//   strings, two of dates, the rest numbers) opened and its first sheet read
+//   into the sheet model, as the import dialog loads it (FreeXL in its child
+//   process), beside FreeXL called in this process for the sheet names and
+//   every cell of the sheet;
 // - a sheet of 1,000, 5,000 and 10,000 rows (as far down as a range reaches)
 //   read and evaluated through a script of 40 ranges, beside reading it
 //   alone; and the whole import of that sheet split into its steps (read,
@@ -29,12 +34,14 @@
 #include "sheets/Workbook.h"
 #include "support/BareRows.h"
 #include "support/HeapUse.h"
+#include "support/XlsFile.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <freexl.h>
 #include <pugixml.hpp>
 #include <sqlcipher/sqlite3.h>
 #include <zip.h>
@@ -236,6 +243,68 @@ void Csv_OnePassOverBytes(benchmark::State& state)
     const QString& csv = files().csvOf(int(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(onePass(csv));
+}
+
+// An .xls of that many rows of ten cells, made on first use.
+const QString& xlsOf(int rows)
+{
+    static std::map<int, QString> made;
+    QString& path = made[rows];
+    if (path.isEmpty()) {
+        path = files().folder.filePath(QStringLiteral("rows-%1.xls").arg(rows));
+        if (!orvo::bench::WriteXlsFile(path, rows, 10))
+            qFatal("cannot write the .xls file");
+    }
+    return path;
+}
+
+void Xls_SheetModel(benchmark::State& state)
+{
+    const QString& xls = xlsOf(int(state.range(0)));
+    std::size_t cells = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cells = readModel(xls, false));
+    state.counters["cells"] = double(cells);
+}
+
+// The floor: FreeXL in this process, the workbook opened, its sheet names
+// and every cell of the first sheet read.
+std::size_t freexlCells(const QString& path)
+{
+    const void* handle = nullptr;
+    if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK)
+        return 0;
+    unsigned int sheets = 0;
+    freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets);
+    for (unsigned short i = 0; i < sheets; ++i) {
+        const char* name = nullptr;
+        freexl_get_worksheet_name(handle, i, &name);
+        benchmark::DoNotOptimize(name);
+    }
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    std::size_t cells = 0;
+    if (freexl_select_active_worksheet(handle, 0) == FREEXL_OK
+        && freexl_worksheet_dimensions(handle, &rows, &columns) == FREEXL_OK) {
+        for (unsigned int row = 0; row < rows; ++row) {
+            for (unsigned short column = 0; column < columns; ++column) {
+                FreeXL_CellValue value;
+                if (freexl_get_cell_value(handle, row, column, &value) == FREEXL_OK && value.type != FREEXL_CELL_NULL)
+                    ++cells;
+            }
+        }
+    }
+    freexl_close(handle);
+    return cells;
+}
+
+void Xls_FreexlInProcess(benchmark::State& state)
+{
+    const QString& xls = xlsOf(int(state.range(0)));
+    std::size_t cells = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cells = freexlCells(xls));
+    state.counters["cells"] = double(cells);
 }
 
 // The 32 header fields as single cells and 8 result columns down all rows.
@@ -534,6 +603,9 @@ BENCHMARK(Xlsx_SheetModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(Xlsx_LibzipPugixmlCount)->Unit(benchmark::kMillisecond);
 BENCHMARK(Csv_SheetModel)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Csv_OnePassOverBytes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// 20,000 and 200,000 cells; the reading child's time is the parent's wall time.
+BENCHMARK(Xls_SheetModel)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Xls_FreexlInProcess)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 // 1,000 and 10,000 rows, and the 5,000 between them that earlier figures used.
 #define ROWS ->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)
 BENCHMARK(Import_ReadOnce) ROWS;

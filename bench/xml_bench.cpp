@@ -3,11 +3,18 @@
 // load_file building its DOM, libxml2's xmlReadFile building its tree, and
 // QXmlStreamReader building the same tree as ours; the writer beside one
 // buffered write of the same bytes (plain, and through the same
-// temporary-file save the writer uses).
+// temporary-file save the writer uses); and the three XML imports (a lab
+// analysis, a regulation, the predefined lists) of files of 3.2 and 32 MB
+// into a keyed database, each beside its floor: pugixml's DOM of the same
+// file and the same rows inserted through one prepared statement per table.
 // Run: build/bench/xml_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include "support/HeapUse.h"
+#include "support/ImportFiles.h"
 #include "support/TableDataFile.h"
 
+#include "data/Schema.h"
+#include "exchange/TableDataXml.h"
+#include "platform/Database.h"
 #include "xml/ZEMOXmlParser.h"
 
 #include <QFile>
@@ -19,8 +26,12 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <pugixml.hpp>
+#include <sqlcipher/sqlite3.h>
 
+#include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -224,6 +235,154 @@ void Writer_PlainWriteAtomic(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+// The import files, by kind and size in units of 100 kB.
+const Sample& ImportFile(orvo::bench::ImportFileKind kind, int size)
+{
+    static std::map<std::pair<int, int>, Sample> samples;
+    Sample& sample = samples[{int(kind), size}];
+    if (sample.bytes == 0) {
+        sample.path = Folder().filePath(QStringLiteral("import-%1-%2.xml").arg(int(kind)).arg(size));
+        sample.bytes = orvo::bench::WriteImportFile(sample.path, kind, qint64(size) * 100'000);
+        if (sample.bytes <= 0)
+            qFatal("cannot write the import file");
+    }
+    return sample;
+}
+
+orvo::ImportKind KindOf(orvo::bench::ImportFileKind kind)
+{
+    switch (kind) {
+    case orvo::bench::ImportFileKind::LabAnalysis:
+        return orvo::ImportKind::LabAnalysis;
+    case orvo::bench::ImportFileKind::Regulation:
+        return orvo::ImportKind::Regulation;
+    case orvo::bench::ImportFileKind::PredefinedLists:
+        break;
+    }
+    return orvo::ImportKind::PredefinedLists;
+}
+
+// One keyed database per kind, as a laboratory keeps it.
+orvo::Database& ImportDatabase(orvo::ImportKind kind)
+{
+    static std::map<int, std::unique_ptr<orvo::Database>> databases;
+    std::unique_ptr<orvo::Database>& db = databases[int(kind)];
+    if (!db)
+        db = orvo::Database::create(Folder().filePath(QStringLiteral("import-%1.db").arg(int(kind))),
+                                    QStringLiteral("bench"), orvo::SchemaStatements());
+    return *db;
+}
+
+void EmptyImportTables(orvo::Database& db, orvo::ImportKind kind)
+{
+    orvo::Transaction tx(db);
+    for (const char* table : orvo::ImportTableNames(kind))
+        db.exec(QStringLiteral("DELETE FROM %1").arg(orvo::Quoted(table)));
+    tx.commit();
+}
+
+bool ImportOurs(orvo::Database& db, const QString& path, orvo::ImportKind kind)
+{
+    return orvo::ImportXMLData(db, path, kind);
+}
+
+// The floor: pugixml's DOM of the file, and each row inserted through one
+// prepared statement per table and set of columns, its values bound by the
+// column's type, all in one transaction (the predefined lists' tables
+// emptied first, as the import does).
+bool ImportFloor(orvo::Database& db, const QString& path, orvo::ImportKind kind)
+{
+    pugi::xml_document document;
+    if (!document.load_file(QFile::encodeName(path).constData()))
+        return false;
+    orvo::Transaction tx(db);
+    if (kind == orvo::ImportKind::PredefinedLists) {
+        for (const char* table : orvo::ImportTableNames(kind))
+            db.exec(QStringLiteral("DELETE FROM %1").arg(orvo::Quoted(table)));
+    }
+    struct Insert {
+        sqlite3_stmt* statement = nullptr;
+        std::vector<orvo::ColumnType> types;
+    };
+    std::map<std::string, Insert> inserts;
+    bool stored = true;
+    for (const pugi::xml_node root : document.children()) {
+        const pugi::xml_node tables = std::string_view(root.name()) == "tables" ? root : root.child("tables");
+        for (const pugi::xml_node table : tables.children("table")) {
+            const orvo::TableDef* def = orvo::FindTable(QString::fromUtf8(table.attribute("name").value()));
+            if (!def)
+                continue;
+            for (const pugi::xml_node entry : table.children("entry")) {
+                std::string key = def->name;
+                for (const pugi::xml_node column : entry.children())
+                    key.append(1, '|').append(column.attribute("name").value());
+                Insert& insert = inserts[key];
+                if (!insert.statement) {
+                    QStringList names;
+                    QStringList marks;
+                    for (const pugi::xml_node column : entry.children()) {
+                        const orvo::ColumnDef* c = def->findColumn(QString::fromUtf8(column.attribute("name").value()));
+                        if (!c)
+                            return false;
+                        names << orvo::Quoted(c->name);
+                        marks << QStringLiteral("?");
+                        insert.types.push_back(c->type);
+                    }
+                    const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                               .arg(orvo::Quoted(def->name), names.join(QLatin1Char(',')),
+                                                    marks.join(QLatin1Char(',')))
+                                               .toUtf8();
+                    if (sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &insert.statement, nullptr) != SQLITE_OK)
+                        return false;
+                }
+                int index = 1;
+                for (const pugi::xml_node column : entry.children()) {
+                    const char* text = column.child_value();
+                    switch (insert.types[std::size_t(index - 1)]) {
+                    case orvo::ColumnType::Text:
+                        sqlite3_bind_text(insert.statement, index, text, -1, SQLITE_STATIC);
+                        break;
+                    case orvo::ColumnType::Double:
+                        sqlite3_bind_double(insert.statement, index, std::strtod(text, nullptr));
+                        break;
+                    case orvo::ColumnType::Integer:
+                    case orvo::ColumnType::Boolean:
+                        sqlite3_bind_int64(insert.statement, index, std::strtoll(text, nullptr, 10));
+                        break;
+                    }
+                    ++index;
+                }
+                stored = stored && sqlite3_step(insert.statement) == SQLITE_DONE;
+                sqlite3_reset(insert.statement);
+            }
+        }
+    }
+    for (auto& [key, insert] : inserts)
+        sqlite3_finalize(insert.statement);
+    if (stored)
+        tx.commit();
+    return stored;
+}
+
+// Each import starts from its kind's tables emptied (untimed), so that every
+// run stores the whole file into the same database.
+template <typename Import>
+void ImportBench(benchmark::State& state, orvo::bench::ImportFileKind fileKind, Import&& import)
+{
+    const Sample& sample = ImportFile(fileKind, int(state.range(0)));
+    const orvo::ImportKind kind = KindOf(fileKind);
+    orvo::Database& db = ImportDatabase(kind);
+    for (auto _ : state) {
+        state.PauseTiming();
+        EmptyImportTables(db, kind);
+        state.ResumeTiming();
+        if (!import(db, sample.path, kind))
+            state.SkipWithError("import failed");
+    }
+    state.counters["file_MiB"] = double(sample.bytes) / (1 << 20);
+    state.SetBytesProcessed(state.iterations() * sample.bytes);
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(Read, ZEMOXmlParser, ReadOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -240,6 +399,14 @@ BENCHMARK_CAPTURE(Free, libxml2, ReadLibXml)->Arg(1)->Unit(benchmark::kMilliseco
 BENCHMARK(Writer_ZEMOXmlParser)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(Writer_PlainWrite)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(Writer_PlainWriteAtomic)->Unit(benchmark::kMillisecond)->MinTime(2);
+// 3.2 MB and ten times as much, just under the imports' size limit.
+#define IMPORT_SIZES ->Arg(32)->Arg(320)->Unit(benchmark::kMillisecond)
+BENCHMARK_CAPTURE(ImportBench, LabAnalysis_Ours, orvo::bench::ImportFileKind::LabAnalysis, ImportOurs) IMPORT_SIZES;
+BENCHMARK_CAPTURE(ImportBench, LabAnalysis_Floor, orvo::bench::ImportFileKind::LabAnalysis, ImportFloor) IMPORT_SIZES;
+BENCHMARK_CAPTURE(ImportBench, Regulation_Ours, orvo::bench::ImportFileKind::Regulation, ImportOurs) IMPORT_SIZES;
+BENCHMARK_CAPTURE(ImportBench, Regulation_Floor, orvo::bench::ImportFileKind::Regulation, ImportFloor) IMPORT_SIZES;
+BENCHMARK_CAPTURE(ImportBench, Lists_Ours, orvo::bench::ImportFileKind::PredefinedLists, ImportOurs) IMPORT_SIZES;
+BENCHMARK_CAPTURE(ImportBench, Lists_Floor, orvo::bench::ImportFileKind::PredefinedLists, ImportFloor) IMPORT_SIZES;
 
 int main(int argc, char** argv)
 {

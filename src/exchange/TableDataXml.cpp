@@ -73,7 +73,9 @@ bool isTableName(const QByteArray& name, const char* upper)
 // The name attribute of a table or column element; null when there is none.
 const ZEMOXmlParserBase::Element::Attribute* nameAttribute(const ZEMOXmlParserBase::Element& element)
 {
-    const int index = element.FindAttribute("name");
+    // Made once: it is looked for on every column of every row.
+    static const QByteArray name("name");
+    const int index = element.FindAttribute(name);
     return index < 0 ? nullptr : element.GetAttribute(unsigned(index));
 }
 
@@ -223,8 +225,10 @@ TableDataImporter::TableDataImporter(Database& db, ImportKind kind, const QLocal
 bool TableDataImporter::ImportXMLData(const QString& fileName)
 {
     m_rows.clear();
+    m_columnNames.clear();
     m_storedOwner = nullptr;
     m_storeError.clear();
+    m_openFailure.clear();
     m_refusal = ImportRefusal::NotValid;
     try {
         // The whole file is read and checked before the database is touched.
@@ -262,8 +266,13 @@ bool TableDataImporter::ImportXMLData(const QString& fileName)
 bool TableDataImporter::importDocument(const QString& fileName)
 {
     ZEMOXmlParser document;
-    if (!document.LoadFromFile(fileName, kMaxXmlImportBytes))
+    if (!document.LoadFromFile(fileName, kMaxXmlImportBytes)) {
+        if (!document.OpenFailure().isEmpty()) {
+            m_refusal = ImportRefusal::Unreadable;
+            m_openFailure = document.OpenFailure();
+        }
         return false;
+    }
     const QString expected = ExpectedRoot(m_kind);
     if (!expected.isEmpty()) {
         const ZEMOXmlParserBase::Element* first = document.GetElement(0);
@@ -342,7 +351,7 @@ bool TableDataImporter::FillEntryFields(const TableDef& table, const ZEMOXmlPars
                 return false;
             continue;
         }
-        const ColumnDef* column = table.findColumn(DecodeText(name->GetValue()));
+        const ColumnDef* column = columnNamed(table, name->GetValue());
         if (!column)
             return false;
         const QString text = DecodeText(child->GetValue());
@@ -374,6 +383,20 @@ bool TableDataImporter::FillEntryFields(const TableDef& table, const ZEMOXmlPars
     }
     // An entry without a single column would store a row of defaults.
     return !row.fields.empty();
+}
+
+const ColumnDef* TableDataImporter::columnNamed(const TableDef& table, const QByteArray& name)
+{
+    // Every row names the same few columns: each name is decoded and looked
+    // up once. A name that is no column ends the import, so only names of
+    // columns are kept.
+    QHash<QByteArray, const ColumnDef*>& known = m_columnNames[&table];
+    if (const auto found = known.constFind(name); found != known.cend())
+        return *found;
+    const ColumnDef* column = table.findColumn(DecodeText(name));
+    if (column)
+        known.insert(name, column);
+    return column;
 }
 
 bool TableDataImporter::allowed(const TableDef& table) const
@@ -422,29 +445,50 @@ ImportRefusal TableDataImporter::checkOwners()
     return ImportRefusal::None;
 }
 
+Statement TableDataImporter::prepareInsert(const Row& row)
+{
+    QStringList columns;
+    QStringList marks;
+    for (const Field& field : row.fields) {
+        columns << Quoted(field.column->name);
+        marks << QStringLiteral("?");
+    }
+    const QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Quoted(row.table->name))
+                                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                .arg(Quoted(row.table->name), columns.join(QLatin1Char(',')),
+                                                     marks.join(QLatin1Char(',')));
+    return m_db.prepare(sql);
+}
+
 void TableDataImporter::store()
 {
     if (m_kind == ImportKind::PredefinedLists) {
         for (const char* table : ImportTableNames(m_kind))
             m_db.exec(QStringLiteral("DELETE FROM %1;").arg(Quoted(table)));
     }
+    // A file holds thousands of rows of a few shapes (a table and its columns
+    // in their order): each shape's statement is prepared once and run again
+    // with the next row's values. A file of ever new shapes keeps only the
+    // first few; the others are prepared for their row alone.
+    constexpr std::size_t kMaxKeptStatements = 64;
+    using Shape = std::pair<const TableDef*, std::vector<const ColumnDef*>>;
+    std::map<Shape, Statement> kept;
+    Shape shape;
     for (const Row& row : m_rows) {
-        QStringList columns;
-        QStringList marks;
-        for (const Field& field : row.fields) {
-            columns << Quoted(field.column->name);
-            marks << QStringLiteral("?");
-        }
-        const QString sql = columns.isEmpty()
-                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Quoted(row.table->name))
-                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(Quoted(row.table->name), columns.join(QLatin1Char(',')),
-                                           marks.join(QLatin1Char(',')));
-        Statement st = m_db.prepare(sql);
+        shape.first = row.table;
+        shape.second.clear();
+        for (const Field& field : row.fields)
+            shape.second.push_back(field.column);
+        auto found = kept.find(shape);
+        std::optional<Statement> once;
+        if (found == kept.end() && kept.size() < kMaxKeptStatements)
+            found = kept.emplace(shape, prepareInsert(row)).first;
+        Statement& st = found != kept.end() ? found->second : once.emplace(prepareInsert(row));
         int index = 1;
         for (const Field& field : row.fields)
             std::visit([&st, &index](const auto& value) { st.bind(index++, value); }, field.value);
         st.run();
+        st.reset();
     }
 }
 
@@ -524,6 +568,10 @@ bool ImportXMLDataWithMessage(Database& db, const QString& fileName, ImportKind 
                             .arg(QDir::toNativeSeparators(fileName))
                             .arg(kMaxXmlImportBytes / (1024 * 1024)),
                         QStringLiteral("Invalid File"));
+        else if (importer.refusal() == ImportRefusal::Unreadable)
+            ShowMessage(
+                QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(fileName), importer.openFailure()),
+                QStringLiteral("Invalid File"));
         else
             ShowMessage(QString::fromLatin1(texts.invalid), QStringLiteral("Invalid File"));
         return false;

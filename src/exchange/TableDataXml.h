@@ -8,16 +8,19 @@
 #include "xml/ZEMOXmlParserBase.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QLocale>
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <variant>
 #include <vector>
 
 namespace orvo {
 
 class Database;
+class Statement;
 
 // Adds a "table" element under parent with the rows of the table whose
 // LabSampleID is the key, in stored order; nothing when there are none. False
@@ -50,6 +53,7 @@ enum class ImportRefusal {
     None,
     NotValid,       // not a good file of its kind
     TooLarge,       // larger than kMaxXmlImportBytes
+    Unreadable,     // no file that can be opened for reading: missing, a folder, a named pipe, a device
     AlreadyStored,  // a lab analysis or regulation that the database holds already
     StoreFailed,    // a good file the database could not store (a full disk, say)
 };
@@ -101,6 +105,8 @@ public:
     ImportRefusal refusal() const { return m_refusal; }
     // For StoreFailed, the database's own error.
     const QString& storeError() const { return m_storeError; }
+    // For Unreadable, why the file could not be opened, as a sentence.
+    const QString& openFailure() const { return m_openFailure; }
     const Row* storedOwner() const { return m_storedOwner; }
 
 private:
@@ -108,14 +114,20 @@ private:
     bool allowed(const TableDef& table) const;
     ImportRefusal checkOwners();
     void store();
+    // The INSERT of a row's table and columns, its values to be bound.
+    Statement prepareInsert(const Row& row);
+    // The column of the table that a "name" attribute names, or nullptr.
+    const ColumnDef* columnNamed(const TableDef& table, const QByteArray& name);
 
     Database& m_db;
     ImportKind m_kind;
     QLocale m_locale;
     std::vector<Row> m_rows;
+    std::map<const TableDef*, QHash<QByteArray, const ColumnDef*>> m_columnNames;
     ImportRefusal m_refusal = ImportRefusal::None;
     const Row* m_storedOwner = nullptr;
     QString m_storeError;
+    QString m_openFailure;
 };
 
 // TableDataImporter(db, kind, locale).ImportXMLData(fileName).
@@ -125,9 +137,10 @@ bool ImportXMLData(Database& db, const QString& fileName, ImportKind kind, const
 // lists or the catalogue), then the kind's "Success" message; the message only
 // comes when afterImport returned true (a failing reload shows its own error).
 // A refused file gets the kind's "Invalid File" message (one too large to read
-// a message naming the limit), a regulation or a lab analysis that is stored
-// already a message naming it, and a file the database could not store the
-// database's own error, as a list save shows it.
+// a message naming the limit, one that cannot be opened a message saying
+// why), a regulation or a lab analysis that is stored already a message
+// naming it, and a file the database could not store the database's own
+// error, as a list save shows it.
 bool ImportXMLDataWithMessage(Database& db, const QString& fileName, ImportKind kind,
                               const std::function<bool()>& afterImport = {});
 

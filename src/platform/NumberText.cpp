@@ -11,10 +11,15 @@ namespace orvo {
 
 namespace {
 
-QLocale strictC()
+// Made once: setting the options of a locale copies its data, and imports
+// read a number from every other field.
+const QLocale& strictC()
 {
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    static const QLocale c = [] {
+        QLocale locale = QLocale::c();
+        locale.setNumberOptions(QLocale::RejectGroupSeparator);
+        return locale;
+    }();
     return c;
 }
 
@@ -109,10 +114,73 @@ QString ScreenNumberText(double value, const QLocale& locale)
     return GeneralNumberText(value, locale.decimalPoint());
 }
 
+namespace {
+
+// The forms files hold on almost every row, read at once: a minus sign or
+// none, then digits, for a number also a fraction after "." and an exponent.
+// Each gives what the C locale gives for it; anything else is left to the
+// locale's reading.
+std::optional<int> PlainInteger(QStringView text)
+{
+    const bool negative = !text.isEmpty() && text.front() == u'-';
+    const QStringView digits = text.sliced(negative ? 1 : 0);
+    if (digits.isEmpty() || digits.size() > 9)
+        return std::nullopt;
+    int value = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return negative ? -value : value;
+}
+
+std::optional<double> PlainNumber(QStringView text)
+{
+    constexpr qsizetype kLongest = 40;
+    if (text.isEmpty() || text.size() > kLongest)
+        return std::nullopt;
+    char ascii[kLongest];
+    qsizetype at = 0;
+    auto digits = [&] {
+        const qsizetype first = at;
+        for (; at < text.size() && text[at] >= u'0' && text[at] <= u'9'; ++at)
+            ascii[at] = char(text[at].unicode());
+        return at > first;
+    };
+    auto take = [&](char16_t c) {
+        if (at >= text.size() || text[at] != c)
+            return false;
+        ascii[at++] = char(c);
+        return true;
+    };
+    take(u'-');
+    if (!digits() || (take(u'.') && !digits()))
+        return std::nullopt;
+    if (take(u'E') || take(u'e')) {
+        if (!take(u'-'))
+            take(u'+');
+        if (!digits())
+            return std::nullopt;
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(ascii, ascii + at, value);
+    if (at != text.size() || error != std::errc() || end != ascii + at || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
 double ReadNumber(const QString& text, bool* ok, const QLocale& locale)
 {
+    if (const std::optional<double> plain = PlainNumber(text)) {
+        if (ok)
+            *ok = true;
+        return *plain;
+    }
     const QString trimmed = text.trimmed();
-    const QLocale c = strictC();
+    const QLocale& c = strictC();
     bool read = false;
     double value = trimmed.isEmpty() ? 0 : c.toDouble(trimmed, &read);
     const QString point = locale.decimalPoint();
@@ -131,6 +199,11 @@ double ReadNumber(const QString& text, bool* ok, const QLocale& locale)
 
 int ReadInteger(const QString& text, bool* ok)
 {
+    if (const std::optional<int> plain = PlainInteger(text)) {
+        if (ok)
+            *ok = true;
+        return *plain;
+    }
     const QString trimmed = text.trimmed();
     bool read = false;
     const int value = trimmed.isEmpty() ? 0 : strictC().toInt(trimmed, &read);

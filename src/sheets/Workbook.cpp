@@ -1,5 +1,6 @@
 #include "sheets/Workbook.h"
 
+#include "platform/RegularFile.h"
 #include "sheets/CsvSource.h"
 #include "sheets/MemoryBudget.h"
 #include "sheets/XlsSource.h"
@@ -12,8 +13,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvo {
@@ -38,23 +37,10 @@ std::shared_ptr<MemoryBudget> NewBudget()
 SheetFile::SheetFile(const QString& path)
     : m_path(path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const QString notRegular = QStringLiteral("it is not a regular file.");
-    // Looked at before it is opened, so that no device is opened at all, and
-    // again once it is, without waiting for a writer of a named pipe.
-    struct stat info {};
-    if (::stat(name.constData(), &info) != 0)
-        FailErrno(path, errno);
-    if (!S_ISREG(info.st_mode))
-        FailWorkbook(path, notRegular);
-    m_fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    QString reason;
+    m_fd = OpenRegularFile(path, &reason);
     if (m_fd < 0)
-        FailErrno(path, errno);
-    if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(m_fd);
-        FailWorkbook(path, notRegular);
-    }
-    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+        FailWorkbook(path, reason);
 }
 
 SheetFile::~SheetFile()

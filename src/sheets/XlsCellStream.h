@@ -1,6 +1,8 @@
 // The stream in which the .xls reader's child process hands its findings to
 // the program: little-endian records, each a kind byte and its fields.
 //   'N' u32 length, UTF-8 bytes     a sheet name, in workbook order
+//   'S'                             the names are complete; the cells of the
+//                                   sheet asked for follow
 //   'C' u32 row, u16 column, u8 kind, value
 //                                   a cell; kinds and values below
 //   'E' u32 length, UTF-8 bytes     why the file cannot be read
@@ -17,6 +19,7 @@
 namespace orvo::xlsstream {
 
 constexpr char kName = 'N';
+constexpr char kSheet = 'S';
 constexpr char kCell = 'C';
 constexpr char kError = 'E';
 constexpr char kEnd = 'Z';

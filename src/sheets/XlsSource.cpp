@@ -17,6 +17,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <optional>
+#include <utility>
 
 extern char** environ;
 
@@ -38,16 +41,27 @@ QString helperPath()
 constexpr int kChildFileFd = 3;
 constexpr char kChildFileName[] = "/dev/fd/3";
 
-[[noreturn]] void FailMemory(const QString& path)
+QString MemoryReason()
 {
-    FailWorkbook(path, QStringLiteral("it needs more memory than a workbook may use (%1 MB).")
-                           .arg(kMaxWorkbookMemory / (1024 * 1024)));
+    return QStringLiteral("it needs more memory than a workbook may use (%1 MB).")
+        .arg(kMaxWorkbookMemory / (1024 * 1024));
 }
 
+[[noreturn]] void FailMemory(const QString& path)
+{
+    FailWorkbook(path, MemoryReason());
+}
+
+// What one run of the child wrote, and why the run did not end cleanly
+// within its limits (empty when it did).
+struct HelperRun {
+    SheetBytes bytes;
+    QString failure;
+};
+
 // Runs the child on the opened file and gathers what it writes, within the
-// budget. Anything but a clean end within the limits is an error naming the
-// file.
-SheetBytes runHelper(const SheetFile& source, const std::shared_ptr<MemoryBudget>& budget, const QStringList& arguments)
+// budget and the limits.
+HelperRun runHelper(const SheetFile& source, const std::shared_ptr<MemoryBudget>& budget, const QStringList& arguments)
 {
     const QString& path = source.path();
     int pipeFds[2];
@@ -119,19 +133,30 @@ SheetBytes runHelper(const SheetFile& source, const std::shared_ptr<MemoryBudget
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (timedOut)
-        FailWorkbook(path, QStringLiteral("reading it took longer than %1 seconds.").arg(xlsstream::kWaitSeconds));
-    if (tooLarge)
-        FailWorkbook(path, QStringLiteral("it holds more than %1 MB of cells.").arg(kMaxWorkbookBytes / (1024 * 1024)));
-    if (overBudget)
-        FailMemory(path);
-    if (WIFSIGNALED(status)) {
+    HelperRun run{std::move(out), QString()};
+    if (timedOut) {
+        run.failure = QStringLiteral("reading it took longer than %1 seconds.").arg(xlsstream::kWaitSeconds);
+    } else if (tooLarge) {
+        run.failure = QStringLiteral("it holds more than %1 MB of cells.").arg(kMaxWorkbookBytes / (1024 * 1024));
+    } else if (overBudget) {
+        run.failure = MemoryReason();
+    } else if (WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);
-        FailWorkbook(path, signal == SIGXCPU || signal == SIGKILL
-                               ? QStringLiteral("reading it took longer than %1 seconds.").arg(xlsstream::kCpuSeconds)
-                               : QStringLiteral("it is damaged (its reader stopped with signal %1).").arg(signal));
+        run.failure = signal == SIGXCPU || signal == SIGKILL
+                          ? QStringLiteral("reading it took longer than %1 seconds.").arg(xlsstream::kCpuSeconds)
+                          : QStringLiteral("it is damaged (its reader stopped with signal %1).").arg(signal);
     }
-    return out;
+    return run;
+}
+
+// runHelper for a run whose every fault is an error naming the file.
+SheetBytes runHelperWhole(const SheetFile& source, const std::shared_ptr<MemoryBudget>& budget,
+                          const QStringList& arguments)
+{
+    HelperRun run = runHelper(source, budget, arguments);
+    if (!run.failure.isEmpty())
+        FailWorkbook(source.path(), run.failure);
+    return std::move(run.bytes);
 }
 
 class Stream {
@@ -142,6 +167,7 @@ public:
     {
     }
     bool atEnd() const { return m_at >= m_bytes.size(); }
+    qsizetype position() const { return m_at; }
     [[noreturn]] void cut() const { FailWorkbook(m_path, QStringLiteral("it is damaged (its reader stopped early).")); }
     quint64 take(int size)
     {
@@ -176,26 +202,53 @@ private:
     qsizetype m_at = 0;
 };
 
+// The names and the first sheet come from one run of the child, since each
+// run reads the whole workbook: the first sheet is the one a range reads
+// unless it names another, and the import shows it as the file is loaded.
+// Any other sheet takes a run of its own when it is asked for.
 class XlsSource : public WorkbookSource {
 public:
     XlsSource(SheetFile file, std::shared_ptr<MemoryBudget> budget)
         : m_file(std::move(file))
         , m_budget(std::move(budget))
     {
+        const QString& path = m_file.path();
         try {
-            const SheetBytes stream = runHelper(m_file, m_budget, {QStringLiteral("names")});
-            ReadXlsStream(QByteArrayView(stream.data(), qsizetype(stream.size())), m_file.path(), &m_names, nullptr,
-                          m_budget.get());
+            const HelperRun run = runHelper(m_file, m_budget,
+                                            {QStringLiteral("names"), QStringLiteral("sheet"), QStringLiteral("0")});
+            const QByteArrayView stream(run.bytes.data(), qsizetype(run.bytes.size()));
+            std::optional<qsizetype> cellsAt;
+            try {
+                cellsAt = ReadXlsStream(stream, path, &m_names, nullptr, m_budget.get());
+            } catch (const WorkbookError&) {
+                // Short of the names' end, a run stopped at its limits says
+                // so rather than that its answer was cut.
+                if (!run.failure.isEmpty())
+                    FailWorkbook(path, run.failure);
+                throw;
+            }
+            if (cellsAt)
+                readFirstSheet(stream.sliced(*cellsAt), run.failure);
         } catch (const MemoryBudgetExceeded&) {
-            FailMemory(m_file.path());
+            FailMemory(path);
         }
     }
     QStringList sheetNames() override { return m_names; }
     Sheet readSheet(int index) override
     {
+        // What the first run found of the first sheet is handed out once;
+        // asking again reads it again.
+        if (index == 0 && m_first) {
+            Sheet sheet = std::move(*m_first);
+            m_first.reset();
+            return sheet;
+        }
+        if (index == 0 && m_firstFailure)
+            std::rethrow_exception(std::exchange(m_firstFailure, nullptr));
         Sheet sheet(m_names.value(index), m_budget);
         try {
-            const SheetBytes stream = runHelper(m_file, m_budget, {QStringLiteral("sheet"), QString::number(index)});
+            const SheetBytes stream = runHelperWhole(m_file, m_budget,
+                                                     {QStringLiteral("sheet"), QString::number(index)});
             ReadXlsStream(QByteArrayView(stream.data(), qsizetype(stream.size())), m_file.path(), nullptr, &sheet);
         } catch (const MemoryBudgetExceeded&) {
             FailMemory(m_file.path());
@@ -205,14 +258,38 @@ public:
     }
 
 private:
+    // The cells after the names, or why they cannot be read: a first sheet
+    // that fails is refused when it is asked for, as it would be on its own,
+    // and the workbook stays open.
+    void readFirstSheet(QByteArrayView cells, const QString& runFailure)
+    {
+        try {
+            try {
+                if (!runFailure.isEmpty())
+                    FailWorkbook(m_file.path(), runFailure);
+                Sheet sheet(m_names.value(0), m_budget);
+                ReadXlsStream(cells, m_file.path(), nullptr, &sheet);
+                sheet.finish();
+                m_first = std::move(sheet);
+            } catch (const MemoryBudgetExceeded&) {
+                FailMemory(m_file.path());
+            }
+        } catch (const WorkbookError&) {
+            m_firstFailure = std::current_exception();
+        }
+    }
+
     SheetFile m_file;
     std::shared_ptr<MemoryBudget> m_budget;
     QStringList m_names;
+    std::optional<Sheet> m_first;
+    std::exception_ptr m_firstFailure;
 };
 
 }  // namespace
 
-void ReadXlsStream(QByteArrayView bytes, const QString& path, QStringList* names, Sheet* sheet, MemoryBudget* budget)
+std::optional<qsizetype> ReadXlsStream(QByteArrayView bytes, const QString& path, QStringList* names, Sheet* sheet,
+                                       MemoryBudget* budget)
 {
     Stream in(bytes, path);
     for (;;) {
@@ -220,7 +297,9 @@ void ReadXlsStream(QByteArrayView bytes, const QString& path, QStringList* names
             in.cut();
         const char kind = char(in.take(1));
         if (kind == xlsstream::kEnd)
-            return;
+            return std::nullopt;
+        if (kind == xlsstream::kSheet && names && !sheet)
+            return in.position();
         if (kind == xlsstream::kError)
             FailWorkbook(path, in.text());
         if (kind == xlsstream::kName && names) {

@@ -9,6 +9,7 @@
 #include <QByteArray>
 
 #include <memory>
+#include <optional>
 
 namespace orvo {
 
@@ -19,8 +20,10 @@ std::unique_ptr<WorkbookSource> OpenXlsSource(SheetFile file, std::shared_ptr<Me
 // Reads a sheet from the child's stream: names into *names when given, the
 // cells into *sheet when given. Throws WorkbookError naming `path` for an
 // error the child reported and for a stream that is cut or malformed. The
-// names are counted against the budget, when there is one.
-void ReadXlsStream(QByteArrayView stream, const QString& path, QStringList* names, Sheet* sheet,
-                   MemoryBudget* budget = nullptr);
+// names are counted against the budget, when there is one. Reading names
+// alone stops at the mark that they are complete and gives the position of
+// the cells that follow it; otherwise, and at the end of the stream, nothing.
+std::optional<qsizetype> ReadXlsStream(QByteArrayView stream, const QString& path, QStringList* names, Sheet* sheet,
+                                       MemoryBudget* budget = nullptr);
 
 }  // namespace orvo

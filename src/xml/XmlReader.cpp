@@ -1,13 +1,15 @@
 #include "XmlReader.h"
 
 #include "XmlParseError.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <array>
 #include <limits>
 #include <memory>
+
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -148,12 +150,18 @@ bool ZEMOXmlParser::LoadFromFile(QString fileName)
 bool ZEMOXmlParser::LoadFromFile(QString fileName, qint64 maxBytes)
 {
     Clear();
-    const QFileInfo info(fileName);
-    if (!info.exists() || info.isDir() || !info.isReadable())
+    m_openFailure.clear();
+    // Only a regular file: a named pipe would keep the program waiting for a
+    // writer, and a device could hand out bytes without end.
+    const int fd = OpenRegularFile(fileName, &m_openFailure);
+    if (fd < 0)
         return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        m_openFailure = file.errorString();
         return false;
+    }
     // The size of the file opened, not of whatever the name meant before.
     if (file.size() > maxBytes)
         throw XmlFileTooLarge();

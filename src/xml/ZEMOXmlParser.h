@@ -32,8 +32,13 @@ public:
     bool LoadFromFile(QString fileName) override;
     // LoadFromFile reading at most maxBytes of the file. A larger one raises
     // XmlFileTooLarge: before anything is read when its size says so, else
-    // (a file that grows while it is read, a pipe) once more bytes come.
+    // (a file that grows while it is read) once more bytes come. Only a
+    // regular file is opened: a named pipe, a device or a folder gives false
+    // at once, without waiting on it.
     bool LoadFromFile(QString fileName, qint64 maxBytes);
+    // Why the last LoadFromFile could not open its file, as a sentence ("it
+    // is not a regular file.", or the system's reason); empty when it could.
+    const QString& OpenFailure() const { return m_openFailure; }
     bool SaveToFile(QString fileName) override;
     bool Save() override;
     void Clear() override;
@@ -61,6 +66,7 @@ private:
     // Declared first so that it goes last, after everything pointing into it.
     XmlArena m_arena;
     QString m_fileName;
+    QString m_openFailure;
     std::vector<Element*> m_open;  // back() is the open element
     std::vector<Element*> m_roots;
     QMap<QByteArray, QByteArray> m_entities;

@@ -10,6 +10,7 @@
 #include "sheetimport/ExcelScriptsForm.h"
 #include "sheetimport/ImportScripts.h"
 #include "support/AnalysisBuilder.h"
+#include "support/NamedPipe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -251,6 +252,36 @@ TEST_F(MainWindow, PredefinedListsAskFirstAndKeepEverythingOnABadFile)
     prompts.queue(PromptAnswer::Yes);
     form->action(QStringLiteral("ImportXMLLists"))->trigger();
     EXPECT_EQ(prompts.requests().back().text, QStringLiteral("File does not contain valid ORVO List Data."));
+    form->Lists->LoadStorageLocations();
+    EXPECT_EQ(form->Lists->StorageLocations, (std::vector<QString>{QStringLiteral("Shelf 1")}));
+}
+
+// A named pipe chosen as the file to import is refused with its reason at
+// once; opening it used to wait for a writer, and the window stopped
+// repainting until one came.
+TEST_F(MainWindow, XmlImportsRefuseANamedPipeWithoutWaiting)
+{
+    form->Lists->StorageLocations = {QStringLiteral("Shelf 1")};
+    form->Lists->SaveStorageLocations();
+    test::NamedPipe pipe(home.file(QStringLiteral("lab.xml")));
+    ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&, const QString&) { return pipe.path(); });
+    const struct {
+        const char* action;
+        bool asksFirst;
+    } cases[] = {{"FileImportXMLResult", false}, {"ImportXMLLists", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        prompts.clear();
+        if (c.asksFirst)
+            prompts.queue(PromptAnswer::Yes);
+        form->action(QLatin1String(c.action))->trigger();
+        ASSERT_FALSE(prompts.requests().empty());
+        EXPECT_EQ(prompts.requests().back().text, QStringLiteral("%1 cannot be read: it is not a regular file.")
+                                                      .arg(QDir::toNativeSeparators(pipe.path())));
+        EXPECT_EQ(prompts.requests().back().caption, QStringLiteral("Invalid File"));
+    }
+    EXPECT_FALSE(pipe.readerWaited()) << "an import waited on the pipe until its writer came";
+    EXPECT_EQ(storedAnalyses(), 3);
     form->Lists->LoadStorageLocations();
     EXPECT_EQ(form->Lists->StorageLocations, (std::vector<QString>{QStringLiteral("Shelf 1")}));
 }

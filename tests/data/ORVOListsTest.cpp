@@ -318,7 +318,9 @@ TEST_F(Lists, RenamedGroupsCarryToParametersAndAnalysesAllOrNothing)
                         {2, {}, "Conductivity", {}, {}, "General", 1, 0},
                         {3, {}, "Lead", {}, {}, "Metals", 2, 0},
                         {4, {}, "Odour", {}, {}, "Sensory", 1, 0}};
-    lists.Containers = {{"Metals", 1, "L", "HDPE"}, {"Lead", 0.5, "L", "Glass"}, {"General", 1, "L", "HDPE"}};
+    lists.Containers = {{"Metals", 1, "L", "HDPE", "HNO3", "6 months"},
+                        {"Lead", 0.5, "L", "Glass", "HNO3", "6 months"},
+                        {"General", 1, "L", "HDPE", "None", "28 days"}};
     ASSERT_TRUE(
         lists.SaveTogether({&ORVOLists::SaveParameterGroups, &ORVOLists::SaveParameters, &ORVOLists::SaveContainers}));
     const TContainers containersBefore = lists.Containers;

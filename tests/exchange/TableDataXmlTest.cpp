@@ -9,7 +9,11 @@
 
 #include <QDir>
 
+#include <sqlcipher/sqlite3.h>
+
+#include <map>
 #include <set>
+#include <string>
 
 namespace orvo::test {
 namespace {
@@ -40,6 +44,33 @@ QByteArray labRow(const char* key)
 {
     return table("LX_Lab", entry({{"LabSampleID", key}, {"ProjectID", "P"}}));
 }
+
+// The INSERT statements the engine prepares, by table: its authorizer is
+// asked about each one once, while it is prepared.
+class PreparedInserts {
+public:
+    explicit PreparedInserts(Database& db)
+        : m_db(db)
+    {
+        sqlite3_set_authorizer(m_db.handle(), &PreparedInserts::count, this);
+    }
+    ~PreparedInserts() { sqlite3_set_authorizer(m_db.handle(), nullptr, nullptr); }
+    PreparedInserts(const PreparedInserts&) = delete;
+    PreparedInserts& operator=(const PreparedInserts&) = delete;
+
+    const std::map<std::string, int>& byTable() const { return m_counts; }
+
+private:
+    static int count(void* self, int action, const char* table, const char*, const char*, const char*)
+    {
+        if (action == SQLITE_INSERT && table)
+            ++static_cast<PreparedInserts*>(self)->m_counts[table];
+        return SQLITE_OK;
+    }
+
+    Database& m_db;
+    std::map<std::string, int> m_counts;
+};
 
 class TableDataXmlTest : public DataFixture {
 protected:
@@ -304,6 +335,87 @@ TEST_F(TableDataXmlTest, ValuesLandInTheirColumnsByName)
     EXPECT_EQ(dump(Tables::LabResults),
               (QStringList{QStringLiteral("NULL|NULL|7_3|NULL|NULL|Café|2.5|NULL|mg/L|1|NULL|NULL|NULL|NULL"),
                            QStringLiteral("NULL|NULL|7_3|NULL|NULL|Café|NULL|NULL|NULL|0|NULL|NULL|NULL|NULL")}));
+}
+
+// A file holds many rows of few shapes: each table's INSERT is prepared once
+// for each set of columns in their order, not once for each row, and the
+// rows still land in the order of the file.
+TEST_F(TableDataXmlTest, EachTablesInsertIsPreparedOncePerShapeOfRow)
+{
+    constexpr int kRows = 300;
+    QByteArray results;
+    QByteArray descriptors;
+    QByteArray limits;
+    QByteArray parameters;
+    for (int i = 1; i <= kRows; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        results += entry({{"LabSampleID", "7_9"}, {"ResultID", n}, {"Concentration", "0.5"}});
+        descriptors += entry({{"LabSampleID", "7_9"}, {"ResultID", n}, {"Descriptor", "Qualifier"}});
+        limits += entry({{"RegID", "12"}, {"IDX", n}, {"CriteriaLimit", "0.015"}});
+        // Two orders of the same columns, one after the other.
+        parameters += i % 2 ? entry({{"ParameterID", n}, {"Parameter", "Lead"}})
+                            : entry({{"Parameter", "Zinc"}, {"ParameterID", n}});
+    }
+    const struct {
+        const char* what;
+        ImportKind kind;
+        QByteArray xml;
+        std::map<std::string, int> prepared;
+        const char* bulkTable;
+    } cases[] = {
+        {"lab analysis",
+         ImportKind::LabAnalysis,
+         labFile(labRow("7_9") + table("LX_LabResults", results) + table("LX_LabDescriptors", descriptors)),
+         {{"LX_Lab", 1}, {"LX_LabResults", 1}, {"LX_LabDescriptors", 1}},
+         Tables::LabResults},
+        {"regulation",
+         ImportKind::Regulation,
+         "<r><tables>" + table("LKP_Regulations", entry({{"RegID", "12"}}))
+             + table("LKP_ParameterCriteriaLimits", limits) + "</tables></r>",
+         {{"LKP_Regulations", 1}, {"LKP_ParameterCriteriaLimits", 1}},
+         Tables::ParameterCriteriaLimits},
+        {"predefined lists",
+         ImportKind::PredefinedLists,
+         "<orvo_lists><tables>" + table("LKP_Parameters", parameters) + "</tables></orvo_lists>",
+         {{"LKP_Parameters", 2}},
+         Tables::Parameters},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = file(c.xml);
+        std::map<std::string, int> prepared;
+        {
+            const PreparedInserts counted(*db);
+            ASSERT_TRUE(ImportXMLData(*db, path, c.kind, English));
+            prepared = counted.byTable();
+        }
+        EXPECT_EQ(prepared, c.prepared);
+        EXPECT_EQ(rows(c.bulkTable), kRows);
+    }
+    const QStringList stored = dump(Tables::Parameters);
+    ASSERT_EQ(stored.size(), kRows);
+    for (int i = 1; i <= kRows; ++i)
+        EXPECT_TRUE(stored[i - 1].startsWith(QStringLiteral("%1|").arg(i))) << stored[i - 1].toStdString();
+
+    // A file of ever new shapes (here 128 of them, twice over) is stored
+    // whole and in order all the same.
+    const char* optional[] = {"CASRegistryNumber", "Parameter", "AliasName", "AliasCode", "Group",
+                              "GroupIndex",        "Dissolved"};
+    QByteArray many;
+    for (int i = 0; i < 256; ++i) {
+        many += "<entry><column name=\"ParameterID\">" + QByteArray::number(i) + "</column>";
+        for (int bit = 0; bit < 7; ++bit) {
+            if (i & (1 << bit))
+                many += QByteArray("<column name=\"") + optional[bit] + "\">" + QByteArray::number(bit) + "</column>";
+        }
+        many += "</entry>";
+    }
+    ASSERT_TRUE(import("<orvo_lists><tables>" + table("LKP_Parameters", many) + "</tables></orvo_lists>",
+                       ImportKind::PredefinedLists));
+    const QStringList manyRows = dump(Tables::Parameters);
+    ASSERT_EQ(manyRows.size(), 256);
+    for (int i = 0; i < 256; ++i)
+        EXPECT_TRUE(manyRows[i].startsWith(QStringLiteral("%1|").arg(i))) << manyRows[i].toStdString();
 }
 
 TEST_F(TableDataXmlTest, DecimalPointAndLocaleDecimalComma)

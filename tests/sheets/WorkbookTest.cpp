@@ -13,18 +13,38 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <string>
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <linux/landlock.h>
 #include <netinet/in.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// Every program this test program starts goes through here, so that a test
+// can count how often the .xls reading child ran.
+namespace {
+std::atomic<int> g_xlsChildRuns{0};
+}  // namespace
+
+extern "C" int posix_spawn(pid_t* pid, const char* path, const posix_spawn_file_actions_t* actions,
+                           const posix_spawnattr_t* attributes, char* const argv[], char* const envp[])
+{
+    using Spawn = int (*)(pid_t*, const char*, const posix_spawn_file_actions_t*, const posix_spawnattr_t*,
+                          char* const[], char* const[]);
+    static const auto next = reinterpret_cast<Spawn>(::dlsym(RTLD_NEXT, "posix_spawn"));
+    if (QByteArrayView(path).endsWith("/orvo-xls-cells"))
+        ++g_xlsChildRuns;
+    return next(pid, path, actions, attributes, argv, envp);
+}
 
 using namespace orvo;
 
@@ -175,6 +195,21 @@ TEST(Workbook, ErrorValuesAreErrorCells)
         ExpectNumber(s, 7, 1, 0.5);
         ExpectText(s, 0, 2, QStringLiteral("C-42"));
     }
+}
+
+// Each run of the .xls reader's child reads the whole workbook: opening one
+// and reading its first sheet, as the import does when it loads a file,
+// takes one run; another sheet takes one more.
+TEST(Workbook, XlsNamesAndFirstSheetComeFromOneReading)
+{
+    const int before = g_xlsChildRuns;
+    Workbook book = Workbook::openExcel(Fixture("book.xls"));
+    const Sheet& first = book.sheet(0);
+    EXPECT_EQ(g_xlsChildRuns - before, 1);
+    EXPECT_EQ(book.sheetNames(), QStringList({"Results", "Second"}));
+    ExpectText(first, 0, 1, QStringLiteral("Lead"));
+    ExpectText(book.sheet(1), 2, 0, QStringLiteral("c1"));
+    EXPECT_EQ(g_xlsChildRuns - before, 2);
 }
 
 TEST(Workbook, XlsReadsDatesBooleansAndCachedFormulaValues)
@@ -660,6 +695,24 @@ TEST(Workbook, XlsStreamFromTheChildIsChecked)
     ReadXlsStream(QByteArray("C\2\0\0\0\3\0b\1Z", 10), path, nullptr, &sheet);
     sheet.finish();
     ExpectBoolean(sheet, 3, 2, true);
+
+    // The names, the mark that they are complete, then a sheet's cells.
+    const QByteArray both(
+        "N\1\0\0\0AS"
+        "C\2\0\0\0\3\0b\1Z",
+        17);
+    QStringList names;
+    const std::optional<qsizetype> cellsAt = ReadXlsStream(both, path, &names, nullptr);
+    ASSERT_TRUE(cellsAt);
+    EXPECT_EQ(names, QStringList({"A"}));
+    Sheet after;
+    ReadXlsStream(QByteArrayView(both).sliced(*cellsAt), path, nullptr, &after);
+    after.finish();
+    ExpectBoolean(after, 3, 2, true);
+    names.clear();
+    EXPECT_FALSE(ReadXlsStream(QByteArray("N\1\0\0\0AZ", 7), path, &names, nullptr));
+    EXPECT_EQ(names, QStringList({"A"}));
+    EXPECT_TRUE(ErrorOf([&] { ReadXlsStream(both, path, nullptr, &after); }).contains(QLatin1String("stopped early")));
 }
 
 TEST(Sheet, CellsAreSortedAndTheLastAtOnePlaceWins)

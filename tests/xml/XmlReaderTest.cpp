@@ -2,16 +2,14 @@
 #include "xml/ZEMOXmlParser.h"
 
 #include "XmlTestSupport.h"
+#include "support/NamedPipe.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace orvo {
 namespace {
@@ -195,8 +193,7 @@ TEST_F(XmlReaderTest, AMegabyteOfNestedElementsIsAnErrorNotACrash)
     EXPECT_EQ(document.GetElementCount(), 250'000);
 }
 
-// A file larger than the caller allows is refused before it is read; a pipe,
-// whose size says nothing, once more bytes come than allowed.
+// A file larger than the caller allows is refused before it is read.
 TEST_F(XmlReaderTest, ReadsNoMoreBytesThanItsLimit)
 {
     const QByteArray bytes = "<a/>" + QByteArray(200'000, ' ');
@@ -205,38 +202,38 @@ TEST_F(XmlReaderTest, ReadsNoMoreBytesThanItsLimit)
     EXPECT_EQ(document.GetElementCount(), 1);
     EXPECT_THROW(document.LoadFromFile(path, bytes.size() - 1), XmlFileTooLarge);
     EXPECT_EQ(document.GetElementCount(), 0);
-
-    const QString pipe = folder.file("pipe");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    auto loadThroughPipe = [&](qint64 maxBytes) {
-        std::thread writer([&] {
-            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_CLOEXEC);
-            for (qsizetype done = 0; fd >= 0 && done < bytes.size();) {
-                const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-                if (n <= 0)
-                    break;
-                done += n;
-            }
-            ::close(fd);
-        });
-        test::LoadOutcome outcome;
-        try {
-            outcome.result = document.LoadFromFile(pipe, maxBytes);
-        } catch (const XmlFileTooLarge&) {
-            outcome.error = "too large";
-        }
-        writer.join();
-        return outcome;
-    };
-    EXPECT_TRUE(loadThroughPipe(bytes.size()).result);
-    EXPECT_EQ(loadThroughPipe(bytes.size() - 1).error, "too large");
 }
 
 TEST_F(XmlReaderTest, MissingOrUnreadableFileGivesFalseWithoutReport)
 {
     EXPECT_FALSE(document.LoadFromFile(folder.file("missing.xml")));
+    EXPECT_EQ(document.OpenFailure(), QString::fromLocal8Bit(std::strerror(ENOENT)) + QLatin1Char('.'));
     EXPECT_FALSE(document.LoadFromFile(folder.path()));
+    EXPECT_EQ(document.OpenFailure(), QStringLiteral("it is not a regular file."));
     EXPECT_EQ(document.GetFileName(), QString());
+    test::WriteFileBytes(path, "<a/>");
+    ASSERT_TRUE(document.LoadFromFile(path));
+    EXPECT_EQ(document.OpenFailure(), QString());
+}
+
+// Only a regular file is read: opening a named pipe would wait for a writer
+// for as long as none comes, and a device may hand out bytes without end.
+TEST_F(XmlReaderTest, ANamedPipeOrADeviceIsRefusedWithoutWaiting)
+{
+    test::NamedPipe pipe(folder.file("pipe.xml"));
+    for (const QString& name : {pipe.path(), QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(name.toStdString());
+        test::LoadOutcome outcome;
+        try {
+            outcome.result = document.LoadFromFile(name, 1 << 20);
+        } catch (const XmlParseError& error) {
+            outcome.error = error.bytes();
+        }
+        EXPECT_FALSE(outcome.result);
+        EXPECT_EQ(outcome.error, QByteArray());
+        EXPECT_EQ(document.OpenFailure(), QStringLiteral("it is not a regular file."));
+    }
+    EXPECT_FALSE(pipe.readerWaited()) << "the reader waited on the pipe until its writer came";
 }
 
 TEST_F(XmlReaderTest, ReadOnlyFileLoadsAndKeepsItsName)

@@ -118,15 +118,21 @@ std::optional<std::vector<std::uint8_t>> workbookStream(const std::vector<std::u
             fat.push_back(f.u32(*at + 4 * i));
     }
     auto chain = [&](std::uint32_t start, std::size_t limit) {
-        std::vector<std::uint8_t> data;
-        for (std::uint32_t s = start; s < kEndOfChain - 1 && data.size() < limit;) {
-            const auto at = sectorAt(s);
-            if (!at || data.size() / sectorSize > sectors)
+        // The chain's sectors first, so that its bytes are copied once into
+        // room made for them all, not grown and copied again sector by sector.
+        std::vector<std::size_t> at;
+        for (std::uint32_t s = start; s < kEndOfChain - 1 && at.size() * sectorSize < limit;) {
+            const auto sector = sectorAt(s);
+            if (!sector || at.size() > sectors)
                 break;
-            data.insert(data.end(), file.begin() + std::ptrdiff_t(*at),
-                        file.begin() + std::ptrdiff_t(*at + sectorSize));
+            at.push_back(*sector);
             s = s < fat.size() ? fat[s] : kEndOfChain;
         }
+        std::vector<std::uint8_t> data;
+        data.reserve(at.size() * sectorSize);
+        for (const std::size_t sector : at)
+            data.insert(data.end(), file.begin() + std::ptrdiff_t(sector),
+                        file.begin() + std::ptrdiff_t(sector + sectorSize));
         if (data.size() > limit)
             data.resize(limit);
         return data;

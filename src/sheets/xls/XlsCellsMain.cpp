@@ -1,6 +1,8 @@
-// orvo-xls-cells <file> names | sheet <index>
-// Reads an .xls file with FreeXL and writes the sheet names, or the cells of
-// one sheet, to standard output in the form of XlsCellStream.h. It limits its
+// orvo-xls-cells <file> names | sheet <index> | names sheet <index>
+// Reads an .xls file with FreeXL and writes the sheet names, the cells of one
+// sheet, or both from one reading of the file (the names, then the mark that
+// they are complete and the cells of that sheet follow, when the workbook has
+// it), to standard output in the form of XlsCellStream.h. It limits its
 // own memory and processor time, and confines itself to reading its one file
 // and to writing its output, before it opens the file. The program hands it
 // the file as a descriptor and names it /dev/fd/3.
@@ -12,6 +14,7 @@
 #include <freexl.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,10 +26,30 @@ namespace {
 
 using namespace orvo;
 
+// What is written waits here and goes out in blocks: a cell is a few short
+// fields, and passing each field on alone cost more than reading the cell.
+std::string g_pending;
+constexpr std::size_t kBlockBytes = 1 << 16;
+
+void flushPending()
+{
+    if (!g_pending.empty() && std::fwrite(g_pending.data(), 1, g_pending.size(), stdout) != g_pending.size())
+        std::_Exit(3);
+    g_pending.clear();
+}
+
+// Sends everything written and gives the exit status.
+int finish()
+{
+    flushPending();
+    return std::fflush(stdout) == 0 ? 0 : 3;
+}
+
 void put(const void* data, std::size_t size)
 {
-    if (std::fwrite(data, 1, size, stdout) != size)
-        std::_Exit(3);
+    g_pending.append(static_cast<const char*>(data), size);
+    if (g_pending.size() >= kBlockBytes)
+        flushPending();
 }
 
 void putU8(std::uint8_t v)
@@ -56,15 +79,17 @@ void putDouble(double v)
 {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);
+    std::uint8_t b[8];
     for (int i = 0; i < 8; ++i)
-        putU8(std::uint8_t(bits >> (8 * i)));
+        b[i] = std::uint8_t(bits >> (8 * i));
+    put(b, sizeof b);
 }
 
 [[noreturn]] void fail(const std::string& reason)
 {
     putU8(xlsstream::kError);
     putText(reason);
-    std::fflush(stdout);
+    finish();
     std::exit(1);
 }
 
@@ -112,6 +137,9 @@ std::vector<std::uint8_t> fileBytes(const char* path)
 {
     std::vector<std::uint8_t> bytes;
     if (FILE* f = std::fopen(path, "rb")) {
+        struct stat info {};
+        if (::fstat(fileno(f), &info) == 0 && info.st_size > 0)
+            bytes.reserve(std::size_t(info.st_size));
         std::uint8_t buffer[1 << 16];
         for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
             bytes.insert(bytes.end(), buffer, buffer + got);
@@ -128,10 +156,11 @@ int main(int argc, char** argv)
     limit(RLIMIT_CPU, xlsstream::kCpuSeconds);
     limit(RLIMIT_FSIZE, 0);
     limit(RLIMIT_CORE, 0);
-    const bool names = argc == 3 && std::strcmp(argv[2], "names") == 0;
-    const bool sheet = argc == 4 && std::strcmp(argv[2], "sheet") == 0;
+    const bool names = (argc == 3 || argc == 5) && std::strcmp(argv[2], "names") == 0;
+    const char* const* sheetArgs = argv + (names ? 3 : 2);
+    const bool sheet = argc == (names ? 5 : 4) && std::strcmp(sheetArgs[0], "sheet") == 0;
     if (!names && !sheet) {
-        std::fprintf(stderr, "usage: orvo-xls-cells <file> names | sheet <index>\n");
+        std::fprintf(stderr, "usage: orvo-xls-cells <file> names | sheet <index> | names sheet <index>\n");
         return 2;
     }
     xls::LoadCharacterSets();
@@ -150,6 +179,7 @@ int main(int argc, char** argv)
     unsigned int count = 0;
     if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
         fail("its sheets cannot be read.");
+    const long index = sheet ? std::strtol(sheetArgs[1], nullptr, 10) : -1;
     if (names) {
         for (unsigned short i = 0; i < count; ++i) {
             const char* name = nullptr;
@@ -158,10 +188,14 @@ int main(int argc, char** argv)
             putU8(xlsstream::kName);
             putText(name);
         }
-        putU8(xlsstream::kEnd);
-        return std::fflush(stdout) == 0 ? 0 : 3;
+        // Without a sheet asked for, or with one the workbook lacks, the
+        // names are all.
+        if (index < 0 || index >= long(count)) {
+            putU8(xlsstream::kEnd);
+            return finish();
+        }
+        putU8(xlsstream::kSheet);
     }
-    const long index = std::strtol(argv[3], nullptr, 10);
     if (index < 0 || index >= long(count))
         fail("it has no such sheet.");
     const char* name = nullptr;
@@ -224,5 +258,5 @@ int main(int argc, char** argv)
         }
     }
     putU8(xlsstream::kEnd);
-    return std::fflush(stdout) == 0 ? 0 : 3;
+    return finish();
 }
