@@ -215,7 +215,7 @@ bool LabImport::ConfirmUnreadValues(const SImportValues& values, const SImportSc
         QString shown = value.Text.simplified();
         if (shown.size() > kShownLength)
             shown = shown.left(kShownLength) + QStringLiteral("...");
-        // An .xls file does not say which error a cell holds.
+        // An .xls error of a code Excel has no text for.
         shown = value.Error && shown.isEmpty() ? QStringLiteral("an error value") : QStringLiteral("\"%1\"").arg(shown);
         text += QStringLiteral("\n%1 (%2): %3").arg(value.Cell, value.Field, shown);
     }

@@ -286,6 +286,30 @@ private:
     std::exception_ptr m_firstFailure;
 };
 
+// The text Excel shows for an error value of a cell, by its code in the
+// file; empty for a code it does not have.
+QString XlsErrorText(quint8 code)
+{
+    switch (code) {
+    case 0x00:
+        return QStringLiteral("#NULL!");
+    case 0x07:
+        return QStringLiteral("#DIV/0!");
+    case 0x0F:
+        return QStringLiteral("#VALUE!");
+    case 0x17:
+        return QStringLiteral("#REF!");
+    case 0x1D:
+        return QStringLiteral("#NAME?");
+    case 0x24:
+        return QStringLiteral("#NUM!");
+    case 0x2A:
+        return QStringLiteral("#N/A");
+    default:
+        return QString();
+    }
+}
+
 }  // namespace
 
 std::optional<qsizetype> ReadXlsStream(QByteArrayView bytes, const QString& path, QStringList* names, Sheet* sheet,
@@ -336,10 +360,15 @@ std::optional<qsizetype> ReadXlsStream(QByteArrayView bytes, const QString& path
                               in.take(1) != 0);
             break;
         case 'e':
-        case 'X':
-            in.take(1);
-            sheet->addEmpty(column, int(row), formula ? CellType::ErrorFormula : CellType::Error);
+        case 'X': {
+            const CellType type = formula ? CellType::ErrorFormula : CellType::Error;
+            const QString text = XlsErrorText(quint8(in.take(1)));
+            if (text.isEmpty())
+                sheet->addEmpty(column, int(row), type);
+            else
+                sheet->addText(column, int(row), type, text);
             break;
+        }
         case 's':
         case 'S':
             sheet->addText(column, int(row), formula ? CellType::StringFormula : CellType::String, in.text());

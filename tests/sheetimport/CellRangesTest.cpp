@@ -243,7 +243,7 @@ TEST(SheetGrid, ARangeNamesItsErrorValues)
     } cases[] = {
         {"values.xlsx", "[1]F2:H2", {"", "", "0.5"}, {{0, "#NUM!"}, {1, "#NULL!"}}},
         {"values.xlsx", "[1]A1:A4", {"12", "", "C-42", ""}, {{1, "#N/A"}}},
-        {"values.xls", "[1]B1:B3", {"", "", "42"}, {{1, ""}}},
+        {"values.xls", "[1]B1:B3", {"", "", "42"}, {{1, "#DIV/0!"}}},
         {"lab.csv", "[1]A26:A27", {"Arsenic", "Lead"}, {}},
     };
     for (const auto& c : cases) {

@@ -579,45 +579,31 @@ TEST_F(LabImportTest, ValuesThatCannotBeReadAreNamedWithTheirCellsAndCounted)
 
 // Excel's error values in "Result" cells and in a date field, and a "Client
 // ID" that is no whole number, read from real files: the question names
-// them (an .xls file does not say which error a cell holds); Yes stores the
-// results without a number, no date and no client. A text field takes an
-// error value as the empty cell it was before.
+// them with the texts Excel shows; Yes stores the results without a number,
+// no date and no client. A text field takes an error value as the empty cell
+// it was before.
 TEST_F(LabImportTest, ErrorValuesAndAClientIdThatIsNoNumberAreNamedBeforeAnythingIsStored)
 {
-    const struct {
-        const char* file;
-        const char* question;
-    } cases[] = {
-        {"values.xlsx",
-         "9 cells could not be read:\n\n"
-         "[1]A3 (Client ID): \"C-42\"\n"
-         "[1]C2 (Date Analysed): \"#VALUE!\"\n"
-         "[1]A2 (Result): \"#N/A\"\n"
-         "[1]B2 (Result): \"#DIV/0!\"\n"
-         "[1]C2 (Result): \"#VALUE!\"\n"
-         "and 4 more\n\n"
-         "Import the lab analysis without these values?"},
-        {"values.xls",
-         "9 cells could not be read:\n\n"
-         "[1]A3 (Client ID): \"C-42\"\n"
-         "[1]C2 (Date Analysed): an error value\n"
-         "[1]A2 (Result): an error value\n"
-         "[1]B2 (Result): an error value\n"
-         "[1]C2 (Result): an error value\n"
-         "and 4 more\n\n"
-         "Import the lab analysis without these values?"},
-    };
+    const std::string question =
+        "9 cells could not be read:\n\n"
+        "[1]A3 (Client ID): \"C-42\"\n"
+        "[1]C2 (Date Analysed): \"#VALUE!\"\n"
+        "[1]A2 (Result): \"#N/A\"\n"
+        "[1]B2 (Result): \"#DIV/0!\"\n"
+        "[1]C2 (Result): \"#VALUE!\"\n"
+        "and 4 more\n\n"
+        "Import the lab analysis without these values?";
     SImportScript script = UnmappedScript(lists.LabResultDescriptors);
     script.HeaderRows[kImportLabReferenceRow - 1].CellRange = QStringLiteral("[1]H2:H2");
     script.HeaderRows[kImportClientIDRow - 1].CellRange = QStringLiteral("[1]A3:A3");
     script.HeaderRows[kImportSampleNumberRow - 1].CellRange = QStringLiteral("[1]D2:D2");
     script.HeaderRows[kImportDateAnalysedRow - 1].CellRange = QStringLiteral("[1]C2:C2");
     script.ResultRows[kImportResultRow - 1].CellRange = QStringLiteral("[1]A2:H2");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
+    for (const char* file : {"values.xlsx", "values.xls"}) {
+        SCOPED_TRACE(file);
         prompts.clear();
         SheetGrid grid;
-        grid.LoadWorkbook(SheetFixture(c.file));
+        grid.LoadWorkbook(SheetFixture(file));
         const SImportValues values = EvaluateImportRanges(grid, script, 3);
         LabImport import = importer();
         prompts.queue(PromptAnswer::No);
@@ -626,7 +612,7 @@ TEST_F(LabImportTest, ErrorValuesAndAClientIdThatIsNoNumberAreNamedBeforeAnythin
         EXPECT_TRUE(import.ConfirmUnreadValues(values, script));
         ASSERT_EQ(prompts.requests().size(), 2u);
         EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Values Not Read"));
-        EXPECT_EQ(prompts.requests()[0].text.toStdString(), c.question);
+        EXPECT_EQ(prompts.requests()[0].text.toStdString(), question);
         const std::optional<TLabData> built = import.Build(values, {});
         ASSERT_TRUE(built);
         LabResult* entry = import.Store(*built);

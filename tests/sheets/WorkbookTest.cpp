@@ -188,9 +188,7 @@ TEST(Workbook, ErrorValuesAreErrorCells)
             const auto cell = s.cell(column, 1);
             ASSERT_TRUE(cell);
             EXPECT_EQ(cell->Type, xlsx && column == 1 ? CellType::ErrorFormula : CellType::Error);
-            if (xlsx) {
-                EXPECT_EQ(cell->Text, errors[column]);
-            }
+            EXPECT_EQ(cell->Text, errors[column]);
         }
         ExpectNumber(s, 7, 1, 0.5);
         ExpectText(s, 0, 2, QStringLiteral("C-42"));
