@@ -173,6 +173,18 @@ void TORVOPersonnelForm::fill()
         m_opened = source->Personnel;
     PersonnelPanel->hide();
     fillComboBox();
+    applyMode();
+}
+
+void TORVOPersonnelForm::setVisible(bool visible)
+{
+    if (visible)
+        applyMode();
+    TORVOListDialog::setVisible(visible);
+}
+
+void TORVOPersonnelForm::applyMode()
+{
     AddBtn->setVisible(EditMode);
     RemoveBtn->setVisible(EditMode);
     for (QLineEdit* edit : {FirstNameEdit, LastNameEdit, TitleEdit, DepartmentEdit, OfficeEdit, PhoneEdit, CellEdit,

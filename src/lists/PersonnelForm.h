@@ -70,6 +70,9 @@ public:
     // Writes the panel into the list under `PersonnelID`.
     void StorePerson();
     int helpContext() const override { return 83; }
+    // The controls of the other mode go before the dialog takes its size, so
+    // that it neither shrinks nor moves once a person is shown.
+    void setVisible(bool visible) override;
 
 protected:
     void fill() override;
@@ -78,6 +81,8 @@ protected:
 private:
     // Whether the people removed since the dialog opened may go.
     bool confirmRemovals();
+    // Shows the controls that the mode offers and hides the others.
+    void applyMode();
     void fillComboBox();
     void showPerson(int index);
     int chosenIndex() const;

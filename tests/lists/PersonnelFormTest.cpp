@@ -562,6 +562,31 @@ TEST_F(PersonnelFormTest, PickerNeverStoresAndShowsNoLoginData)
     EXPECT_EQ(form->CountryCodeEdit->text(), QStringLiteral("46"));
 }
 
+// The picker keeps its size and place when a person is chosen, so that a
+// second click where "Select" was still meets it.
+TEST_F(PersonnelFormTest, PickerKeepsItsSizeAndPlaceWhenAPersonIsChosen)
+{
+    lists.Personnel = {Person(2, "Ann", "Berg", "ann", 0), Person(3, "Bo", "Lind", "bo", 1)};
+    // Shown as the lab editor shows it: the dialog fills itself as it shows.
+    form = std::make_unique<TORVOPersonnelForm>();
+    form->Lists = &lists;
+    form->EditMode = false;
+    form->PersonnelID = -1;
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const QRect before = form->geometry();
+    const QPoint select = form->OkBtn->mapToGlobal(form->OkBtn->rect().center());
+    form->PersonnelComboBox->setFocus();
+    QTest::keyClick(form->PersonnelComboBox, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(form->PersonnelPanel->isHidden());
+    EXPECT_EQ(form->FirstNameEdit->text(), QStringLiteral("Ann"));
+    EXPECT_EQ(form->geometry(), before);
+    EXPECT_EQ(form->OkBtn->mapToGlobal(form->OkBtn->rect().center()), select);
+    EXPECT_EQ(QApplication::widgetAt(select), form->OkBtn);
+}
+
 // The telephone filters refuse typed characters only: Tab, Enter, Escape and
 // shortcuts keep their use there.
 TEST_F(PersonnelFormTest, TelephoneFiltersLetTabEnterEscapeAndShortcutsThrough)
