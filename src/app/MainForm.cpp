@@ -340,8 +340,25 @@ LabResult* TMainForm::pickAnalysis(const QString& caption, QString* reference)
         return nullptr;
     if (reference)
         *reference = picker.SelectedCell(kOpenLabReferenceColumn);
-    found->LoadDetails();
+    if (!loadDetails(*found))
+        return nullptr;
     return CheckLabAccess(found->GetLabData(), PersonnelID, PersonnelType) ? found : nullptr;
+}
+
+bool TMainForm::loadDetails(LabResult& analysis)
+{
+    try {
+        analysis.LoadDetails();
+        return true;
+    } catch (const DatabaseError& e) {
+        const QString key = analysis.GetLabSampleID();
+        const QString reference = analysis.GetLabReferenceID();
+        ShowMessage(QStringLiteral("The lab analysis %1 could not be read from %2: %3")
+                        .arg(reference.isEmpty() ? key : QStringLiteral("%1 (%2)").arg(reference, key),
+                             QDir::toNativeSeparators(m_database->path()), e.message()),
+                    QStringLiteral("ORVO Lab"), PromptIcon::Error);
+        return false;
+    }
 }
 
 void TMainForm::FileOpen1Execute()
@@ -412,9 +429,8 @@ void TMainForm::FileExportExecute()
     if (RunDialog(picker) != QDialog::Accepted)
         return;
     LabResult* found = LabResults->Find(picker.SelectedCell(kOpenLabKeyColumn));
-    if (!found)
+    if (!found || !loadDetails(*found))
         return;
-    found->LoadDetails();
     const TLabData data = found->GetLabData();
     if (!CheckLabAccess(data, PersonnelID, PersonnelType))
         return;
@@ -445,7 +461,7 @@ void TMainForm::ImportExcelLabResultExecute()
             imported = dialog.ImportedLabResult;
     }
     // What was stored is shown at once, as Open would show it.
-    if (imported && imported->LoadDetails() && CheckLabAccess(imported->GetLabData(), PersonnelID, PersonnelType))
+    if (imported && loadDetails(*imported) && CheckLabAccess(imported->GetLabData(), PersonnelID, PersonnelType))
         openInEditor(*imported);
 }
 

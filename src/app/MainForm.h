@@ -123,6 +123,9 @@ private:
     // details loaded, when the person may open it; nullptr otherwise. The
     // chosen row's Lab Reference ID goes to *reference.
     LabResult* pickAnalysis(const QString& caption, QString* reference);
+    // Reads the analysis's details; false after a box that names the analysis,
+    // the database and the reason when they cannot be read (a damaged page).
+    bool loadDetails(LabResult& analysis);
     // The editor on a stored analysis whose details are loaded, as Open shows it.
     void openInEditor(LabResult& analysis);
 

@@ -240,8 +240,29 @@ void loginDialog(TMainForm& form, bool remembering)
 
 }  // namespace
 
-int RunStartUp(TMainForm& form)
+StartOptions ReadStartOptions(const QStringList& arguments, Qt::KeyboardModifiers held)
 {
+    StartOptions options;
+    options.AskForLogin = held.testFlag(Qt::ShiftModifier);
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--login"))
+            options.AskForLogin = true;
+        else if (options.Unknown.isEmpty())
+            options.Unknown = argument;
+    }
+    return options;
+}
+
+int RunStartUp(TMainForm& form, const StartOptions& options)
+{
+    // Going on past an argument meant for something else could log in the
+    // remembered person where another was asked for.
+    if (!options.Unknown.isEmpty()) {
+        fail(QStringLiteral("ORVO Lab does not know the option %1. It takes only --login, which shows the login "
+                            "dialog in place of a remembered login.")
+                 .arg(options.Unknown));
+        return 2;
+    }
     // The program comes to hold the database password and the users'
     // passwords: no other process of the user, such as a program it starts
     // that a hostile file has taken over, may read its memory or attach to it.
@@ -300,7 +321,7 @@ int RunStartUp(TMainForm& form)
         }
     } else {
         const bool remembering = credentialKeyUsable(form);
-        if (remembering)
+        if (remembering && !options.AskForLogin)
             automaticLogin(form);
         if (form.PersonnelID == kNoPerson || form.PersonnelType == PrivilegeLevel::NotLoggedIn)
             loginDialog(form, remembering);

@@ -36,6 +36,10 @@ public:
 int main(int argc, char** argv)
 {
     OrvoApplication app(argc, argv);
+    // Shift is read at once: a key held while the program starts up may be
+    // let go before the first window shows. Qt's own options are gone by now.
+    const orvo::StartOptions options = orvo::ReadStartOptions(QCoreApplication::arguments().mid(1),
+                                                              QGuiApplication::queryKeyboardModifiers());
     // No display name: the desktop would append it to every caption. Only the
     // main window's caption names the program.
     QApplication::setApplicationName(QStringLiteral("ORVO Lab"));
@@ -52,7 +56,7 @@ int main(int argc, char** argv)
     orvo::ORVOProgressForm = &progress;
     orvo::TORVOpHEntryForm phEntry(&form);
 
-    const int code = orvo::RunStartUp(form);
+    const int code = orvo::RunStartUp(form, options);
     if (code != orvo::kKeepRunning)
         return code;
     return app.exec();

@@ -93,7 +93,10 @@ bool TORVOLabForm::SaveData()
     TLabData next = LabData;
     STrackingChanges changes;
     storeControls(next, changes);
-    if (SaveLosesAccess(LabData, next, Context.PersonnelID, Context.PersonnelType)
+    // Nothing is stored yet for a new analysis or a copy: the person saving
+    // counts as having access, whatever rights a copy's source held.
+    static const TLabData kNothingStored;
+    if (SaveLosesAccess(IsNewAnalysis ? kNothingStored : LabData, next, Context.PersonnelID, Context.PersonnelType)
         && !AskYesNo(QString::fromLatin1(kAccessLostText), QString::fromLatin1(kAccessLostCaption), PromptIcon::Warning,
                      PromptAnswer::No))
         return false;

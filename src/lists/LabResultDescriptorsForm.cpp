@@ -126,6 +126,9 @@ void TORVOLabResultDescriptorsForm::fill()
         RowValues = DescriptorRowValues(descriptors);
     }
     DescriptorGrid->setCurrentCell(0, kDescriptorNameColumn);
+    // The lookup values shown belong to the current row from the start, not
+    // only once a row is clicked.
+    showLookupValues(0);
 }
 
 void TORVOLabResultDescriptorsForm::setLookupVisible(bool visible)

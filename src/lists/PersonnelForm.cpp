@@ -30,6 +30,12 @@ TORVOPersonnelForm* ORVOPersonnelForm = nullptr;
 namespace {
 
 const QString kSelectText = QStringLiteral("Select");
+const QString kCaption = QStringLiteral("Personnel");
+
+QString AnalysesText(int count)
+{
+    return count == 1 ? QStringLiteral("1 lab analysis") : QStringLiteral("%1 lab analyses").arg(count);
+}
 
 }  // namespace
 
@@ -163,8 +169,22 @@ TORVOPersonnelForm::~TORVOPersonnelForm()
 
 void TORVOPersonnelForm::fill()
 {
+    if (const ORVOLists* source = lists())
+        m_opened = source->Personnel;
     PersonnelPanel->hide();
     fillComboBox();
+    applyMode();
+}
+
+void TORVOPersonnelForm::setVisible(bool visible)
+{
+    if (visible)
+        applyMode();
+    TORVOListDialog::setVisible(visible);
+}
+
+void TORVOPersonnelForm::applyMode()
+{
     AddBtn->setVisible(EditMode);
     RemoveBtn->setVisible(EditMode);
     for (QLineEdit* edit : {FirstNameEdit, LastNameEdit, TitleEdit, DepartmentEdit, OfficeEdit, PhoneEdit, CellEdit,
@@ -274,10 +294,48 @@ void TORVOPersonnelForm::AddBtnClick()
 
 void TORVOPersonnelForm::RemoveBtnClick()
 {
-    if (ORVOLists* target = lists())
-        RemovePerson(target->Personnel, PersonnelID);
+    if (ORVOLists* target = lists()) {
+        TPersonnel after = target->Personnel;
+        RemovePerson(after, PersonnelID);
+        // Person IDs are never given again: analyses restricted to people
+        // who are all gone stay shut to everybody, administrators included.
+        const LockedAnalyses locked = AnalysesLockedAway(database(), target->Personnel, after);
+        if (locked.count > 0) {
+            const int index = FindLastPerson(target->Personnel, PersonnelID);
+            const QString name = PersonDisplayText(target->Personnel[static_cast<std::size_t>(index)]).trimmed();
+            const QString question = QStringLiteral(
+                                         "%1 is the only person with access to %2: once %1 is removed, "
+                                         "nobody can open %3, administrators included. Remove %1 anyway?")
+                                         .arg(name, AnalysesText(locked.count),
+                                              locked.count == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+            if (!AskYesNo(question, kCaption, PromptIcon::Warning, PromptAnswer::No))
+                return;
+        }
+        target->Personnel = std::move(after);
+    }
     fillComboBox();
     PersonnelPanel->hide();
+}
+
+bool TORVOPersonnelForm::confirmRemovals()
+{
+    ORVOLists* target = lists();
+    const LockedAnalyses locked = AnalysesLockedAway(database(), m_opened, target->Personnel);
+    if (locked.count == 0)
+        return true;
+    const QString question = QStringLiteral(
+                                 "Only the people removed have access to %1: after this save nobody can "
+                                 "open %2, administrators included. Save anyway?")
+                                 .arg(AnalysesText(locked.count),
+                                      locked.count == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+    if (AskYesNo(question, kCaption, PromptIcon::Warning, PromptAnswer::No))
+        return true;
+    for (const SPersonnel& person : m_opened)
+        if (locked.people.contains(person.PersonnelID) && FindLastPerson(target->Personnel, person.PersonnelID) < 0)
+            target->Personnel.push_back(person);
+    fillComboBox();
+    PersonnelPanel->hide();
+    return false;
 }
 
 void TORVOPersonnelForm::StorePerson()
@@ -323,7 +381,7 @@ void TORVOPersonnelForm::OkBtnClick()
             if (!PersonnelPanel->isHidden())
                 StorePerson();
             if (const auto problem = FindPersonnelProblem(target->Personnel)) {
-                ShowMessage(problem->message, QStringLiteral("Personnel"));
+                ShowMessage(problem->message, kCaption);
                 if (problem->index >= 0) {
                     {
                         const QSignalBlocker blocker(PersonnelComboBox);
@@ -334,6 +392,8 @@ void TORVOPersonnelForm::OkBtnClick()
                 }
                 return;
             }
+            if (!confirmRemovals())
+                return;
             if (!target->SavePersonnel())
                 return;
         }

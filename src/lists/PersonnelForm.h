@@ -4,6 +4,7 @@
 // the password edit starts empty, and what is typed there becomes a new hash.
 #pragma once
 
+#include "data/ListRecords.h"
 #include "lists/ListDialog.h"
 
 #include <optional>
@@ -52,10 +53,13 @@ public:
     // The drop-down's text changed, by choosing an entry or by typing.
     void PersonnelComboBoxChange();
     void AddBtnClick();
+    // Asks first when the person is the last one present who may open some
+    // stored analyses; No keeps the person.
     void RemoveBtnClick();
-    // Editor: stores the shown person, checks that everybody can log in, and
-    // saves; a failed check keeps the dialog open on that person. Picker:
-    // closes as confirmed.
+    // Editor: stores the shown person, checks that everybody can log in, asks
+    // again when the people removed leave stored analyses that nobody can
+    // open (No puts them back), and saves; a failed check keeps the dialog
+    // open on that person. Picker: closes as confirmed.
     void OkBtnClick() override;
     // Editor: drops what the dialog changed by reloading the list. Closes.
     void CancelBtnClick();
@@ -66,15 +70,25 @@ public:
     // Writes the panel into the list under `PersonnelID`.
     void StorePerson();
     int helpContext() const override { return 83; }
+    // The controls of the other mode go before the dialog takes its size, so
+    // that it neither shrinks nor moves once a person is shown.
+    void setVisible(bool visible) override;
 
 protected:
     void fill() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether the people removed since the dialog opened may go.
+    bool confirmRemovals();
+    // Shows the controls that the mode offers and hides the others.
+    void applyMode();
     void fillComboBox();
     void showPerson(int index);
     int chosenIndex() const;
+
+    // The list as the dialog found it.
+    TPersonnel m_opened;
 };
 
 // The dialog while it exists.

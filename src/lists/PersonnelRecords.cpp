@@ -3,7 +3,10 @@
 #include "data/NewIds.h"
 #include "data/PrivilegeLevel.h"
 #include "data/Schema.h"
+#include "platform/Database.h"
 #include "platform/PasswordHash.h"
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -27,6 +30,50 @@ int NextFreePersonnelID(Database* db, const TPersonnel& personnel)
 {
     return NextFreeID(db, NextPersonnelID(personnel) - 1,
                       {{Tables::Personnel, "PersonnelID"}, {Tables::LabAccessPersonnel, "ID"}});
+}
+
+LockedAnalyses AnalysesLockedAway(Database* db, const TPersonnel& before, const TPersonnel& after)
+{
+    LockedAnalyses locked;
+    if (!db)
+        return locked;
+    QSet<int> was;
+    for (const SPersonnel& person : before)
+        was.insert(person.PersonnelID);
+    QSet<int> stays;
+    for (const SPersonnel& person : after)
+        stays.insert(person.PersonnelID);
+    // An analysis's rights are its last rights row, as loading reads them;
+    // only the analyses restricted to named people can be locked away.
+    Statement named = db->prepare(
+        QStringLiteral("SELECT r.%2, p.%3 FROM %1 r JOIN %4 l ON l.%2 = r.%2 LEFT JOIN %5 p ON p.%2 = r.%2 "
+                       "WHERE r.rowid = (SELECT MAX(rowid) FROM %1 WHERE %2 = r.%2) AND r.%6 <> 0 AND r.%7 = ?")
+            .arg(Quoted(Tables::LabAccessRights), Quoted("LabSampleID"), Quoted("ID"), Quoted(Tables::Lab),
+                 Quoted(Tables::LabAccessPersonnel), Quoted("Restricted"), Quoted("RestrictionType")));
+    named.bind(1, QStringLiteral("Personnel"));
+    struct Access {
+        bool opened = false;  // by somebody of `before`
+        bool kept = false;    // by somebody of `after`
+        QSet<int> leaving;
+    };
+    QHash<QString, Access> analyses;
+    while (named.step()) {
+        Access& access = analyses[named.text(0)];
+        if (named.isNull(1))
+            continue;
+        const int id = named.integer(1);
+        access.opened = access.opened || was.contains(id);
+        access.kept = access.kept || stays.contains(id);
+        if (was.contains(id) && !stays.contains(id))
+            access.leaving.insert(id);
+    }
+    for (const Access& access : std::as_const(analyses)) {
+        if (!access.opened || access.kept)
+            continue;
+        ++locked.count;
+        locked.people.unite(access.leaving);
+    }
+    return locked;
 }
 
 int FindLastPerson(const TPersonnel& personnel, int personnelID)

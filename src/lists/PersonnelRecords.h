@@ -5,6 +5,7 @@
 
 #include "data/ListRecords.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -44,6 +45,17 @@ int NextPersonnelID(const TPersonnel& personnel);
 // new one (who would then get into the analyses restricted to the removed
 // person). Without a database, NextPersonnelID.
 int NextFreePersonnelID(Database* db, const TPersonnel& personnel);
+
+// The stored analyses that somebody of `before` can open and nobody of
+// `after`: restricted to named people, one of whom is in `before` and none
+// in `after`. Such an analysis is refused to everybody, administrators
+// included, and for good, since IDs are not given again. How many, and the
+// people of `before` not in `after` whom they name. Without a database, none.
+struct LockedAnalyses {
+    int count = 0;
+    QSet<int> people;
+};
+LockedAnalyses AnalysesLockedAway(Database* db, const TPersonnel& before, const TPersonnel& after);
 
 // Index of the last person with that ID, or -1.
 int FindLastPerson(const TPersonnel& personnel, int personnelID);

@@ -1,14 +1,23 @@
 // A database damaged where a failing disk or a stray write leaves it, met at
 // the start: a list or catalogue that cannot be read ends the start with one
 // box that names the file and the reason, before any dialog, and the file is
-// left exactly as it was. Nobody is logged in who was not stored.
+// left exactly as it was. Nobody is logged in who was not stored. A damaged
+// page that a command meets later is named with its analysis as well.
 #include "ShellFixture.h"
 
+#include "app/LoginForm.h"
+#include "app/OpenLabForm.h"
 #include "app/StartUp.h"
 #include "platform/InstanceLock.h"
+#include "platform/ui/FileChooser.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QTableView>
 
 using namespace orvo;
 using orvo::test::ShellFixture;
@@ -122,6 +131,84 @@ TEST_P(DamagedPageAtStart, EndsTheStartWithOneBoxAndLeavesTheFileAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, DamagedPageAtStart, ::testing::ValuesIn(kDamagedPages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A damaged page of an analysis's details is met only when a command reads
+// them: the box names the analysis and the database as the start's does,
+// and the command goes no further.
+struct DamagedDetails {
+    const char* name;
+    const char* action;
+    const char* table;
+};
+
+void PrintTo(const DamagedDetails& damage, std::ostream* out)
+{
+    *out << damage.name;
+}
+
+const DamagedDetails kDamagedDetails[] = {
+    {"OpenResults", "FileOpen1", "LX_LabResults"},
+    {"CopyTracking", "FileCopy", "LX_LabTracking"},
+    {"DeleteAccessRights", "FileDeleteLabResult", "LX_LabAccessRights"},
+    {"ExportAccessPersonnel", "FileExport", "LX_LabAccessPersonnel"},
+};
+
+class DamagedPageOfAnAnalysis : public DamagedDatabase, public ::testing::WithParamInterface<DamagedDetails> {};
+
+TEST_P(DamagedPageOfAnAnalysis, IsNamedWithTheAnalysisAndTheDatabase)
+{
+    const DamagedDetails& damage = GetParam();
+    makeLab(true);
+    {
+        auto db = Database::open(path(), kPassword);
+        db->exec(
+            QStringLiteral("INSERT INTO \"LX_LabResults\" (\"LabSampleID\", \"ResultID\", \"Parameter\") "
+                           "VALUES ('7_1', 1, 'Lead');"
+                           "INSERT INTO \"LX_LabTracking\" (\"LabSampleID\") VALUES ('7_1');"
+                           "INSERT INTO \"LX_LabAccessRights\" (\"LabSampleID\", \"Restricted\") "
+                           "VALUES ('7_1', 0);"
+                           "INSERT INTO \"LX_LabAccessPersonnel\" (\"LabSampleID\", \"ID\") VALUES ('7_1', 1);"));
+    }
+    damageRootPage(damage.table);
+    const QByteArray before = test::ReadFileBytes(path());
+
+    expectDialog([](QDialog& dialog) {
+        auto& login = dynamic_cast<TLoginForm&>(dialog);
+        login.UsernameComboBox->setEditText(QStringLiteral("ada"));
+        login.PasswordEdit->setText(QStringLiteral("pw"));
+        login.OkBtnClick();
+        return login.result();
+    });
+    TMainForm form;
+    ASSERT_EQ(RunStartUp(form), kKeepRunning);
+    ASSERT_TRUE(prompts.requests().empty());
+    expectDialog([](QDialog& dialog) {
+        auto& picker = dynamic_cast<TORVOOpenLabForm&>(dialog);
+        picker.FormActivate();
+        picker.ResultGrid->setCurrentIndex(picker.ResultGrid->model()->index(0, 1));
+        return int(QDialog::Accepted);
+    });
+    int chosen = 0;
+    ScopedFileChooser chooser([&chosen](FileChoice, const QString&, const QString&, const QString&) {
+        ++chosen;
+        return QString();
+    });
+    form.action(QLatin1String(damage.action))->trigger();
+
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_EQ(prompts.requests()[0].text,
+              QStringLiteral("The lab analysis REF-1 (7_1) could not be read from %1: database disk image is malformed")
+                  .arg(shownPath()));
+    EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("ORVO Lab"));
+    EXPECT_EQ(prompts.requests()[0].icon, PromptIcon::Error);
+    EXPECT_EQ(dialogsRun, (std::vector<QString>{"orvo::TLoginForm", "orvo::TORVOOpenLabForm"}));
+    EXPECT_EQ(chosen, 0);
+    EXPECT_EQ(form.LabResults->Count(), 1);
+    EXPECT_TRUE(test::ReadFileBytes(path()) == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, DamagedPageOfAnAnalysis, ::testing::ValuesIn(kDamagedDetails),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A first administrator that the database refuses to store is not logged in:

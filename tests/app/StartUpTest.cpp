@@ -3,15 +3,18 @@
 #include "app/CreateAdministratorForm.h"
 #include "app/Login.h"
 #include "app/LoginForm.h"
+#include "app/PreferencesForm.h"
 #include "app/StartUp.h"
 #include "credentials/CredentialFile.h"
 #include "platform/InstanceLock.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include <filesystem>
@@ -274,6 +277,95 @@ TEST_F(StartUp, LoginDialogRetriesUntilAMatchAndRemembersCredentials)
     ASSERT_EQ(RunStartUp(again), kKeepRunning);
     EXPECT_TRUE(dialogsRun.empty());
     EXPECT_EQ(again.PersonnelID, 1);
+}
+
+// A login that anyone remembered would otherwise keep everybody else out for
+// good, the administrator who alone can clear it included: --login, or
+// Shift held at the start, shows the login dialog in its place.
+TEST_F(StartUp, AskingForALoginSkipsTheRememberedOneSoAnAdministratorCanClearIt)
+{
+    makeDatabase({person(1, "ada", "pw1", 0), person(2, "lim", "pw2", 2)});
+    expectDialog(login("lim", "pw2", true));
+    {
+        TMainForm form;
+        ASSERT_EQ(RunStartUp(form), kKeepRunning);
+        EXPECT_EQ(form.PersonnelID, 2);
+    }
+    ASSERT_TRUE(QFile::exists(CredentialFilePath(QString())));
+
+    // Without being asked, the remembered login stands: the Limited User again,
+    // with no dialog and no Preferences.
+    dialogsRun.clear();
+    {
+        TMainForm form;
+        ASSERT_EQ(RunStartUp(form, ReadStartOptions({}, Qt::NoModifier)), kKeepRunning);
+        EXPECT_TRUE(dialogsRun.empty());
+        EXPECT_EQ(form.PersonnelID, 2);
+        EXPECT_FALSE(form.action(QStringLiteral("FilePreferences"))->isEnabled());
+    }
+
+    // Asked for, by the option or by Shift, the login dialog comes; a
+    // cancelled one ends the program and leaves the remembered login.
+    for (const auto& asked :
+         {ReadStartOptions({QStringLiteral("--login")}, Qt::NoModifier), ReadStartOptions({}, Qt::ShiftModifier)}) {
+        dialogsRun.clear();
+        TMainForm form;
+        EXPECT_EQ(RunStartUp(form, asked), 0);
+        EXPECT_EQ(dialogsRun, (std::vector<QString>{"orvo::TLoginForm"}));
+        EXPECT_FALSE(form.LoggedIn);
+        EXPECT_TRUE(QFile::exists(CredentialFilePath(QString())));
+    }
+
+    // The administrator logs in and clears it in the Preferences.
+    dialogsRun.clear();
+    expectDialog(login("ada", "pw1"));
+    {
+        TMainForm form;
+        ASSERT_EQ(RunStartUp(form, ReadStartOptions({QStringLiteral("--login")}, Qt::NoModifier)), kKeepRunning);
+        EXPECT_EQ(form.PersonnelID, 1);
+        QAction* preferences = form.action(QStringLiteral("FilePreferences"));
+        form.UpdateActions();
+        ASSERT_TRUE(preferences->isEnabled());
+        expectDialog([](QDialog& dialog) {
+            auto& prefs = dynamic_cast<TPreferencesForm&>(dialog);
+            prefs.FormActivate();
+            EXPECT_TRUE(prefs.ClearAutoLoginBtn->isEnabled());
+            prefs.ClearAutoLoginBtn->click();
+            return int(QDialog::Rejected);
+        });
+        preferences->trigger();
+    }
+    EXPECT_FALSE(QFile::exists(CredentialFilePath(QString())));
+    EXPECT_TRUE(prompts.requests().empty());
+
+    // The next plain start asks who is there.
+    dialogsRun.clear();
+    TMainForm form;
+    EXPECT_EQ(RunStartUp(form, ReadStartOptions({}, Qt::NoModifier)), 0);
+    EXPECT_EQ(dialogsRun, (std::vector<QString>{"orvo::TLoginForm"}));
+}
+
+// An argument the program does not take ends the start, naming it, before
+// anything is opened or anybody is logged in, a remembered person included.
+TEST_F(StartUp, AnUnknownArgumentEndsTheStartNamingIt)
+{
+    makeDatabase({person(1, "ada", "pw1", 0)});
+    EnsureFolder(DatastoreFolder(QString()));
+    ASSERT_TRUE(WriteCredentialFile(CredentialFilePath(QString()), DefaultSettings().CredentialKey,
+                                    {QStringLiteral("ada"), QStringLiteral("pw1")}));
+    const StartOptions options = ReadStartOptions({QStringLiteral("--login"), QStringLiteral("--logn")},
+                                                  Qt::NoModifier);
+    EXPECT_TRUE(options.AskForLogin);
+    TMainForm form;
+    EXPECT_EQ(RunStartUp(form, options), 2);
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_EQ(prompts.requests()[0].text, QStringLiteral("ORVO Lab does not know the option --logn. It takes only "
+                                                         "--login, which shows the login dialog in place of a "
+                                                         "remembered login."));
+    EXPECT_EQ(prompts.requests()[0].icon, PromptIcon::Error);
+    EXPECT_TRUE(dialogsRun.empty());
+    EXPECT_FALSE(form.LoggedIn);
+    EXPECT_EQ(form.database(), nullptr);
 }
 
 TEST_F(StartUp, ADamagedCredentialFileJustShowsTheLoginDialog)

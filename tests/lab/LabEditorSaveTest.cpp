@@ -420,4 +420,54 @@ TEST_F(LabEditorSave, ASaveThatLocksOutThePersonSavingAsksFirst)
     }
 }
 
+// A copy is a new analysis: its first save asks as any save that leaves the
+// person saving without access does, even when the analysis it was copied
+// from already kept them out. No stores nothing and keeps the editor open.
+TEST_F(LabEditorSave, TheFirstSaveOfACopyAsksAsAnySaveDoes)
+{
+    TLabData source = SampleAnalysis(QStringLiteral("7_1"));
+    source.AccessRights.Restricted = true;
+    source.AccessRights.RestrictionType = QStringLiteral("Personnel");
+    source.AccessRights.Personnel = {lists.Personnel[1]};  // Marie Curie; the editor's person is Ada Byron
+    store(source);
+    auto editor = openEditor(QStringLiteral("7_1"));
+    test::ShowActive(*editor);
+    ASSERT_TRUE(editor->FileCopy->isEnabled());
+    QTest::mouseClick(editor->ToolBar->widgetForAction(editor->FileCopy), Qt::LeftButton);
+    ASSERT_TRUE(editor->IsNewAnalysis);
+    editor->LabReferenceEdit->setFocus();
+    test::TypeText(QStringLiteral("REF-COPY"));
+    const QString key = editor->LabSampleID;
+    ASSERT_NE(key, QStringLiteral("7_1"));
+    const int before = storedCount();
+
+    const QString question = QStringLiteral(
+        "After this save you will no longer have access rights to this lab "
+        "analysis: you can not open it again, and only a person who has access "
+        "can change that. Save it anyway?");
+    prompts.queue(PromptAnswer::No);
+    test::PressKey(Qt::Key_S, Qt::ControlModifier);
+    test::Settle();
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_EQ(prompts.requests()[0].text, question);
+    EXPECT_EQ(prompts.requests()[0].defaultAnswer, PromptAnswer::No);
+    EXPECT_EQ(storedCount(), before);
+    EXPECT_EQ(catalogue.Find(key), nullptr);
+    EXPECT_FALSE(editor->Saved);
+    EXPECT_TRUE(editor->IsNewAnalysis);
+    EXPECT_TRUE(editor->isVisible());
+
+    prompts.clear();
+    prompts.queue(PromptAnswer::Yes);
+    test::PressKey(Qt::Key_S, Qt::ControlModifier);
+    test::Settle();
+    ASSERT_EQ(prompts.requests().size(), 1u);
+    EXPECT_EQ(prompts.requests()[0].text, question);
+    EXPECT_EQ(storedCount(), before + 1);
+    const TLabData copy = stored(key);
+    EXPECT_EQ(copy.LabReferenceID, QStringLiteral("REF-COPY"));
+    EXPECT_FALSE(HasLabAccess(copy, 1, PrivilegeLevel::Administrator));
+    EXPECT_TRUE(editor->Saved);
+}
+
 }  // namespace

@@ -113,7 +113,10 @@ TEST_F(LabResultDescriptorsFormTest, ShowsTheDefinitionsWithTheirTypesAndStoresT
     EXPECT_EQ(grid().horizontalHeaderItem(0)->text(), QStringLiteral("Descriptor"));
     EXPECT_EQ(grid().horizontalHeaderItem(1)->text(), QStringLiteral("Type"));
     EXPECT_EQ(rows(), (std::vector<QStringList>{{"Colour", "Lookup"}, {"Filtered", "Yes/No"}, {"Odd", "Normal"}}));
-    EXPECT_FALSE(lookupShown());
+    // The first row is current, and its lookup values are shown at once.
+    EXPECT_EQ(grid().currentRow(), 0);
+    EXPECT_TRUE(lookupShown());
+    EXPECT_EQ(items(), (QStringList{"Blue", "Red"}));
 
     select(1);
     EXPECT_FALSE(lookupShown());
@@ -131,6 +134,18 @@ TEST_F(LabResultDescriptorsFormTest, ShowsTheDefinitionsWithTheirTypesAndStoresT
     form->HelpBtnClick();
     EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("7483.html")});
     EXPECT_TRUE(prompts.requests().empty());
+}
+
+// A first row of another type opens with no lookup values shown, and they
+// come with a Lookup row made current.
+TEST_F(LabResultDescriptorsFormTest, TheLookupValuesShownAreThoseOfTheCurrentRowFromTheStart)
+{
+    open({Descriptor("Filtered", 2), Descriptor("Colour", 1, {"Red", "Blue"})});
+    EXPECT_EQ(grid().currentRow(), 0);
+    EXPECT_FALSE(lookupShown());
+    select(1);
+    EXPECT_TRUE(lookupShown());
+    EXPECT_EQ(items(), (QStringList{"Blue", "Red"}));
 }
 
 // The one untouched row of an empty list holds nothing: OK keeps the list empty

@@ -1,5 +1,6 @@
 #include "ListsFixture.h"
 
+#include "data/LabResult.h"
 #include "lists/CountryCodeForm.h"
 #include "lists/PersonnelForm.h"
 #include "lists/PersonnelRecords.h"
@@ -352,6 +353,99 @@ TEST_F(PersonnelFormTest, RemoveMovesTheLastPersonIntoThePlace)
     EXPECT_EQ(people[1].Username, QStringLiteral("bo"));
 }
 
+// Person IDs are never given again, so an analysis restricted to people who
+// are all gone is shut to everybody, administrators included, for good.
+// Removing the last person present who may open stored analyses asks first,
+// naming how many, and OK asks again; No keeps the person. A person whom no
+// analysis needs goes without a question.
+TEST_F(PersonnelFormTest, RemovingTheLastPersonWithAccessToAnalysesAsksFirst)
+{
+    auto restricted = [this](const char* key, const char* type, bool on, std::vector<int> ids) {
+        TLabData analysis = test::SampleAnalysis(QLatin1String(key));
+        analysis.AccessRights.Restricted = on;
+        analysis.AccessRights.RestrictionType = QLatin1String(type);
+        analysis.AccessRights.Personnel.clear();
+        for (const int id : ids) {
+            SPersonnel named;
+            named.PersonnelID = id;
+            analysis.AccessRights.Personnel.push_back(named);
+        }
+        LabResultList catalogue(&context);
+        ASSERT_TRUE(catalogue.Add(analysis)->SaveLab());
+    };
+    restricted("7_1", "Personnel", true, {3});     // Bo alone
+    restricted("7_2", "Personnel", true, {3, 4});  // Bo and Cy
+    restricted("7_3", "Personnel", true, {9, 3});  // Bo and somebody removed long ago
+    restricted("7_4", "Power User", true, {3});    // by level: Bo's name plays no part
+    restricted("7_5", "Personnel", false, {3});    // not restricted
+    restricted("7_6", "Personnel", true, {});      // nobody, before and after
+    const TPersonnel stored{Person(2, "Ann", "Berg", "ann", 0), Person(3, "Bo", "Lind", "bo", 1),
+                            Person(4, "Cy", "Moe", "cy", 2)};
+    const QString removeBo = QStringLiteral(
+        "Bo Lind is the only person with access to 2 lab analyses: once Bo Lind "
+        "is removed, nobody can open them, administrators included. Remove Bo "
+        "Lind anyway?");
+    const QString saveWithoutBo = QStringLiteral(
+        "Only the people removed have access to 2 lab analyses: after this "
+        "save nobody can open them, administrators included. Save anyway?");
+    auto asked = [this](const QString& text) {
+        ASSERT_EQ(prompts.requests().size(), 1u);
+        EXPECT_EQ(prompts.requests()[0].text, text);
+        EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Personnel"));
+        EXPECT_EQ(prompts.requests()[0].buttons, PromptButtons::YesNo);
+        EXPECT_EQ(prompts.requests()[0].defaultAnswer, PromptAnswer::No);
+        prompts.clear();
+    };
+
+    // No at Remove keeps Bo, shown as he was.
+    open(stored);
+    choose(1);
+    prompts.queue(PromptAnswer::No);
+    form->RemoveBtnClick();
+    asked(removeBo);
+    EXPECT_EQ(lists.Personnel, stored);
+    EXPECT_FALSE(form->PersonnelPanel->isHidden());
+    EXPECT_EQ(form->FirstNameEdit->text(), QStringLiteral("Bo"));
+
+    // Yes removes him from the dialog; No at OK puts him back and saves nothing.
+    prompts.queue(PromptAnswer::Yes);
+    form->RemoveBtnClick();
+    asked(removeBo);
+    EXPECT_EQ(FindLastPerson(lists.Personnel, 3), -1);
+    prompts.queue(PromptAnswer::No);
+    form->OkBtnClick();
+    asked(saveWithoutBo);
+    EXPECT_NE(form->result(), QDialog::Accepted);
+    EXPECT_EQ(saved(), stored);
+    EXPECT_GE(FindLastPerson(lists.Personnel, 3), 0);
+    EXPECT_NE(form->PersonnelComboBox->findText(QStringLiteral("Bo Lind")), -1);
+    form->OkBtnClick();  // nobody removed now: saved without a question
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_TRUE(prompts.requests().empty());
+    EXPECT_EQ(saved().size(), 3u);
+
+    // Yes and Yes remove him for good.
+    open(stored);
+    choose(1);
+    prompts.queue(PromptAnswer::Yes);
+    form->RemoveBtnClick();
+    asked(removeBo);
+    prompts.queue(PromptAnswer::Yes);
+    form->OkBtnClick();
+    asked(saveWithoutBo);
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(FindLastPerson(saved(), 3), -1);
+
+    // Cy shares his analysis with Bo, Ann is named on none: neither is asked about.
+    open(stored);
+    for (const int index : {2, 0}) {
+        choose(index);
+        form->RemoveBtnClick();
+    }
+    EXPECT_TRUE(prompts.requests().empty());
+    EXPECT_EQ(lists.Personnel.size(), 1u);
+}
+
 TEST_F(PersonnelFormTest, CancelDropsChangesStoredWhileSwitching)
 {
     const TPersonnel stored{Person(2, "Ann", "Berg", "ann", 0), Person(3, "Bo", "Lind", "bo", 1)};
@@ -466,6 +560,31 @@ TEST_F(PersonnelFormTest, PickerNeverStoresAndShowsNoLoginData)
     choose(0);
     EXPECT_EQ(lists.Personnel, stored);
     EXPECT_EQ(form->CountryCodeEdit->text(), QStringLiteral("46"));
+}
+
+// The picker keeps its size and place when a person is chosen, so that a
+// second click where "Select" was still meets it.
+TEST_F(PersonnelFormTest, PickerKeepsItsSizeAndPlaceWhenAPersonIsChosen)
+{
+    lists.Personnel = {Person(2, "Ann", "Berg", "ann", 0), Person(3, "Bo", "Lind", "bo", 1)};
+    // Shown as the lab editor shows it: the dialog fills itself as it shows.
+    form = std::make_unique<TORVOPersonnelForm>();
+    form->Lists = &lists;
+    form->EditMode = false;
+    form->PersonnelID = -1;
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const QRect before = form->geometry();
+    const QPoint select = form->OkBtn->mapToGlobal(form->OkBtn->rect().center());
+    form->PersonnelComboBox->setFocus();
+    QTest::keyClick(form->PersonnelComboBox, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(form->PersonnelPanel->isHidden());
+    EXPECT_EQ(form->FirstNameEdit->text(), QStringLiteral("Ann"));
+    EXPECT_EQ(form->geometry(), before);
+    EXPECT_EQ(form->OkBtn->mapToGlobal(form->OkBtn->rect().center()), select);
+    EXPECT_EQ(QApplication::widgetAt(select), form->OkBtn);
 }
 
 // The telephone filters refuse typed characters only: Tab, Enter, Escape and
