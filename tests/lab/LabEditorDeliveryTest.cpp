@@ -561,6 +561,42 @@ TEST_F(LabEditorDelivery, AFailureAfterTheDateWasWrittenPutsTheEarlierDateBack)
     }
 }
 
+// A server that takes the results file and then refuses the certificate
+// holds the results, which the client's side will load: the box says what
+// was delivered and what was not. As for any failed transfer, the earlier
+// date sent goes back and no notice goes out; sending again replaces the
+// file on the server.
+TEST_F(LabEditorDelivery, APartialFtpDeliverySaysWhatReachedTheServerAndWhatDidNot)
+{
+    FtpPeer ftp(kFtpUser, kFtpPassword, FtpPeer::Security::Plain, FtpPeer::Layout::ResultsBesideLogin,
+                QStringLiteral(".pdf"));
+    useFtp(ftp, false);
+    auto editor = openForDelivery(Sample(45995));
+    const QVariant cellBefore = editor->TrackingModel->value(kDateSentRow);
+    expectNotifications([](TORVONotificationForm& form) { form.EmailBtn->click(); });
+    editor->FTP->trigger();
+
+    EXPECT_EQ(timeline->events, (QStringList{"10", "40", "closed", "box: By FTP"}));
+    const PromptRequest& box = prompts.requests().back();
+    EXPECT_EQ(box.icon, PromptIcon::Error);
+    const QStringList parts = box.text.split(QStringLiteral("\n\n"));
+    ASSERT_EQ(parts.size(), 3) << box.text.toStdString();
+    EXPECT_EQ(parts[0], QStringLiteral("The results file \"7_1.xml\" was delivered to the client's FTP server, but "
+                                       "the certificate \"P-1_7_1.pdf\" was not:"));
+    EXPECT_THAT(parts[1].toStdString(), HasSubstr("P-1_7_1.pdf"));
+    EXPECT_THAT(parts[1].toStdString(), HasSubstr("452 Insufficient storage space."));
+    EXPECT_EQ(parts[2], QStringLiteral("No notice was sent, and \"Date Analysis Sent\" was put back. Sending again "
+                                       "replaces the results file on the server."));
+    EXPECT_EQ(FilesUnder(ftp.top()), QStringList{"ORVO/LabResults/7_1.xml"});
+    EXPECT_TRUE(test::ReadFileBytes(ftp.top() + "/ORVO/LabResults/7_1.xml").contains("<LabSampleID>7_1</LabSampleID>"));
+    EXPECT_TRUE(smtp.messages().empty());
+    EXPECT_EQ(editor->TrackingModel->value(kDateSentRow), cellBefore);
+    EXPECT_EQ(stored(QStringLiteral("7_1")).Tracking.DateAnalysisSent, 45995);
+    EXPECT_TRUE(editor->Saved);
+    EXPECT_FALSE(editor->SendMode);
+    EXPECT_EQ(FilesUnder(temp(QString())), QStringList());
+}
+
 // A delivery saves too: a save that would lock the person sending out of
 // the analysis asks first, and No stores and sends nothing.
 TEST_F(LabEditorDelivery, ASaveThatLocksOutTheSenderAsksFirst)
