@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -595,6 +596,49 @@ TEST_F(LabEditorDelivery, APartialFtpDeliverySaysWhatReachedTheServerAndWhatDidN
     EXPECT_TRUE(editor->Saved);
     EXPECT_FALSE(editor->SendMode);
     EXPECT_EQ(FilesUnder(temp(QString())), QStringList());
+}
+
+// The progress window shows above the editor, which is modal, from the first
+// step of a delivery to the last: under it, the work would go on out of sight.
+// Once closed, it belongs to no window.
+TEST_F(LabEditorDelivery, TheProgressWindowShowsAboveTheEditorFromTheFirstStepToTheLast)
+{
+    FtpPeer ftp(kFtpUser, kFtpPassword, FtpPeer::Security::Plain, FtpPeer::Layout::ResultsBesideLogin);
+    useFtp(ftp, false);
+    auto editor = openForDelivery(Sample());
+    editor->setWindowModality(Qt::ApplicationModal);
+    test::ShowActive(*editor);
+    ASSERT_EQ(QApplication::activeModalWidget(), editor.get());
+    TORVOProgressForm& progress = *ORVOProgressForm;
+    QStringList seen;
+    const auto connection = QObject::connect(progress.ProgressBar, &QProgressBar::valueChanged, [&](int value) {
+        if (value == 0)
+            return;
+        const QWindow* window = progress.windowHandle();
+        const bool above = progress.isVisible() && window && window->isExposed()
+                           && window->transientParent() == editor->windowHandle()
+                           && progress.windowModality() == Qt::NonModal;
+        seen << QString::number(value) + (above ? QString() : QStringLiteral(" out of sight"));
+    });
+    const struct {
+        DeliveryMethod method;
+        QStringList positions;
+    } cases[] = {
+        {DeliveryMethod::Email, {"20", "50", "80", "100"}},
+        {DeliveryMethod::FTP, {"10", "40", "60", "70", "80", "100"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method == DeliveryMethod::Email ? "e-mail" : "FTP");
+        seen.clear();
+        prompts.clear();
+        expectNotifications(nullptr);
+        (c.method == DeliveryMethod::Email ? editor->Email : editor->FTP)->trigger();
+        EXPECT_EQ(seen, c.positions);
+        EXPECT_EQ(prompts.requests().back().caption, QStringLiteral("Success"));
+        EXPECT_FALSE(progress.isVisible());
+        EXPECT_EQ(progress.windowHandle()->transientParent(), nullptr);
+    }
+    QObject::disconnect(connection);
 }
 
 // A delivery saves too: a save that would lock the person sending out of
