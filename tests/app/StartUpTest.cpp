@@ -138,20 +138,46 @@ TEST_F(StartUp, CancellingTheFirstAdministratorEndsTheProgram)
     EXPECT_FALSE(form.isVisible());
 }
 
+// A settings file whose database password does not open the database (an
+// old one kept on another computer or in a backup after a change, or none
+// for a database that has one) is named in the one box, with its setting.
 TEST_F(StartUp, AWrongDatabasePasswordGivesOneClearError)
 {
-    makeDatabase({person(1, "ada", "pw", 0)}, QStringLiteral("right"));
-    SSettings settings = DefaultSettings();
-    settings.DatabasePassword = QStringLiteral("wrong");
-    WriteSettingsFile(SettingsFilePath(), settings);
+    const struct {
+        const char* what;
+        const char* database;  // the database's password
+        const char* settings;  // the password the settings hold
+    } cases[] = {
+        {"the old password", "right", "wrong"},
+        {"none for a database with one", "right", ""},
+        {"one for a database without one", "", "right"},
+    };
+    const QString path = DatabaseFilePath(QString());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        makeDatabase({person(1, "ada", "pw", 0)}, QString::fromUtf8(c.database));
+        SSettings settings = DefaultSettings();
+        settings.DatabasePassword = QString::fromUtf8(c.settings);
+        WriteSettingsFile(SettingsFilePath(), settings);
+        prompts.clear();
 
-    TMainForm form;
-    EXPECT_EQ(RunStartUp(form), 1);
-    ASSERT_EQ(prompts.requests().size(), 1u);
-    EXPECT_TRUE(prompts.requests()[0].text.startsWith(QStringLiteral("The database ")));
-    EXPECT_TRUE(prompts.requests()[0].text.contains(QStringLiteral("ORVO_Lab.db")));
-    EXPECT_EQ(prompts.requests()[0].icon, PromptIcon::Error);
-    EXPECT_TRUE(dialogsRun.empty());
+        TMainForm form;
+        EXPECT_EQ(RunStartUp(form), 1);
+        ASSERT_EQ(prompts.requests().size(), 1u);
+        const QString text = prompts.requests()[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The database %1 cannot be opened: the database password in the "
+                                                   "settings file does not open it (")
+                                        .arg(path)))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("). Set Password under [Directories] in the settings file \"%1\" to "
+                                                 "the password of this database.")
+                                      .arg(SettingsFilePath())))
+            << text.toStdString();
+        EXPECT_EQ(prompts.requests()[0].icon, PromptIcon::Error);
+        EXPECT_TRUE(dialogsRun.empty());
+        EXPECT_EQ(form.database(), nullptr);
+    }
 }
 
 TEST_F(StartUp, ADatabaseWithoutTheProgramsTablesGivesOneClearError)
