@@ -228,8 +228,9 @@ TEST_F(StartUp, AFolderOrPipeWhereTheDatabaseShouldBeIsNamedForWhatItIs)
 
 // A password change killed while the settings were being written leaves their
 // temporary copy, with the old password, beside them; likewise the remembered
-// login. The next start removes such copies, named as the writer names them,
-// and nothing else.
+// login. The next start removes such copies, named as the writer names them
+// with their own mark, and nothing else: a user's own ".Settings.ini.backup"
+// stays.
 TEST_F(StartUp, LeftoversOfAnInterruptedWriteAreRemovedAndNothingElse)
 {
     makeDatabase({person(1, "ada", "pw", 0)});
@@ -237,14 +238,17 @@ TEST_F(StartUp, LeftoversOfAnInterruptedWriteAreRemovedAndNothingElse)
     const QDir settings = QFileInfo(SettingsFilePath()).absoluteDir();
     const QDir datastore(DatastoreFolder(QString()));
     ASSERT_TRUE(EnsureFolder(datastore.path()));
-    const QStringList leftovers = {settings.filePath(".Settings.ini.a1B2c3"), settings.filePath(".Settings.ini.ZZZ999"),
-                                   datastore.filePath(".AutoLogin.dat.Q1w2E3")};
+    const QStringList leftovers = {settings.filePath(".Settings.ini.tmp-a1B2c3"),
+                                   settings.filePath(".Settings.ini.tmp-ZZZ999"),
+                                   datastore.filePath(".AutoLogin.dat.tmp-Q1w2E3")};
     const QStringList others = {
-        settings.filePath(".Settings.ini.a1B2c"),   settings.filePath(".Settings.ini.a1B2c3d"),
-        settings.filePath(".Settings.ini.a1-2c3"),  settings.filePath("Settings.ini.a1B2c3"),
-        settings.filePath(".Settings.ini~a1B2c3"),  settings.filePath(".Other.ini.a1B2c3"),
-        datastore.filePath(".AutoLogin.data1B2c3"), datastore.filePath(".Settings.ini.a1B2c3"),
-        home.file(".Settings.ini.a1B2c3"),
+        settings.filePath(".Settings.ini.backup"),      datastore.filePath(".AutoLogin.dat.backup"),
+        settings.filePath(".Settings.ini.a1B2c3"),      datastore.filePath(".AutoLogin.dat.Q1w2E3"),
+        settings.filePath(".Settings.ini.tmp-a1B2c"),   settings.filePath(".Settings.ini.tmp-a1B2c3d"),
+        settings.filePath(".Settings.ini.tmp-a1-2c3"),  settings.filePath("Settings.ini.tmp-a1B2c3"),
+        settings.filePath(".Settings.ini.tmp_a1B2c3"),  settings.filePath(".Other.ini.tmp-a1B2c3"),
+        datastore.filePath(".AutoLogin.dat.tmpa1B2c3"), datastore.filePath(".Settings.ini.tmp-a1B2c3"),
+        home.file(".Settings.ini.tmp-a1B2c3"),
     };
     for (const QString& file : leftovers + others)
         test::WriteFileBytes(file, QByteArray("[Directories]\nDatabasePassword=old secret\n"));
@@ -252,10 +256,11 @@ TEST_F(StartUp, LeftoversOfAnInterruptedWriteAreRemovedAndNothingElse)
     const QStringList made = {CreatePrivateTempFile(SettingsFilePath()),
                               CreatePrivateTempFile(CredentialFilePath(QString()))};
     ASSERT_FALSE(made.contains(QString()));
+    EXPECT_TRUE(QFileInfo(made[0]).fileName().startsWith(QLatin1String(".Settings.ini.tmp-"))) << made[0].toStdString();
     // Of the writer's names, but not a file of its own: a folder and a link.
-    const QString folder = settings.filePath(".Settings.ini.Dir456");
+    const QString folder = settings.filePath(".Settings.ini.tmp-Dir456");
     ASSERT_TRUE(QDir().mkdir(folder));
-    const QString link = settings.filePath(".Settings.ini.Lnk789");
+    const QString link = settings.filePath(".Settings.ini.tmp-Lnk789");
     const QString target = home.file("target.txt");
     test::WriteFileBytes(target, "kept");
     ASSERT_TRUE(QFile::link(target, link));
