@@ -12,6 +12,16 @@ namespace orvo {
 // the user's generic data location (normally ~/.local/share).
 QString DataRoot();
 
+// Why the data root cannot be used, or empty when it can: a name that is not
+// valid UTF-8 (ORVO_LAB_HOME, or the user's data home, holding a Latin-1
+// "ü") cannot be told to the file system again as it is, and would be read
+// as another folder, beside the laboratory that is there.
+QString DataRootProblem();
+
+// The bytes of a path as text, valid UTF-8 read as such and every other byte
+// written as \xNN, so that a message can name a path that no text holds.
+QString ShownPathBytes(const QByteArray& path);
+
 // <root>/ZEMO/ORVO-Lab/Settings.ini
 QString SettingsFilePath();
 

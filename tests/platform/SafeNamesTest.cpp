@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 using namespace orvo;
 
@@ -123,6 +125,67 @@ TEST(SafeNames, LeftoversAreFoundByReadingTheFolderOnce)
     ASSERT_FALSE(leftover.isEmpty());
     EXPECT_EQ(RemoveLeftoverTempFiles(settings), 1);
     EXPECT_FALSE(QFileInfo::exists(leftover));
+}
+
+// A data folder whose name is not valid UTF-8 (here a Latin-1 "ü") cannot be
+// named to the file system again: it is refused with its name shown byte
+// for byte, and nothing is made anywhere, least of all a second laboratory
+// beside the one that is there.
+TEST(SafeNames, ADataFolderWhoseNameIsNotUtf8IsRefusedByName)
+{
+    test::TempFolder dir;
+    const QByteArray top = QFile::encodeName(dir.path());
+    const QByteArray latin1 = top + "/Labor M\xFCller";
+    const QByteArray utf8 = top + "/Labor M\xC3\xBCller";
+    for (const QByteArray& folder : {latin1, utf8})
+        ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    test::WriteFileBytes(QFile::decodeName(utf8) + QStringLiteral("/kept"), "lab");
+    const QByteArray savedHome = qgetenv("ORVO_LAB_HOME");
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    const struct {
+        const char* what;
+        QByteArray home;  // ORVO_LAB_HOME; none: the user's data home below
+        QByteArray data;  // XDG_DATA_HOME
+        QString problem;
+    } cases[] = {
+        {"ORVO_LAB_HOME, Latin-1", latin1, QByteArray(),
+         QStringLiteral("The data folder \"%1/Labor M\\xFCller\" (ORVO_LAB_HOME) cannot be used: its name is not valid "
+                        "UTF-8. Rename the folder, or set ORVO_LAB_HOME to another folder.")
+             .arg(dir.path())},
+        {"ORVO_LAB_HOME, UTF-8", utf8, QByteArray(), QString()},
+        {"the user's data home, Latin-1", QByteArray(), latin1,
+         QStringLiteral("The data folder \"%1/Labor M\uFFFDller\" cannot be used: its name is not valid UTF-8. "
+                        "Rename the folder, or set ORVO_LAB_HOME to another folder.")
+             .arg(dir.path())},
+        {"the user's data home, UTF-8", QByteArray(), utf8, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qputenv("ORVO_LAB_HOME", c.home);
+        qputenv("XDG_DATA_HOME", c.data);
+        EXPECT_EQ(DataRootProblem(), c.problem);
+    }
+    for (const auto& [name, saved] : {std::pair("ORVO_LAB_HOME", savedHome), std::pair("XDG_DATA_HOME", savedData)}) {
+        if (saved.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, saved);
+    }
+    // The two folders made here, and nothing else.
+    QList<QByteArray> names;
+    DIR* folder = ::opendir(top.constData());
+    ASSERT_NE(folder, nullptr);
+    while (const dirent* entry = ::readdir(folder)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names << QByteArray(entry->d_name);
+    }
+    ::closedir(folder);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (QList<QByteArray>{"Labor M\xC3\xBCller", "Labor M\xFCller"}));
+    // A name that Qt cannot hold is removed by its bytes.
+    EXPECT_EQ(::rmdir(latin1.constData()), 0);
+    EXPECT_EQ(ShownPathBytes("a\xFC\xC3\xBC\xED\xA0\x80\xF0\x9F\xA7\xAA\xC0\xAF"),
+              QStringLiteral("a\\xFC\u00FC\\xED\\xA0\\x80\U0001F9EA\\xC0\\xAF"));
 }
 
 }  // namespace
