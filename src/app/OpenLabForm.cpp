@@ -72,8 +72,9 @@ TORVOOpenLabForm::TORVOOpenLabForm(QWidget* parent)
     for (int column = 0; column < kOpenLabColumnCount; ++column)
         width += ResultGrid->columnWidth(column);
     // On a small or highly scaled screen the dialog keeps to the screen and
-    // the grid scrolls instead.
-    const QSize room = screen()->availableGeometry().size();
+    // the grid scrolls instead; the window's frame, which is not known before
+    // it is shown, must fit as well.
+    const QSize room = screen()->availableGeometry().size() * 19 / 20;
     resize(std::min(width + 40, room.width()), std::min(400, room.height()));
 }
 

@@ -145,7 +145,16 @@ std::unique_ptr<Database> openOrCreateDatabase(TMainForm& form, int* exitCode)
             throw DatabaseError(QStringLiteral("the table %1 is missing.").arg(missing));
         return database;
     } catch (const DatabaseError& e) {
-        fail(QStringLiteral("The database %1 cannot be opened: %2").arg(QDir::toNativeSeparators(path), e.message()));
+        // After a password change, a settings file of another computer or
+        // from a backup still holds the old password: say where it is.
+        if (e.keyRefused())
+            fail(QStringLiteral("The database %1 cannot be opened: the database password in the settings file does "
+                                "not open it (%2). Set Password under [Directories] in the settings file \"%3\" to "
+                                "the password of this database.")
+                     .arg(QDir::toNativeSeparators(path), e.message(), QDir::toNativeSeparators(SettingsFilePath())));
+        else
+            fail(QStringLiteral("The database %1 cannot be opened: %2")
+                     .arg(QDir::toNativeSeparators(path), e.message()));
         *exitCode = 1;
         return nullptr;
     }

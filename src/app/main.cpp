@@ -3,7 +3,9 @@
 #include "app/StartUp.h"
 #include "app/UpdateCheck.h"
 #include "lists/pHEntryForm.h"
+#include "platform/Folders.h"
 #include "platform/Guarded.h"
+#include "platform/Prompt.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ProgressForm.h"
 
@@ -46,6 +48,13 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QString::fromLatin1(orvo::kProgramVersion));
     QApplication::setQuitOnLastWindowClosed(true);
     orvo::UseMessageBoxes();
+    // A data folder whose name the program cannot hold would be read as
+    // another one, and a second, empty laboratory made there.
+    const QString rootProblem = orvo::DataRootProblem();
+    if (!rootProblem.isEmpty()) {
+        orvo::ShowMessage(rootProblem, QStringLiteral("ORVO Lab"), orvo::PromptIcon::Error);
+        return 1;
+    }
 
     orvo::TMainForm form;
     orvo::MainForm = &form;

@@ -72,15 +72,31 @@ QString RemoteResultName(const QString& LabSampleID)
     return FittedFileName(SafePathComponent(LabSampleID), QStringLiteral(".xml"));
 }
 
+PartialUploadError::PartialUploadError(const FtpError& cause, QString delivered, QString missing)
+    : FtpError(cause.message())
+    , Delivered(std::move(delivered))
+    , Missing(std::move(missing))
+{
+}
+
 void UploadToClient(const FtpServer& Server, const FtpOptions& Options, const QString& File, const QString& Certificate,
                     const QString& ProjectID, const QString& LabSampleID, const std::function<void()>& Uploaded)
 {
     FtpTransfer ftp(Server, Options);
     ftp.Open();
     const FtpFolder folder = ClientResultsFolder();
-    ftp.Upload(File, folder, RemoteResultName(LabSampleID));
-    if (!Certificate.isEmpty() && QFileInfo(Certificate).isFile())
-        ftp.Upload(Certificate, folder, CertificateMailName(ProjectID, LabSampleID));
+    const QString resultName = RemoteResultName(LabSampleID);
+    ftp.Upload(File, folder, resultName);
+    if (!Certificate.isEmpty() && QFileInfo(Certificate).isFile()) {
+        const QString certificateName = CertificateMailName(ProjectID, LabSampleID);
+        try {
+            ftp.Upload(Certificate, folder, certificateName);
+        } catch (const FtpError& e) {
+            // The client's side loads the results file without waiting for
+            // the certificate: the lab must know that the client has it.
+            throw PartialUploadError(e, resultName, certificateName);
+        }
+    }
     if (Uploaded)
         Uploaded();
     ftp.Close();
@@ -98,6 +114,15 @@ void TransferDelivery(const SDelivery& Delivery, const SSettings& Settings, cons
     }
     UploadToClient(ClientFtpServer(Delivery.Client, Settings.FtpRequireTLS), FtpTransferOptions, Delivery.File,
                    Delivery.Certificate, data.ProjectID, Delivery.LabSampleID, Uploaded);
+}
+
+QString PartialDeliveryText(const PartialUploadError& Error)
+{
+    return QStringLiteral(
+               "The results file \"%1\" was delivered to the client's FTP server, but the certificate "
+               "\"%2\" was not:\n\n%3\n\nNo notice was sent, and \"Date Analysis Sent\" was put back. "
+               "Sending again replaces the results file on the server.")
+        .arg(Error.Delivered, Error.Missing, Error.message());
 }
 
 QStringList SendDeliveryMessages(const SDelivery& Delivery, const SSettings& Settings, const MailTransport& Transport,

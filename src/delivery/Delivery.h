@@ -65,10 +65,21 @@ QString CompletionNoticeBody(const TLabData& LabData, const SSettings& Settings)
 // The delivered file's name on the client's server: <key>.xml, one safe name.
 QString RemoteResultName(const QString& LabSampleID);
 
+// The results file is on the client's server, and the client's side will
+// load it, but the certificate that was to follow it is not: what() is the
+// reason the certificate's upload failed.
+class PartialUploadError : public FtpError {
+public:
+    PartialUploadError(const FtpError& cause, QString delivered, QString missing);
+    QString Delivered;  // the remote name of the file on the server
+    QString Missing;    // the remote name of the file that is not
+};
+
 // Over one connection, puts the file into the client's results folder under
 // RemoteResultName and, when the certificate file exists, the certificate
 // under CertificateMailName; the folders are never created. Uploaded runs
-// after the uploads, before the connection is closed. Throws FtpError.
+// after the uploads, before the connection is closed. Throws FtpError, and
+// PartialUploadError once the file is on the server.
 void UploadToClient(const FtpServer& Server, const FtpOptions& Options, const QString& File, const QString& Certificate,
                     const QString& ProjectID, const QString& LabSampleID, const std::function<void()>& Uploaded);
 
@@ -86,9 +97,15 @@ struct SDelivery {
 // Hands the analysis to the client: by e-mail, the file and the certificate
 // from the laboratory's mailbox to the client's lab-results address; by FTP,
 // UploadToClient (Uploaded as there). Throws MailError or FtpError, and then
-// the analysis has not reached the client.
+// the analysis has not reached the client, or PartialUploadError, and then
+// only its results file has.
 void TransferDelivery(const SDelivery& Delivery, const SSettings& Settings, const MailTransport& Transport,
                       const FtpOptions& FtpTransferOptions, const std::function<void()>& Uploaded);
+
+// The box of a delivery whose results file reached the client's server
+// while its certificate did not: what went, what did not and why, and what
+// the failed delivery left behind.
+QString PartialDeliveryText(const PartialUploadError& Error);
 
 // The messages about a delivered analysis: the client notification of the
 // choices, then, after an FTP upload, the completion notice to the client's

@@ -146,6 +146,9 @@ void RunDelivery(DeliveryMethod Method, DeliveryHost& Host, const SDeliveryServi
     } catch (const MailError& e) {
         fail(e.message(), caption);
         return;
+    } catch (const PartialUploadError& e) {
+        fail(PartialDeliveryText(e), caption);
+        return;
     } catch (const FtpError& e) {
         fail(e.message(), caption);
         return;

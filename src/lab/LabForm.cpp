@@ -13,6 +13,7 @@
 #include "lab/InfoRows.h"
 #include "lab/ResultsModel.h"
 #include "lab/TrackingRows.h"
+#include "platform/ui/FormComboBox.h"
 #include "platform/ui/GuardedConnect.h"
 
 #include <QAction>
@@ -53,7 +54,7 @@ QPushButton* MakeButton(const char* name, const QString& caption, const QString&
 
 QComboBox* MakeCombo(const char* name, const QStringList& items, QWidget* parent)
 {
-    auto* box = new QComboBox(parent);
+    auto* box = new FormComboBox(parent);
     box->setObjectName(QLatin1String(name));
     box->addItems(items);
     box->setCurrentIndex(-1);
@@ -367,7 +368,7 @@ QWidget* TORVOLabForm::buildResultsSheet()
     auto* sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("ResultsSheet"));
 
-    ParametersCombo = new QComboBox(sheet);
+    ParametersCombo = new FormComboBox(sheet);
     ParametersCombo->setObjectName(QStringLiteral("ParametersCombo"));
     ParametersCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     ParametersCombo->setMinimumContentsLength(20);

@@ -12,7 +12,6 @@
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/ProgressForm.h"
 
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QScopeGuard>
 
@@ -116,11 +115,9 @@ public:
             m_progress = ORVOProgressForm;
             if (m_progress) {
                 m_progress->SetPosition(0);
-                m_progress->show();
-                m_progress->raise();
-                // The delivery keeps the event loop from running: let the
-                // window be mapped and painted once, without taking any input.
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                // Above the editor, which is modal: under it, the delivery
+                // would go on with no sign of work.
+                m_progress->ShowAbove(&m_editor);
             }
         }
         if (m_progress)

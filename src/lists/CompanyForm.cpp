@@ -6,6 +6,7 @@
 #include "lists/ListConversions.h"
 #include "platform/Prompt.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/FormComboBox.h"
 #include "platform/ui/GuardedConnect.h"
 
 #include <QComboBox>
@@ -57,7 +58,7 @@ TORVOCompanyForm::TORVOCompanyForm(QWidget* parent)
     m_rows->setHorizontalHeaderLabels(
         {QStringLiteral("Name"), QStringLiteral("City"), QStringLiteral("ID"), QString()});
     auto* listView = new QTableView(this);
-    CompanyComboBox = new QComboBox(this);
+    CompanyComboBox = new FormComboBox(this);
     CompanyComboBox->setObjectName(QStringLiteral("CompanyComboBox"));
     CompanyComboBox->setModel(m_rows);
     CompanyComboBox->setView(listView);

@@ -6,6 +6,7 @@
 #include "lists/ListGrid.h"
 #include "platform/ui/ChoiceDelegate.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/FormComboBox.h"
 #include "platform/ui/GridStyle.h"
 #include "platform/ui/GuardedConnect.h"
 
@@ -35,7 +36,7 @@ TORVOParametersForm::TORVOParametersForm(QWidget* parent)
     setWindowFlags(ResizableDialogFlags());
     setWindowTitle(QStringLiteral("Parameters"));
 
-    GroupComboBox = new QComboBox(this);
+    GroupComboBox = new FormComboBox(this);
     GroupComboBox->setObjectName(QStringLiteral("GroupComboBox"));
     GroupComboBox->setEditable(false);
     GroupComboBox->setMinimumWidth(200);

@@ -32,6 +32,11 @@ bool DatabaseError::refusedData() const
     return primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH || primary == SQLITE_TOOBIG;
 }
 
+bool DatabaseError::keyRefused() const
+{
+    return (m_code & 0xFF) == SQLITE_NOTADB;
+}
+
 // ---------------------------------------------------------------- Database
 
 Database::Database(sqlite3* db, QString path)
@@ -70,8 +75,9 @@ sqlite3* Database::openHandle(const QString& path, int flags, const QString& pas
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const QString reason = lastError(db);
+        const int code = sqlite3_extended_errcode(db);
         sqlite3_close_v2(db);
-        throw DatabaseError(reason);
+        throw DatabaseError(reason, code);
     }
     return db;
 }

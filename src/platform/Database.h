@@ -25,6 +25,10 @@ public:
     // The engine refused a value or a row (a constraint, a value of the
     // wrong kind or size): the data's fault, not the store's.
     bool refusedData() const;
+    // The file does not read as a database with the key it was opened with:
+    // a wrong password, a password for a file without one (or none for a
+    // file with one), or a file that is no database at all.
+    bool keyRefused() const;
 
 private:
     int m_code = 0;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,6 +83,92 @@ QString DataRoot()
     if (!home.isEmpty())
         return QDir(home).absolutePath();
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+namespace {
+
+// The length of the valid UTF-8 sequence at bytes[at]; 0 for none.
+qsizetype Utf8SequenceAt(const QByteArray& bytes, qsizetype at)
+{
+    const auto byte = [&](qsizetype i) { return i < bytes.size() ? uchar(bytes[i]) : uchar(0); };
+    const auto inRange = [](uchar c, uchar low, uchar high) { return c >= low && c <= high; };
+    const uchar lead = byte(at);
+    if (lead < 0x80)
+        return 1;
+    // The second byte's range excludes overlong forms and surrogates.
+    uchar low = 0x80, high = 0xBF;
+    qsizetype length = 0;
+    if (inRange(lead, 0xC2, 0xDF)) {
+        length = 2;
+    } else if (inRange(lead, 0xE0, 0xEF)) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (inRange(lead, 0xF0, 0xF4)) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (!inRange(byte(at + 1), low, high))
+        return 0;
+    for (qsizetype i = 2; i < length; ++i) {
+        if (!inRange(byte(at + i), 0x80, 0xBF))
+            return 0;
+    }
+    return length;
+}
+
+bool IsValidUtf8(const QByteArray& bytes)
+{
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype length = Utf8SequenceAt(bytes, at);
+        if (length == 0)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString ShownPathBytes(const QByteArray& path)
+{
+    QString shown;
+    for (qsizetype at = 0; at < path.size();) {
+        const qsizetype length = Utf8SequenceAt(path, at);
+        if (length == 0) {
+            shown += QStringLiteral("\\x") + QString::number(uchar(path[at]), 16).toUpper().rightJustified(2, u'0');
+            ++at;
+            continue;
+        }
+        shown += QString::fromUtf8(path.mid(at, length));
+        at += length;
+    }
+    return shown;
+}
+
+QString DataRootProblem()
+{
+    const QByteArray home = qgetenv("ORVO_LAB_HOME");
+    if (!home.isEmpty()) {
+        if (IsValidUtf8(home))
+            return QString();
+        return QStringLiteral(
+                   "The data folder \"%1\" (ORVO_LAB_HOME) cannot be used: its name is not valid UTF-8. "
+                   "Rename the folder, or set ORVO_LAB_HOME to another folder.")
+            .arg(ShownPathBytes(home));
+    }
+    // The user's data home, read by Qt from the environment: a byte it could
+    // not read is in it as the replacement character.
+    const QString root = DataRoot();
+    if (!root.contains(QChar::ReplacementCharacter))
+        return QString();
+    return QStringLiteral(
+               "The data folder \"%1\" cannot be used: its name is not valid UTF-8. Rename the folder, or "
+               "set ORVO_LAB_HOME to another folder.")
+        .arg(root);
 }
 
 QString SettingsFilePath()
@@ -199,9 +286,27 @@ QString SafePathComponent(const QString& name)
     return safe;
 }
 
+namespace {
+
+// A temporary file beside <name> is ".<name>.tmp-" and the six letters or
+// digits that mkstemp puts in place of its XXXXXX. The mark keeps the
+// program's copies apart from a user's own ".<name>.backup" or the like.
+constexpr char kTempMark[] = ".tmp-";
+constexpr int kTempNameLetters = 6;
+// What a temporary name adds to the name of its file.
+constexpr qsizetype kTempNameExtraBytes = 1 + qsizetype(sizeof kTempMark - 1) + kTempNameLetters;
+// What a file system takes as one name.
+constexpr qsizetype kMostNameBytes = 255;
+
+}  // namespace
+
 QString FittedFileName(const QString& component, const QString& suffix)
 {
-    constexpr qsizetype kMostBytes = 255;
+    // Room is left for the temporary file that a writer makes beside the
+    // file and renames into place: a name cut to the file system's limit
+    // would leave none, and the file could never be written.
+    constexpr qsizetype kMostBytes = kMostNameBytes - kTempNameExtraBytes;
+    static_assert(kMostBytes == kFittedNameBytes);
     const QByteArray whole = (component + suffix).toUtf8();
     if (whole.size() <= kMostBytes)
         return component + suffix;
@@ -272,22 +377,21 @@ bool EnsureFolder(const QString& path, QString* error)
 
 namespace {
 
-// A temporary file beside <name> is ".<name>." and the six letters or digits
-// that mkstemp puts in place of its XXXXXX.
-constexpr int kTempNameLetters = 6;
-
 QString TempNamePrefix(const QString& fileName)
 {
-    return QLatin1Char('.') + fileName + QLatin1Char('.');
+    return QLatin1Char('.') + fileName + QLatin1String(kTempMark);
 }
 
-bool IsTempNameOf(const QString& name, const QString& prefix)
+// The name as the file system gives it, against the prefix in the same bytes.
+bool IsTempNameOf(const char* name, const QByteArray& prefix)
 {
-    if (name.size() != prefix.size() + kTempNameLetters || !name.startsWith(prefix))
+    if (std::strncmp(name, prefix.constData(), size_t(prefix.size())) != 0)
         return false;
-    for (qsizetype i = prefix.size(); i < name.size(); ++i) {
-        const char16_t c = name[i].unicode();
-        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
+    const char* letters = name + prefix.size();
+    if (std::strlen(letters) != size_t(kTempNameLetters))
+        return false;
+    for (const char* c = letters; *c; ++c) {
+        if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9')))
             return false;
     }
     return true;
@@ -315,23 +419,30 @@ QString CreatePrivateTempFile(const QString& path, QString* error)
 int RemoveLeftoverTempFiles(const QString& path)
 {
     const QFileInfo target(path);
-    const QString prefix = TempNamePrefix(target.fileName());
-    const QDir folder(target.absolutePath());
+    const QByteArray prefix = QFile::encodeName(TempNamePrefix(target.fileName()));
+    const QString folder = target.absolutePath();
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return 0;
+    // The folder may hold many files of the user's: its names are read once,
+    // as the file system gives them, and only those with the mark are looked
+    // at further.
     int removed = 0;
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
-        if (!IsTempNameOf(name, prefix))
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTempNameOf(entry->d_name, prefix))
             continue;
         // Only a regular file of this user's, as the writer made it; a link
         // or anything else of that name is not one of ours.
-        const QByteArray file = QFile::encodeName(folder.filePath(name));
         struct stat info {};
-        if (::lstat(file.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
+            || info.st_uid != ::geteuid())
             continue;
-        if (::unlink(file.constData()) == 0)
+        if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0)
             ++removed;
     }
+    ::closedir(dir);
     if (removed > 0)
-        SyncFolder(folder.absolutePath());
+        SyncFolder(folder);
     return removed;
 }
 

@@ -12,6 +12,16 @@ namespace orvo {
 // the user's generic data location (normally ~/.local/share).
 QString DataRoot();
 
+// Why the data root cannot be used, or empty when it can: a name that is not
+// valid UTF-8 (ORVO_LAB_HOME, or the user's data home, holding a Latin-1
+// "ü") cannot be told to the file system again as it is, and would be read
+// as another folder, beside the laboratory that is there.
+QString DataRootProblem();
+
+// The bytes of a path as text, valid UTF-8 read as such and every other byte
+// written as \xNN, so that a message can name a path that no text holds.
+QString ShownPathBytes(const QByteArray& path);
+
 // <root>/ZEMO/ORVO-Lab/Settings.ini
 QString SettingsFilePath();
 
@@ -59,9 +69,14 @@ QString CredentialFilePath(const QString& datastoreSetting);
 // name is never "." or "..", nor a hidden file. An empty name stays empty.
 QString SafePathComponent(const QString& name);
 
-// A safe component and its suffix as one file name that a file system takes:
-// at most 255 bytes of UTF-8. A longer name is cut after a whole character
-// and ends in "~" and 16 hexadecimal digits of a hash of the whole
+// The longest name FittedFileName gives, in bytes of UTF-8: what a file
+// system takes as one name (255), less what a temporary name beside it adds.
+inline constexpr int kFittedNameBytes = 243;
+
+// A safe component and its suffix as one file name that a file system takes
+// together with the temporary file written beside it: at most
+// kFittedNameBytes bytes of UTF-8. A longer name is cut after a whole
+// character and ends in "~" and 16 hexadecimal digits of a hash of the whole
 // component, so that two long names that differ make two file names, and
 // one name always the same.
 QString FittedFileName(const QString& component, const QString& suffix);
@@ -97,7 +112,8 @@ bool MoveFileIntoPlace(const QString& tempPath, const QString& path, ExistingFil
 
 // Removes what a writer killed before MoveFileIntoPlace left beside path: the
 // regular files of this user named as CreatePrivateTempFile names them for
-// path, and nothing else. Returns how many were removed.
+// path (".<name>.tmp-" and six letters or digits), and nothing else. Returns
+// how many were removed.
 int RemoveLeftoverTempFiles(const QString& path);
 
 // Creates an empty file at path, readable and writable by its owner alone,

@@ -23,6 +23,9 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace orvo;
 using orvo::test::ShellFixture;
 
@@ -356,6 +359,36 @@ TEST_F(MainWindow, AFailedExportSaysSo)
               QStringLiteral("Lab Analysis could not be exported to %1.").arg(QDir::toNativeSeparators(target)));
     EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Error"));
     EXPECT_EQ(prompts.requests()[0].icon, PromptIcon::Error);
+}
+
+// A file or folder whose name is not valid UTF-8 (a Latin-1 "ü") reaches the
+// program from the file dialog with a replacement character in its place:
+// the export is refused with a box that names it, and no other file is
+// written in its place.
+TEST_F(MainWindow, AnExportToANameThatIsNotUtf8IsRefused)
+{
+    const QByteArray folder = QFile::encodeName(home.path()) + "/exports";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    ASSERT_EQ(::mkdir((folder + "/Labor M\xFCller").constData(), 0700), 0);
+    const QByteArray chosen[] = {folder + "/Ergebnis \xFC.xml", folder + "/Labor M\xFCller/out.xml"};
+    for (const QByteArray& bytes : chosen) {
+        SCOPED_TRACE(bytes.constData());
+        const QString path = QFile::decodeName(bytes);  // as the file dialog gives it
+        ScopedFileChooser chooser([&](FileChoice, const QString&, const QString&, const QString&) { return path; });
+        prompts.clear();
+        pick(QStringLiteral("7_1"));
+        form->action(QStringLiteral("FileExport"))->trigger();
+        ASSERT_EQ(prompts.requests().size(), 1u);
+        EXPECT_EQ(prompts.requests()[0].text,
+                  QStringLiteral("The file \"%1\" cannot be used: its name, or the name of a folder on its path, is "
+                                 "not valid UTF-8. Rename it, or choose another file.")
+                      .arg(path));
+        EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Export Lab Analysis"));
+        EXPECT_EQ(prompts.requests()[0].icon, PromptIcon::Error);
+        EXPECT_EQ(test::FilesUnder(QFile::decodeName(folder)), QStringList());
+    }
+    // A name that Qt cannot hold is removed by its bytes.
+    EXPECT_EQ(::rmdir((folder + "/Labor M\xFCller").constData()), 0);
 }
 
 // The predefined lists open in the shipped data folder and the regulations

@@ -253,12 +253,16 @@ TEST_F(OpenLabFormTest, HeadingsFitTheirColumns)
     }
 }
 
-// However wide its columns, the dialog opens no wider than the screen.
+// However wide its columns, the dialog opens no wider than the screen, its
+// frame included.
 TEST_F(OpenLabFormTest, OpensWithinTheScreen)
 {
     const QSize room = form->screen()->availableGeometry().size();
     EXPECT_LE(form->width(), room.width());
     EXPECT_LE(form->height(), room.height());
+    form->show();
+    EXPECT_TRUE(form->screen()->availableGeometry().contains(form->frameGeometry()))
+        << form->frameGeometry().width() << " wide on " << room.width();
 }
 
 TEST_F(OpenLabFormTest, HelpOpensThePageOfTheCaption)

@@ -141,20 +141,46 @@ TEST_F(StartUp, CancellingTheFirstAdministratorEndsTheProgram)
     EXPECT_FALSE(form.isVisible());
 }
 
+// A settings file whose database password does not open the database (an
+// old one kept on another computer or in a backup after a change, or none
+// for a database that has one) is named in the one box, with its setting.
 TEST_F(StartUp, AWrongDatabasePasswordGivesOneClearError)
 {
-    makeDatabase({person(1, "ada", "pw", 0)}, QStringLiteral("right"));
-    SSettings settings = DefaultSettings();
-    settings.DatabasePassword = QStringLiteral("wrong");
-    WriteSettingsFile(SettingsFilePath(), settings);
+    const struct {
+        const char* what;
+        const char* database;  // the database's password
+        const char* settings;  // the password the settings hold
+    } cases[] = {
+        {"the old password", "right", "wrong"},
+        {"none for a database with one", "right", ""},
+        {"one for a database without one", "", "right"},
+    };
+    const QString path = DatabaseFilePath(QString());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        makeDatabase({person(1, "ada", "pw", 0)}, QString::fromUtf8(c.database));
+        SSettings settings = DefaultSettings();
+        settings.DatabasePassword = QString::fromUtf8(c.settings);
+        WriteSettingsFile(SettingsFilePath(), settings);
+        prompts.clear();
 
-    TMainForm form;
-    EXPECT_EQ(RunStartUp(form), 1);
-    ASSERT_EQ(prompts.requests().size(), 1u);
-    EXPECT_TRUE(prompts.requests()[0].text.startsWith(QStringLiteral("The database ")));
-    EXPECT_TRUE(prompts.requests()[0].text.contains(QStringLiteral("ORVO_Lab.db")));
-    EXPECT_EQ(prompts.requests()[0].icon, PromptIcon::Error);
-    EXPECT_TRUE(dialogsRun.empty());
+        TMainForm form;
+        EXPECT_EQ(RunStartUp(form), 1);
+        ASSERT_EQ(prompts.requests().size(), 1u);
+        const QString text = prompts.requests()[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The database %1 cannot be opened: the database password in the "
+                                                   "settings file does not open it (")
+                                        .arg(path)))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("). Set Password under [Directories] in the settings file \"%1\" to "
+                                                 "the password of this database.")
+                                      .arg(SettingsFilePath())))
+            << text.toStdString();
+        EXPECT_EQ(prompts.requests()[0].icon, PromptIcon::Error);
+        EXPECT_TRUE(dialogsRun.empty());
+        EXPECT_EQ(form.database(), nullptr);
+    }
 }
 
 TEST_F(StartUp, ADatabaseWithoutTheProgramsTablesGivesOneClearError)
@@ -205,8 +231,9 @@ TEST_F(StartUp, AFolderOrPipeWhereTheDatabaseShouldBeIsNamedForWhatItIs)
 
 // A password change killed while the settings were being written leaves their
 // temporary copy, with the old password, beside them; likewise the remembered
-// login. The next start removes such copies, named as the writer names them,
-// and nothing else.
+// login. The next start removes such copies, named as the writer names them
+// with their own mark, and nothing else: a user's own ".Settings.ini.backup"
+// stays.
 TEST_F(StartUp, LeftoversOfAnInterruptedWriteAreRemovedAndNothingElse)
 {
     makeDatabase({person(1, "ada", "pw", 0)});
@@ -214,14 +241,17 @@ TEST_F(StartUp, LeftoversOfAnInterruptedWriteAreRemovedAndNothingElse)
     const QDir settings = QFileInfo(SettingsFilePath()).absoluteDir();
     const QDir datastore(DatastoreFolder(QString()));
     ASSERT_TRUE(EnsureFolder(datastore.path()));
-    const QStringList leftovers = {settings.filePath(".Settings.ini.a1B2c3"), settings.filePath(".Settings.ini.ZZZ999"),
-                                   datastore.filePath(".AutoLogin.dat.Q1w2E3")};
+    const QStringList leftovers = {settings.filePath(".Settings.ini.tmp-a1B2c3"),
+                                   settings.filePath(".Settings.ini.tmp-ZZZ999"),
+                                   datastore.filePath(".AutoLogin.dat.tmp-Q1w2E3")};
     const QStringList others = {
-        settings.filePath(".Settings.ini.a1B2c"),   settings.filePath(".Settings.ini.a1B2c3d"),
-        settings.filePath(".Settings.ini.a1-2c3"),  settings.filePath("Settings.ini.a1B2c3"),
-        settings.filePath(".Settings.ini~a1B2c3"),  settings.filePath(".Other.ini.a1B2c3"),
-        datastore.filePath(".AutoLogin.data1B2c3"), datastore.filePath(".Settings.ini.a1B2c3"),
-        home.file(".Settings.ini.a1B2c3"),
+        settings.filePath(".Settings.ini.backup"),      datastore.filePath(".AutoLogin.dat.backup"),
+        settings.filePath(".Settings.ini.a1B2c3"),      datastore.filePath(".AutoLogin.dat.Q1w2E3"),
+        settings.filePath(".Settings.ini.tmp-a1B2c"),   settings.filePath(".Settings.ini.tmp-a1B2c3d"),
+        settings.filePath(".Settings.ini.tmp-a1-2c3"),  settings.filePath("Settings.ini.tmp-a1B2c3"),
+        settings.filePath(".Settings.ini.tmp_a1B2c3"),  settings.filePath(".Other.ini.tmp-a1B2c3"),
+        datastore.filePath(".AutoLogin.dat.tmpa1B2c3"), datastore.filePath(".Settings.ini.tmp-a1B2c3"),
+        home.file(".Settings.ini.tmp-a1B2c3"),
     };
     for (const QString& file : leftovers + others)
         test::WriteFileBytes(file, QByteArray("[Directories]\nDatabasePassword=old secret\n"));
@@ -229,10 +259,11 @@ TEST_F(StartUp, LeftoversOfAnInterruptedWriteAreRemovedAndNothingElse)
     const QStringList made = {CreatePrivateTempFile(SettingsFilePath()),
                               CreatePrivateTempFile(CredentialFilePath(QString()))};
     ASSERT_FALSE(made.contains(QString()));
+    EXPECT_TRUE(QFileInfo(made[0]).fileName().startsWith(QLatin1String(".Settings.ini.tmp-"))) << made[0].toStdString();
     // Of the writer's names, but not a file of its own: a folder and a link.
-    const QString folder = settings.filePath(".Settings.ini.Dir456");
+    const QString folder = settings.filePath(".Settings.ini.tmp-Dir456");
     ASSERT_TRUE(QDir().mkdir(folder));
-    const QString link = settings.filePath(".Settings.ini.Lnk789");
+    const QString link = settings.filePath(".Settings.ini.tmp-Lnk789");
     const QString target = home.file("target.txt");
     test::WriteFileBytes(target, "kept");
     ASSERT_TRUE(QFile::link(target, link));

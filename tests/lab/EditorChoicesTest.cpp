@@ -79,6 +79,8 @@ TEST(EditorChoices, ClientsAndCombos)
 }  // namespace
 
 #include "lab/CertificatePath.h"
+#include "platform/Folders.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 
@@ -93,6 +95,25 @@ TEST(EditorChoices, CertificateStaysInTheCOAsFolder)
     const QString hostile = CertificateFilePath(datastore, QStringLiteral("../../etc/x"), QStringLiteral("7_3"));
     EXPECT_TRUE(hostile.startsWith(coas)) << hostile.toStdString();
     EXPECT_FALSE(hostile.mid(coas.size()).contains(QLatin1Char('/')));
+}
+
+// However long the Lab Reference ID, its certificate is imported: the name
+// is cut so that the temporary copy written beside it fits too.
+TEST(EditorChoices, ACertificateOfALongLabReferenceIDIsImported)
+{
+    test::TempFolder data;
+    const QString chosen = data.file(QStringLiteral("chosen.pdf"));
+    test::WriteFileBytes(chosen, "%PDF-1.4 certificate");
+    for (const int length : {236, 239, 240, 247, 251, 400}) {
+        SCOPED_TRACE(length);
+        const QString reference = QString(length, QLatin1Char('R'));
+        const QString target = CertificateFilePath(data.path(), reference, QStringLiteral("7_1"));
+        QString error;
+        EXPECT_TRUE(ImportCertificate(chosen, target, &error)) << error.toStdString();
+        EXPECT_EQ(test::ReadFileBytes(target), "%PDF-1.4 certificate");
+        EXPECT_EQ(CertificateFilePath(data.path(), reference, QStringLiteral("7_1")), target);
+    }
+    EXPECT_EQ(QDir(COAsFolder(data.path())).entryList(QDir::Files | QDir::Hidden).size(), 6);
 }
 
 }  // namespace

@@ -225,6 +225,54 @@ TEST_F(LabEditorCells, CertificateOfAnalysis)
     EXPECT_FALSE(reopened->ImportCOABtn->isEnabled());
 }
 
+// The form's drop-downs open their list with the chosen item highlighted,
+// and with the first when none is chosen yet, as the drop-down cells do:
+// Enter takes the item in sight and Down the one after it.
+TEST_F(LabEditorCells, TheFormsDropDownsOpenOnTheirItemOrTheFirstHighlighted)
+{
+    TLabData analysis = SampleAnalysis(QStringLiteral("7_1"));
+    analysis.ContainerVolumeUnits = QStringLiteral("L");
+    analysis.ArrivalTemperatureUnits = QStringLiteral("Celsius");
+    store(analysis);
+    const struct {
+        const char* box;
+        bool stored;  // the stored analysis, else a new one
+        bool down;
+        const char* highlighted;
+        const char* picked;
+    } cases[] = {
+        {"ClientCombo", false, true, "Acme Environmental", "Nordsee Consult"},
+        {"ClientCombo", false, false, "Acme Environmental", "Acme Environmental"},
+        {"ClientCombo", true, true, "Acme Environmental", "Nordsee Consult"},
+        {"ParametersCombo", false, true, "All Parameters", "Individual Parameter"},
+        {"SizeUnitsCombo", false, true, "cc", "L"},
+        {"SizeUnitsCombo", true, true, "L", "mL"},
+        {"TempUnitsCombo", false, false, "Celsius", "Celsius"},
+        {"TempUnitsCombo", true, true, "Celsius", "Fahrenheit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.box << (c.stored ? ", stored" : ", new") << (c.down ? ", Down" : ""));
+        auto editor = c.stored ? openEditor(QStringLiteral("7_1")) : newEditor();
+        test::ShowActive(*editor);
+        auto* box = editor->findChild<QComboBox*>(QLatin1String(c.box));
+        ASSERT_NE(box, nullptr);
+        editor->PageControl->setCurrentWidget(editor->ResultsSheet->isAncestorOf(box) ? editor->ResultsSheet
+                                                                                      : editor->InfoSheet);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_F4);
+        ASSERT_TRUE(box->view()->isVisible());
+        const QModelIndex highlighted = box->view()->currentIndex();
+        EXPECT_EQ(highlighted.data().toString(), QLatin1String(c.highlighted));
+        EXPECT_EQ(box->view()->selectionModel()->selectedIndexes().value(0), highlighted);
+        if (c.down)
+            QTest::keyClick(box->view(), Qt::Key_Down);
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        EXPECT_FALSE(box->view()->isVisible());
+        EXPECT_EQ(box->currentText(), QLatin1String(c.picked));
+        test::Settle();
+    }
+}
+
 // A certificate that cannot be opened is named with the reason: the file
 // gone since the editor looked, a folder in its place, or no program to show
 // it. Only a missing file disables Open.

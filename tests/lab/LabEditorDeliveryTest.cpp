@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -559,6 +560,85 @@ TEST_F(LabEditorDelivery, AFailureAfterTheDateWasWrittenPutsTheEarlierDateBack)
         }
         settings = originalSettings;
     }
+}
+
+// A server that takes the results file and then refuses the certificate
+// holds the results, which the client's side will load: the box says what
+// was delivered and what was not. As for any failed transfer, the earlier
+// date sent goes back and no notice goes out; sending again replaces the
+// file on the server.
+TEST_F(LabEditorDelivery, APartialFtpDeliverySaysWhatReachedTheServerAndWhatDidNot)
+{
+    FtpPeer ftp(kFtpUser, kFtpPassword, FtpPeer::Security::Plain, FtpPeer::Layout::ResultsBesideLogin,
+                QStringLiteral(".pdf"));
+    useFtp(ftp, false);
+    auto editor = openForDelivery(Sample(45995));
+    const QVariant cellBefore = editor->TrackingModel->value(kDateSentRow);
+    expectNotifications([](TORVONotificationForm& form) { form.EmailBtn->click(); });
+    editor->FTP->trigger();
+
+    EXPECT_EQ(timeline->events, (QStringList{"10", "40", "closed", "box: By FTP"}));
+    const PromptRequest& box = prompts.requests().back();
+    EXPECT_EQ(box.icon, PromptIcon::Error);
+    const QStringList parts = box.text.split(QStringLiteral("\n\n"));
+    ASSERT_EQ(parts.size(), 3) << box.text.toStdString();
+    EXPECT_EQ(parts[0], QStringLiteral("The results file \"7_1.xml\" was delivered to the client's FTP server, but "
+                                       "the certificate \"P-1_7_1.pdf\" was not:"));
+    EXPECT_THAT(parts[1].toStdString(), HasSubstr("P-1_7_1.pdf"));
+    EXPECT_THAT(parts[1].toStdString(), HasSubstr("452 Insufficient storage space."));
+    EXPECT_EQ(parts[2], QStringLiteral("No notice was sent, and \"Date Analysis Sent\" was put back. Sending again "
+                                       "replaces the results file on the server."));
+    EXPECT_EQ(FilesUnder(ftp.top()), QStringList{"ORVO/LabResults/7_1.xml"});
+    EXPECT_TRUE(test::ReadFileBytes(ftp.top() + "/ORVO/LabResults/7_1.xml").contains("<LabSampleID>7_1</LabSampleID>"));
+    EXPECT_TRUE(smtp.messages().empty());
+    EXPECT_EQ(editor->TrackingModel->value(kDateSentRow), cellBefore);
+    EXPECT_EQ(stored(QStringLiteral("7_1")).Tracking.DateAnalysisSent, 45995);
+    EXPECT_TRUE(editor->Saved);
+    EXPECT_FALSE(editor->SendMode);
+    EXPECT_EQ(FilesUnder(temp(QString())), QStringList());
+}
+
+// The progress window shows above the editor, which is modal, from the first
+// step of a delivery to the last: under it, the work would go on out of sight.
+// Once closed, it belongs to no window.
+TEST_F(LabEditorDelivery, TheProgressWindowShowsAboveTheEditorFromTheFirstStepToTheLast)
+{
+    FtpPeer ftp(kFtpUser, kFtpPassword, FtpPeer::Security::Plain, FtpPeer::Layout::ResultsBesideLogin);
+    useFtp(ftp, false);
+    auto editor = openForDelivery(Sample());
+    editor->setWindowModality(Qt::ApplicationModal);
+    test::ShowActive(*editor);
+    ASSERT_EQ(QApplication::activeModalWidget(), editor.get());
+    TORVOProgressForm& progress = *ORVOProgressForm;
+    QStringList seen;
+    const auto connection = QObject::connect(progress.ProgressBar, &QProgressBar::valueChanged, [&](int value) {
+        if (value == 0)
+            return;
+        const QWindow* window = progress.windowHandle();
+        const bool above = progress.isVisible() && window && window->isExposed()
+                           && window->transientParent() == editor->windowHandle()
+                           && progress.windowModality() == Qt::NonModal;
+        seen << QString::number(value) + (above ? QString() : QStringLiteral(" out of sight"));
+    });
+    const struct {
+        DeliveryMethod method;
+        QStringList positions;
+    } cases[] = {
+        {DeliveryMethod::Email, {"20", "50", "80", "100"}},
+        {DeliveryMethod::FTP, {"10", "40", "60", "70", "80", "100"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method == DeliveryMethod::Email ? "e-mail" : "FTP");
+        seen.clear();
+        prompts.clear();
+        expectNotifications(nullptr);
+        (c.method == DeliveryMethod::Email ? editor->Email : editor->FTP)->trigger();
+        EXPECT_EQ(seen, c.positions);
+        EXPECT_EQ(prompts.requests().back().caption, QStringLiteral("Success"));
+        EXPECT_FALSE(progress.isVisible());
+        EXPECT_EQ(progress.windowHandle()->transientParent(), nullptr);
+    }
+    QObject::disconnect(connection);
 }
 
 // A delivery saves too: a save that would lock the person sending out of

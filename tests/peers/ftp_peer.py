@@ -11,7 +11,9 @@ it receives, with the argument of CWD, MKD and STOR only (never a login), so a
 test can see what a client sent. With --wire-log it keeps every byte the
 client sends on the control connection, as received (so on a plain session,
 what crossed the network in clear). With --login-folder the session starts in
-that folder of --home, so that --home holds the folders beside it.
+that folder of --home, so that --home holds the folders beside it. With
+--refuse-stor-suffix an upload of a name ending in it is answered "452" (no
+room left), as a full server answers, and nothing of it is stored.
 """
 
 import argparse
@@ -34,6 +36,7 @@ def main():
     parser.add_argument("--command-log", help="file that receives the commands, one a line")
     parser.add_argument("--wire-log", help="file that receives the control connection's bytes")
     parser.add_argument("--login-folder", help="folder of --home in which a session starts")
+    parser.add_argument("--refuse-stor-suffix", help="uploads of names ending in it are refused with 452")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.ERROR)
@@ -98,6 +101,17 @@ def main():
             return _base(self, username)
 
         Handler.on_login = on_login
+
+    if args.refuse_stor_suffix:
+        suffix = args.refuse_stor_suffix
+
+        def ftp_STOR(self, file, mode="w", _base=Handler.ftp_STOR):
+            if file.endswith(suffix):
+                self.respond("452 Insufficient storage space.")
+                return None
+            return _base(self, file, mode)
+
+        Handler.ftp_STOR = ftp_STOR
 
     Handler.authorizer = authorizer
     Handler.auth_failed_timeout = 0.1

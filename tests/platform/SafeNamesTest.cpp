@@ -1,11 +1,18 @@
 #include "platform/Folders.h"
 
+#include "support/CpuTime.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
+#include <cstring>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 using namespace orvo;
 
@@ -45,9 +52,10 @@ TEST(SafeNames, NamesFromDataStayOneComponentInsideTheirFolder)
                     .endsWith(QStringLiteral("/data/Scripts/x_y.ini")));
 }
 
-// A name longer than a file system takes is cut to 255 bytes at a whole
-// character, and a hash of the whole name keeps two long names apart; the
-// file can then be made.
+// A name longer than a file system takes, together with the temporary file
+// written beside it, is cut to 243 bytes at a whole character, and a hash of
+// the whole name keeps two long names apart; the file can then be written
+// through its temporary file.
 TEST(SafeNames, LongNamesAreCutToWhatTheFileSystemTakesAndStayApart)
 {
     test::TempFolder dir;
@@ -56,8 +64,10 @@ TEST(SafeNames, LongNamesAreCutToWhatTheFileSystemTakesAndStayApart)
         QString name;
         bool cut;
     } cases[] = {
-        {QString(251, u'a'), false},  // 255 bytes with ".ini"
-        {QString(252, u'a'), true},
+        {QString(239, u'a'), false},  // 243 bytes with ".ini"
+        {QString(240, u'a'), true},
+        {QString(244, u'b'), true},
+        {QString(251, u'c'), true},  // 255 bytes with ".ini"
         {QString(300, u'a') + u'1', true},
         {QString(300, u'a') + u'2', true},
         {QString(200, QChar(0xFC)), true},               // two bytes each
@@ -69,17 +79,113 @@ TEST(SafeNames, LongNamesAreCutToWhatTheFileSystemTakesAndStayApart)
         const QString path = FileInFolder(dir.path(), c.name, QStringLiteral(".ini"));
         const QString name = QFileInfo(path).fileName();
         EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(dir.path()).absolutePath());
-        EXPECT_LE(name.toUtf8().size(), 255);
+        EXPECT_LE(name.toUtf8().size(), kFittedNameBytes);
         EXPECT_TRUE(name.endsWith(QLatin1String(".ini")));
         EXPECT_EQ(QString::fromUtf8(name.toUtf8()), name) << "a character was split";
         EXPECT_EQ(name == c.name + QStringLiteral(".ini"), !c.cut);
         EXPECT_EQ(FileInFolder(dir.path(), c.name, QStringLiteral(".ini")), path) << "one name, one file";
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << file.errorString().toStdString();
+        QString error;
+        EXPECT_TRUE(WritePrivateFile(path, "first", ExistingFile::Keep, &error)) << error.toStdString();
+        EXPECT_TRUE(WritePrivateFile(path, "second", ExistingFile::Replace, &error)) << error.toStdString();
+        EXPECT_EQ(test::ReadFileBytes(path), "second");
         names << name;
     }
     names.removeDuplicates();
     EXPECT_EQ(names.size(), int(std::size(cases)));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), int(std::size(cases)))
+        << "no temporary file is left";
+}
+
+// The leftovers are found in a folder of many files of the user's at about
+// the cost of reading its names once: they are neither listed nor sorted.
+TEST(SafeNames, LeftoversAreFoundByReadingTheFolderOnce)
+{
+    test::TempFolder dir;
+    const QString settings = dir.file(QStringLiteral("Settings.ini"));
+    for (int i = 0; i < 10'000; ++i)
+        test::WriteFileBytes(dir.file(QStringLiteral("sample %1.dat").arg(i)), QByteArray());
+    const QByteArray folder = QFile::encodeName(dir.path());
+    // The floor: every name read and compared with a prefix, nothing more.
+    int seen = 0;
+    auto readNames = [&] {
+        DIR* names = ::opendir(folder.constData());
+        ASSERT_NE(names, nullptr);
+        while (const dirent* entry = ::readdir(names))
+            seen += std::strncmp(entry->d_name, ".Settings.ini.tmp-", 18) == 0 ? 1 : 0;
+        ::closedir(names);
+    };
+    int removed = 0;
+    auto removeLeftovers = [&] { removed += RemoveLeftoverTempFiles(settings); };
+    const double ratio = test::CpuTimeRatio(readNames, removeLeftovers);
+    EXPECT_LT(ratio, 3) << "looking for the leftovers took " << ratio << " times the reading of the names";
+    EXPECT_EQ(seen, 0);
+    EXPECT_EQ(removed, 0);
+
+    const QString leftover = CreatePrivateTempFile(settings);
+    ASSERT_FALSE(leftover.isEmpty());
+    EXPECT_EQ(RemoveLeftoverTempFiles(settings), 1);
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+}
+
+// A data folder whose name is not valid UTF-8 (here a Latin-1 "ü") cannot be
+// named to the file system again: it is refused with its name shown byte
+// for byte, and nothing is made anywhere, least of all a second laboratory
+// beside the one that is there.
+TEST(SafeNames, ADataFolderWhoseNameIsNotUtf8IsRefusedByName)
+{
+    test::TempFolder dir;
+    const QByteArray top = QFile::encodeName(dir.path());
+    const QByteArray latin1 = top + "/Labor M\xFCller";
+    const QByteArray utf8 = top + "/Labor M\xC3\xBCller";
+    for (const QByteArray& folder : {latin1, utf8})
+        ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    test::WriteFileBytes(QFile::decodeName(utf8) + QStringLiteral("/kept"), "lab");
+    const QByteArray savedHome = qgetenv("ORVO_LAB_HOME");
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    const struct {
+        const char* what;
+        QByteArray home;  // ORVO_LAB_HOME; none: the user's data home below
+        QByteArray data;  // XDG_DATA_HOME
+        QString problem;
+    } cases[] = {
+        {"ORVO_LAB_HOME, Latin-1", latin1, QByteArray(),
+         QStringLiteral("The data folder \"%1/Labor M\\xFCller\" (ORVO_LAB_HOME) cannot be used: its name is not valid "
+                        "UTF-8. Rename the folder, or set ORVO_LAB_HOME to another folder.")
+             .arg(dir.path())},
+        {"ORVO_LAB_HOME, UTF-8", utf8, QByteArray(), QString()},
+        {"the user's data home, Latin-1", QByteArray(), latin1,
+         QStringLiteral("The data folder \"%1/Labor M\uFFFDller\" cannot be used: its name is not valid UTF-8. "
+                        "Rename the folder, or set ORVO_LAB_HOME to another folder.")
+             .arg(dir.path())},
+        {"the user's data home, UTF-8", QByteArray(), utf8, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qputenv("ORVO_LAB_HOME", c.home);
+        qputenv("XDG_DATA_HOME", c.data);
+        EXPECT_EQ(DataRootProblem(), c.problem);
+    }
+    for (const auto& [name, saved] : {std::pair("ORVO_LAB_HOME", savedHome), std::pair("XDG_DATA_HOME", savedData)}) {
+        if (saved.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, saved);
+    }
+    // The two folders made here, and nothing else.
+    QList<QByteArray> names;
+    DIR* folder = ::opendir(top.constData());
+    ASSERT_NE(folder, nullptr);
+    while (const dirent* entry = ::readdir(folder)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names << QByteArray(entry->d_name);
+    }
+    ::closedir(folder);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (QList<QByteArray>{"Labor M\xC3\xBCller", "Labor M\xFCller"}));
+    // A name that Qt cannot hold is removed by its bytes.
+    EXPECT_EQ(::rmdir(latin1.constData()), 0);
+    EXPECT_EQ(ShownPathBytes("a\xFC\xC3\xBC\xED\xA0\x80\xF0\x9F\xA7\xAA\xC0\xAF"),
+              QStringLiteral("a\\xFC\u00FC\\xED\\xA0\\x80\U0001F9EA\\xC0\\xAF"));
 }
 
 }  // namespace

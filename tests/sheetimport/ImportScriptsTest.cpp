@@ -51,6 +51,25 @@ TEST(ImportScripts, WriteThenReadGivesTheSameMapping)
     EXPECT_TRUE(ListScripts(data.file(QStringLiteral("none"))).isEmpty());
 }
 
+// However long its name, a script is saved, listed under the name of its
+// file and read back by the name typed or the name listed.
+TEST(ImportScripts, LongNamesAreSavedAndReadBack)
+{
+    test::TempFolder data;
+    const SImportScript soil = Mapping(32, 9);
+    const int lengths[] = {239, 243, 244, 251, 300};
+    for (const int length : lengths) {
+        SCOPED_TRACE(length);
+        const QString name = QStringLiteral("Soil ") + QString(length - 5, QLatin1Char('s'));
+        ASSERT_NO_THROW(WriteScript(data.path(), name, soil));
+        EXPECT_EQ(ReadScript(data.path(), name), soil);
+        const QString listed = FittedFileName(name, QStringLiteral(".ini")).chopped(4);
+        EXPECT_TRUE(ListScripts(ScriptsFolder(data.path())).contains(listed));
+        EXPECT_EQ(ReadScript(data.path(), listed), soil);
+    }
+    EXPECT_EQ(ListScripts(ScriptsFolder(data.path())).size(), int(std::size(lengths)));
+}
+
 TEST(ImportScripts, ReadingFollowsTheCountsInTheFile)
 {
     test::TempFolder data;

@@ -8,7 +8,8 @@
 
 namespace orvo::test {
 
-FtpPeer::FtpPeer(const QString& user, const QString& password, Security security, Layout layout)
+FtpPeer::FtpPeer(const QString& user, const QString& password, Security security, Layout layout,
+                 const QString& refusedSuffix)
     : m_layout(layout)
 {
     QDir(m_dir.path()).mkpath(layout == Layout::LoginAtTop ? QStringLiteral("home") : QStringLiteral("home/login"));
@@ -23,6 +24,8 @@ FtpPeer::FtpPeer(const QString& user, const QString& password, Security security
                           QStringLiteral("--wire-log"),    m_dir.filePath(QStringLiteral("wire.log"))};
     if (layout != Layout::LoginAtTop)
         arguments << QStringLiteral("--login-folder") << QStringLiteral("login");
+    if (!refusedSuffix.isEmpty())
+        arguments << QStringLiteral("--refuse-stor-suffix") << refusedSuffix;
     if (security == Security::ExplicitTls)
         arguments << QStringLiteral("--cert") << FixturePath(QStringLiteral("mail/server.pem"))
                   << QStringLiteral("--key") << FixturePath(QStringLiteral("mail/server.key"));

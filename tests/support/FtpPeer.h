@@ -20,8 +20,10 @@ public:
     enum class Layout { LoginAtTop, ResultsBesideLogin, NothingBesideLogin };
 
     // Starts the server and waits until it listens; throws when it cannot.
+    // An upload of a name ending in refusedSuffix is answered "452" (no room
+    // left), as a full server answers; none is refused when it is empty.
     explicit FtpPeer(const QString& user, const QString& password, Security security = Security::Plain,
-                     Layout layout = Layout::LoginAtTop);
+                     Layout layout = Layout::LoginAtTop, const QString& refusedSuffix = QString());
     ~FtpPeer();
     FtpPeer(const FtpPeer&) = delete;
     FtpPeer& operator=(const FtpPeer&) = delete;

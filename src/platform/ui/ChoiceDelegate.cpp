@@ -1,5 +1,6 @@
 #include "platform/ui/ChoiceDelegate.h"
 
+#include "platform/ui/FormComboBox.h"
 #include "platform/ui/GridStyle.h"
 
 #include <QAbstractItemView>
@@ -36,8 +37,7 @@ public:
         // The list opens with the cell's item highlighted, and an empty cell
         // with the first: the item that the arrow keys start from and that
         // Enter takes is always in sight. Only a choice fills the cell.
-        if (currentIndex() < 0 && count() > 0)
-            view()->setCurrentIndex(model()->index(0, modelColumn(), rootModelIndex()));
+        HighlightChosenOrFirst(*this);
     }
 
 protected:

@@ -7,7 +7,7 @@
 namespace orvo {
 
 ColumnComboBox::ColumnComboBox(QWidget* parent)
-    : QComboBox(parent)
+    : FormComboBox(parent)
 {
 }
 
@@ -39,7 +39,7 @@ void ColumnComboBox::showPopup()
         }
         table->setMinimumWidth(width);
     }
-    QComboBox::showPopup();
+    FormComboBox::showPopup();
 }
 
 }  // namespace orvo

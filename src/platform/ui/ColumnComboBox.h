@@ -1,13 +1,14 @@
 // A drop-down whose open list is a table of headed columns (regulations,
 // limit sets): the list opens as wide as its visible columns, each wide
-// enough for its heading and its texts, however narrow the closed box is.
+// enough for its heading and its texts, however narrow the closed box is,
+// on the chosen row or the first as every form drop-down does.
 #pragma once
 
-#include <QComboBox>
+#include "platform/ui/FormComboBox.h"
 
 namespace orvo {
 
-class ColumnComboBox : public QComboBox {
+class ColumnComboBox : public FormComboBox {
     Q_OBJECT
 
 public:

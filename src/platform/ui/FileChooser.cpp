@@ -1,5 +1,7 @@
 #include "platform/ui/FileChooser.h"
 
+#include "platform/Prompt.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -34,6 +36,15 @@ QString ChooseFile(FileChoice choice, QWidget* parent, const QString& title, con
         chosen = QFileDialog::getOpenFileName(parent, title, start, filter);
     else
         chosen = QFileDialog::getSaveFileName(parent, title, start, filter);
+    // A name whose bytes are not valid UTF-8 reaches here with a replacement
+    // character in their place: used, it would name another file.
+    if (chosen.contains(QChar::ReplacementCharacter)) {
+        ShowMessage(QStringLiteral("The file \"%1\" cannot be used: its name, or the name of a folder on its path, is "
+                                   "not valid UTF-8. Rename it, or choose another file.")
+                        .arg(QDir::toNativeSeparators(chosen)),
+                    title, PromptIcon::Error);
+        return QString();
+    }
     if (!chosen.isEmpty() && !ownFolder)
         g_lastFolder = QFileInfo(chosen).absolutePath();
     return chosen;

@@ -12,7 +12,8 @@ namespace orvo {
 
 enum class FileChoice { Open, Save };
 
-// The chosen file's path, empty when cancelled. The filter is in Qt's form,
+// The chosen file's path, empty when cancelled, or when the path is not valid
+// UTF-8 (after a box that says so). The filter is in Qt's form,
 // e.g. "XML files (*.xml)". The dialog starts in `folder` when one is given
 // and exists; otherwise in the folder of the file last chosen in such a
 // dialog, or in the user's home on the first use. `name` is the file name it

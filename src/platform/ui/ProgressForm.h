@@ -24,8 +24,16 @@ public:
     // One step (1) forward, painted at once.
     void StepIt();
 
+    // Shows the window above the window of `owner` (the window that started
+    // the work, often modal) and keeps it there until it is hidden: a window
+    // of its own would go under a modal window and the work would go on out
+    // of sight. Returns once the window is on screen and painted, or after a
+    // short wait for a window system that never says so.
+    void ShowAbove(QWidget* owner);
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 };
 
 // The one progress window of the run, made at start-up.
