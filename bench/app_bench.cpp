@@ -3,6 +3,8 @@
 // showing a ready-made model of the same rows; with the process's memory
 // while the picker is open and after it has closed, and the first showing in
 // the process apart. Offscreen unless QT_QPA_PLATFORM says otherwise.
+// Also the start's look for leftover temporary copies in a folder of 10,000
+// and 100,000 files of the user's, beside the bare reading of its names.
 // Run: build/bench/app_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include "support/CatalogueDb.h"
 #include "support/HeapUse.h"
@@ -11,18 +13,24 @@
 #include "app/MainForm.h"
 #include "app/OpenLabForm.h"
 #include "platform/DateText.h"
+#include "platform/Folders.h"
 #include "platform/ui/DialogRunner.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTableView>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <malloc.h>
 
 #include <array>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -189,8 +197,49 @@ void Picker_BareTableView(benchmark::State& state)
     });
 }
 
+// A folder of n empty files of the user's, none of them a leftover, made
+// once for each n.
+QString FolderOfFiles(int n)
+{
+    static std::map<int, std::unique_ptr<QTemporaryDir>> folders;
+    std::unique_ptr<QTemporaryDir>& folder = folders[n];
+    if (!folder) {
+        folder = std::make_unique<QTemporaryDir>();
+        for (int i = 0; i < n; ++i) {
+            QFile file(folder->filePath(QStringLiteral("sample %1.dat").arg(i)));
+            if (!file.open(QIODevice::WriteOnly))
+                qFatal("the folder of files could not be made");
+        }
+    }
+    return folder->path();
+}
+
+void Start_RemoveLeftovers(benchmark::State& state)
+{
+    const QString settings = QDir(FolderOfFiles(int(state.range(0)))).filePath(QStringLiteral("Settings.ini"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RemoveLeftoverTempFiles(settings));
+}
+
+// The floor: every name of the folder read and compared with the mark's
+// prefix, nothing more.
+void Start_ReadNamesFloor(benchmark::State& state)
+{
+    const QByteArray folder = QFile::encodeName(FolderOfFiles(int(state.range(0))));
+    for (auto _ : state) {
+        int seen = 0;
+        DIR* names = ::opendir(folder.constData());
+        while (const dirent* entry = ::readdir(names))
+            seen += std::strncmp(entry->d_name, ".Settings.ini.tmp-", 18) == 0 ? 1 : 0;
+        ::closedir(names);
+        benchmark::DoNotOptimize(seen);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(Start_RemoveLeftovers)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Start_ReadNamesFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Picker_OpenCommand)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(Picker_BareTableView)->Unit(benchmark::kMillisecond)->MinTime(1);
 

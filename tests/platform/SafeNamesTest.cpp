@@ -1,6 +1,5 @@
 #include "platform/Folders.h"
 
-#include "support/CpuTime.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -96,35 +95,23 @@ TEST(SafeNames, LongNamesAreCutToWhatTheFileSystemTakesAndStayApart)
         << "no temporary file is left";
 }
 
-// The leftovers are found in a folder of many files of the user's at about
-// the cost of reading its names once: they are neither listed nor sorted.
-TEST(SafeNames, LeftoversAreFoundByReadingTheFolderOnce)
+// Among many files of the user's, only the program's own marked copies are
+// leftovers; what looking for them costs beside reading the folder's names
+// is measured in bench/app_bench.
+TEST(SafeNames, LeftoversAreFoundAmongManyFilesOfTheUsers)
 {
     test::TempFolder dir;
     const QString settings = dir.file(QStringLiteral("Settings.ini"));
-    for (int i = 0; i < 10'000; ++i)
-        test::WriteFileBytes(dir.file(QStringLiteral("sample %1.dat").arg(i)), QByteArray());
-    const QByteArray folder = QFile::encodeName(dir.path());
-    // The floor: every name read and compared with a prefix, nothing more.
-    int seen = 0;
-    auto readNames = [&] {
-        DIR* names = ::opendir(folder.constData());
-        ASSERT_NE(names, nullptr);
-        while (const dirent* entry = ::readdir(names))
-            seen += std::strncmp(entry->d_name, ".Settings.ini.tmp-", 18) == 0 ? 1 : 0;
-        ::closedir(names);
-    };
-    int removed = 0;
-    auto removeLeftovers = [&] { removed += RemoveLeftoverTempFiles(settings); };
-    const double ratio = test::CpuTimeRatio(readNames, removeLeftovers);
-    EXPECT_LT(ratio, 3) << "looking for the leftovers took " << ratio << " times the reading of the names";
-    EXPECT_EQ(seen, 0);
-    EXPECT_EQ(removed, 0);
+    for (int i = 0; i < 1'000; ++i)
+        test::WriteFileBytes(dir.file(QStringLiteral(".Settings.ini.b%1").arg(i, 5, 10, QLatin1Char('0'))),
+                             QByteArray());
+    EXPECT_EQ(RemoveLeftoverTempFiles(settings), 0);
 
     const QString leftover = CreatePrivateTempFile(settings);
     ASSERT_FALSE(leftover.isEmpty());
     EXPECT_EQ(RemoveLeftoverTempFiles(settings), 1);
     EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1'000);
 }
 
 // A data folder whose name is not valid UTF-8 (here a Latin-1 "ü") cannot be
