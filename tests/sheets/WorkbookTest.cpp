@@ -514,6 +514,84 @@ TEST(Workbook, ANulByteInAPartRefusesTheFileAsDamaged)
     expectDamaged(path, "xl/worksheets/sheet1.xml");
 }
 
+// pugixml turns a reference to a character that XML does not allow into a
+// NUL that cuts the text (<v>1&#0;5</v> read 1, string index 1&#0;0 string 1,
+// r="A1&#0;0" cell A1), a control byte, bytes that are no UTF-8, or, past
+// the last character, another one: the part that holds such a reference,
+// in character data or in an attribute, refuses the file as damaged.
+TEST(Workbook, AReferenceToACharacterXmlDoesNotAllowRefusesThePart)
+{
+    const auto expectDamaged = [](const QString& path, const char* part, const char* reference) {
+        const QString message = ErrorOf([&] { Workbook::openExcel(path).sheet(0); });
+        EXPECT_EQ(message.toStdString(),
+                  QStringLiteral("%1 cannot be read: the part %2 is damaged (it holds the character reference %3, "
+                                 "which XML does not allow).")
+                      .arg(path, QLatin1String(part), QLatin1String(reference))
+                      .toStdString());
+    };
+    const struct {
+        const char* file;
+        const char* part;
+        const char* reference;
+    } files[] = {
+        {"nul-reference-in-value.xlsx", "xl/worksheets/sheet1.xml", "&#0;"},
+        {"nul-reference-in-index.xlsx", "xl/worksheets/sheet1.xml", "&#0;"},
+        {"nul-reference-in-cell-reference.xlsx", "xl/worksheets/sheet1.xml", "&#0;"},
+        {"nul-reference-in-sheet-name.xlsx", "xl/workbook.xml", "&#0;"},
+        {"nul-reference-in-target.xlsx", "xl/_rels/workbook.xml.rels", "&#0;"},
+        {"control-reference-in-string.xlsx", "xl/sharedStrings.xml", "&#1;"},
+        {"surrogate-reference.xlsx", "xl/worksheets/sheet1.xml", "&#xD83D;"},
+        {"wrapped-reference.xlsx", "xl/worksheets/sheet1.xml", "&#4294967346;"},  // read as 2.5
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        expectDamaged(Fixture((std::string("corpus/xlsx/") + f.file).c_str()), f.part, f.reference);
+    }
+    // Written here: far past the first batch, behind a "<!--" that an
+    // attribute value holds, in single quotes, and the characters at the
+    // ends of what XML allows.
+    const std::string row = "<row><c><v>1</v></c></row>";
+    const std::size_t rows = 3 * XmlBatches::kBatchBytes / row.size();
+    const std::string head = "<worksheet xmlns=\"" + kMain + "\"><sheetData>";
+    const std::string tail = "</sheetData></worksheet>";
+    const struct {
+        std::string rows;
+        const char* reference;
+    } written[] = {
+        {Repeated("", row, rows, "<row><c><v>1&#0;5</v></c></row>"), "&#0;"},
+        {"<row r=\"1\"><c r=\"A1\" x=\"<!--\"><v>1&#0;5</v></c><!-- --></row>", "&#0;"},
+        {"<row r='1'><c r='A1&#x1f;0'><v>1</v></c></row>", "&#x1f;"},
+        {"<row r=\"1\"><c r=\"A1\" t=\"str\"><v>a&#xFFFE;</v></c></row>", "&#xFFFE;"},
+        {"<row r=\"1\"><c r=\"A1\" t=\"str\"><v>a&#x110000;</v></c></row>", "&#x110000;"},
+        {"<row r=\"1\"><c r=\"A1\"><v>&#0000000000000000000000000;</v></c></row>", "&#0000000000...;"},
+    };
+    test::TempFolder dir;
+    for (const auto& w : written) {
+        SCOPED_TRACE(w.reference);
+        const QString path = dir.file(QStringLiteral("reference.xlsx"));
+        WriteXlsx(path, {{"xl/worksheets/sheet1.xml", head + w.rows + tail}});
+        expectDamaged(path, "xl/worksheets/sheet1.xml", w.reference);
+    }
+}
+
+// Tab, line feed and carriage return, every other character XML has, and
+// the named entities still read from their references; "&#0;" in CDATA, a
+// comment or a processing instruction is no reference.
+TEST(Workbook, ReferencesToCharactersXmlAllowsAreRead)
+{
+    Workbook book = Workbook::openExcel(Fixture("references.xlsx"));
+    EXPECT_EQ(book.sheetNames(), QStringList({QStringLiteral("R\u00e9sultats")}));
+    const Sheet& s = book.sheet(0);
+    ExpectNumber(s, 0, 0, 12.5);                                        // &#49;&#x32;.5
+    ExpectText(s, 1, 0, QStringLiteral("&<ABC"));                       // &amp;&lt;&#65;&#x42;&#x00043;
+    ExpectText(s, 2, 0, QStringLiteral("&#0;"));                        // in CDATA
+    ExpectNumber(s, 3, 0, 42);                                          // in a comment and an instruction
+    ExpectText(s, 4, 0, QString::fromUtf8("\xF0\x9F\x98\x80 \u00e9"));  // &#x1F600; &#233;
+    ExpectText(s, 5, 0, QStringLiteral("a\tb\nc\rd"));                  // &#9; &#10; &#13;
+    ExpectText(s, 6, 0, QStringLiteral("g"));                           // r="&#71;1"
+    EXPECT_EQ(s.cellCount(), 7u);
+}
+
 TEST(Workbook, OnlyTheSheetsAskedForAreUnpackedWithinOneBudget)
 {
     // Forty sheets naming one part of 24 MB.
