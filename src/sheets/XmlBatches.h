@@ -27,7 +27,8 @@ using PartReader = std::function<std::size_t(std::string& buffer, std::size_t si
 
 // Thrown for a part that is not well-formed, has a document type
 // declaration, or is damaged (holds a NUL byte or a reference to a character
-// that XML does not allow); the text says why.
+// that XML does not allow, or, found by the reader of its records, markup
+// where a value's text should be); the text says why.
 struct XmlBatchError {
     std::string reason;
     bool damaged = false;

@@ -592,6 +592,51 @@ TEST(Workbook, ReferencesToCharactersXmlAllowsAreRead)
     EXPECT_EQ(s.cellCount(), 7u);
 }
 
+// An element inside a cell's value or a string's text, and a second value
+// in a cell, have no reading that is the cell's: <v>1<x>2</x>3</v> read 13,
+// a text a<b>x</b>c read "ac", and of two values the second stood. The
+// part is refused as damaged; runs of rich text still read (forms.xlsx).
+TEST(Workbook, AnElementInsideAValueOrASecondValueRefusesThePart)
+{
+    const auto expectDamaged = [](const QString& path, const char* part, const char* reason) {
+        const QString message = ErrorOf([&] { Workbook::openExcel(path).sheet(0); });
+        EXPECT_EQ(message.toStdString(), QStringLiteral("%1 cannot be read: the part %2 is damaged (%3).")
+                                             .arg(path, QLatin1String(part), QLatin1String(reason))
+                                             .toStdString());
+    };
+    const struct {
+        const char* file;
+        const char* part;
+        const char* reason;
+    } files[] = {
+        {"element-in-value.xlsx", "xl/worksheets/sheet1.xml", "a cell's value holds an element"},
+        {"element-in-inline-text.xlsx", "xl/worksheets/sheet1.xml", "a text holds an element"},
+        {"element-in-shared-text.xlsx", "xl/sharedStrings.xml", "a text holds an element"},
+        {"two-values.xlsx", "xl/worksheets/sheet1.xml", "a cell has two values"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        expectDamaged(Fixture((std::string("corpus/xlsx/") + f.file).c_str()), f.part, f.reason);
+    }
+    const struct {
+        std::string cell;
+        const char* reason;
+    } written[] = {
+        {"<c r=\"A1\" t=\"s\"><v>0<x/></v></c>", "a cell's value holds an element"},
+        {"<c r=\"A1\" t=\"str\"><v><![CDATA[a]]><x/>b</v></c>", "a cell's value holds an element"},
+        {"<c r=\"A1\" t=\"inlineStr\"><is><r><t>a</t></r><r><t>b<x/></t></r></is></c>", "a text holds an element"},
+        {"<c r=\"A1\" t=\"inlineStr\"><is><t>a</t></is><is><t>b</t></is></c>", "a cell has two texts"},
+    };
+    test::TempFolder dir;
+    for (const auto& w : written) {
+        SCOPED_TRACE(w.cell);
+        const QString path = dir.file(QStringLiteral("element.xlsx"));
+        WriteXlsx(path, {{"xl/worksheets/sheet1.xml", "<worksheet xmlns=\"" + kMain + "\"><sheetData><row r=\"1\">"
+                                                          + w.cell + "</row></sheetData></worksheet>"}});
+        expectDamaged(path, "xl/worksheets/sheet1.xml", w.reason);
+    }
+}
+
 TEST(Workbook, OnlyTheSheetsAskedForAreUnpackedWithinOneBudget)
 {
     // Forty sheets naming one part of 24 MB.
