@@ -1,5 +1,6 @@
 #include "sheets/CsvSource.h"
 #include "sheets/Workbook.h"
+#include "sheets/XlsCellStream.h"
 #include "sheets/XlsSource.h"
 #include "sheets/XmlBatches.h"
 #include "support/TestSupport.h"
@@ -30,9 +31,10 @@
 #include <unistd.h>
 
 // Every program this test program starts goes through here, so that a test
-// can count how often the .xls reading child ran.
+// can count how often the .xls reading child ran, and find the last one.
 namespace {
 std::atomic<int> g_xlsChildRuns{0};
+std::atomic<pid_t> g_lastXlsChild{0};
 }  // namespace
 
 extern "C" int posix_spawn(pid_t* pid, const char* path, const posix_spawn_file_actions_t* actions,
@@ -41,9 +43,13 @@ extern "C" int posix_spawn(pid_t* pid, const char* path, const posix_spawn_file_
     using Spawn = int (*)(pid_t*, const char*, const posix_spawn_file_actions_t*, const posix_spawnattr_t*,
                           char* const[], char* const[]);
     static const auto next = reinterpret_cast<Spawn>(::dlsym(RTLD_NEXT, "posix_spawn"));
-    if (QByteArrayView(path).endsWith("/orvo-xls-cells"))
+    const int spawned = next(pid, path, actions, attributes, argv, envp);
+    if (QByteArrayView(path).endsWith("/orvo-xls-cells")) {
         ++g_xlsChildRuns;
-    return next(pid, path, actions, attributes, argv, envp);
+        if (spawned == 0)
+            g_lastXlsChild = *pid;
+    }
+    return spawned;
 }
 
 using namespace orvo;
@@ -791,6 +797,29 @@ TEST(Workbook, TheXlsReaderCanOnlyReadAndAnswer)
     ::close(listener);
     if (!confined)
         GTEST_SKIP() << "this kernel offers no Landlock, so the child's reading of other files was not checked";
+}
+
+// A reading child that answers in full, closes its output and then blocks
+// uses no processor time, so its own limit never ends it: it is waited for
+// only within the deadline of the reading, then killed and reaped, and the
+// file is refused as a slow reading is. The stand-in ends of itself after
+// two minutes, a bound that only a wait without a limit comes near.
+TEST(Workbook, AnXlsReaderThatAnswersAndDoesNotEndIsKilledAtTheDeadline)
+{
+    const QString path = Fixture("book.xls");
+    SetXlsWaitSeconds(2);
+    qputenv("LD_PRELOAD", ORVO_STUCK_FREEXL);
+    const QString message = ErrorOf([&] { Workbook::openExcel(path).sheet(0); });
+    qunsetenv("LD_PRELOAD");
+    SetXlsWaitSeconds(xlsstream::kWaitSeconds);
+    EXPECT_EQ(message.toStdString(),
+              (path + QStringLiteral(" cannot be read: reading it took longer than 2 seconds.")).toStdString());
+    errno = 0;
+    EXPECT_EQ(::kill(g_lastXlsChild, 0), -1) << "the child is still there, running or not reaped";
+    EXPECT_EQ(errno, ESRCH);
+    // The reader that ends as it answers is read as before.
+    Workbook book = Workbook::openExcel(path);
+    ExpectText(book.sheet(0), 0, 1, QStringLiteral("Lead"));
 }
 
 TEST(Workbook, XlsStreamFromTheChildIsChecked)
