@@ -485,6 +485,16 @@ TEST(Workbook, DeeplyNestedRunsAreReadWithoutOverflowingTheStack)
     }
 }
 
+// Reading the workbook at `path` and its first sheet refuses it: its part
+// `part` is damaged, for `reason`.
+void ExpectDamagedPart(const QString& path, const char* part, const QString& reason)
+{
+    const QString message = ErrorOf([&] { Workbook::openExcel(path).sheet(0); });
+    EXPECT_EQ(message.toStdString(), QStringLiteral("%1 cannot be read: the part %2 is damaged (%3).")
+                                         .arg(path, QLatin1String(part), reason)
+                                         .toStdString());
+}
+
 // pugixml ends a document at a NUL byte without a word: a part that holds
 // one, wherever it lies, refuses the file as damaged instead of losing what
 // follows it. The sheet's case also far past its first batch.
@@ -500,11 +510,7 @@ TEST(Workbook, ANulByteInAPartRefusesTheFileAsDamaged)
         {"corpus/xlsx/nul-in-styles.xlsx", "xl/styles.xml"},
     };
     const auto expectDamaged = [](const QString& path, const char* part) {
-        const QString message = ErrorOf([&] { Workbook::openExcel(path).sheet(0); });
-        EXPECT_EQ(message.toStdString(),
-                  QStringLiteral("%1 cannot be read: the part %2 is damaged (it holds a NUL byte).")
-                      .arg(path, QLatin1String(part))
-                      .toStdString());
+        ExpectDamagedPart(path, part, QStringLiteral("it holds a NUL byte"));
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -528,12 +534,9 @@ TEST(Workbook, ANulByteInAPartRefusesTheFileAsDamaged)
 TEST(Workbook, AReferenceToACharacterXmlDoesNotAllowRefusesThePart)
 {
     const auto expectDamaged = [](const QString& path, const char* part, const char* reference) {
-        const QString message = ErrorOf([&] { Workbook::openExcel(path).sheet(0); });
-        EXPECT_EQ(message.toStdString(),
-                  QStringLiteral("%1 cannot be read: the part %2 is damaged (it holds the character reference %3, "
-                                 "which XML does not allow).")
-                      .arg(path, QLatin1String(part), QLatin1String(reference))
-                      .toStdString());
+        ExpectDamagedPart(path, part,
+                          QStringLiteral("it holds the character reference %1, which XML does not allow")
+                              .arg(QLatin1String(reference)));
     };
     const struct {
         const char* file;
@@ -604,12 +607,6 @@ TEST(Workbook, ReferencesToCharactersXmlAllowsAreRead)
 // part is refused as damaged; runs of rich text still read (forms.xlsx).
 TEST(Workbook, AnElementInsideAValueOrASecondValueRefusesThePart)
 {
-    const auto expectDamaged = [](const QString& path, const char* part, const char* reason) {
-        const QString message = ErrorOf([&] { Workbook::openExcel(path).sheet(0); });
-        EXPECT_EQ(message.toStdString(), QStringLiteral("%1 cannot be read: the part %2 is damaged (%3).")
-                                             .arg(path, QLatin1String(part), QLatin1String(reason))
-                                             .toStdString());
-    };
     const struct {
         const char* file;
         const char* part;
@@ -622,7 +619,7 @@ TEST(Workbook, AnElementInsideAValueOrASecondValueRefusesThePart)
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.file);
-        expectDamaged(Fixture((std::string("corpus/xlsx/") + f.file).c_str()), f.part, f.reason);
+        ExpectDamagedPart(Fixture((std::string("corpus/xlsx/") + f.file).c_str()), f.part, QLatin1String(f.reason));
     }
     const struct {
         std::string cell;
@@ -639,7 +636,7 @@ TEST(Workbook, AnElementInsideAValueOrASecondValueRefusesThePart)
         const QString path = dir.file(QStringLiteral("element.xlsx"));
         WriteXlsx(path, {{"xl/worksheets/sheet1.xml", "<worksheet xmlns=\"" + kMain + "\"><sheetData><row r=\"1\">"
                                                           + w.cell + "</row></sheetData></worksheet>"}});
-        expectDamaged(path, "xl/worksheets/sheet1.xml", w.reason);
+        ExpectDamagedPart(path, "xl/worksheets/sheet1.xml", QLatin1String(w.reason));
     }
 }
 
