@@ -141,6 +141,38 @@ SCellReference ParseCellReference(const QString& range)
     return reference;
 }
 
+namespace {
+
+// The range text with its one cell written as a range of that cell
+// ("[1]B7" as "[1]B7:B7", "B7*2" as "B7:B7*2"), when its range part is a
+// single cell that can be read, before an operator or none; else empty.
+QString OneCellRangeText(const QString& text, const QString& range)
+{
+    qsizetype at = 0;
+    const auto skip = [&](auto accepts) {
+        const qsizetype from = at;
+        while (at < range.size() && (range[at] == u'$' || accepts(range[at].unicode())))
+            ++at;
+        return at > from;
+    };
+    const bool letters = skip([](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); });
+    const bool digits = skip([](char16_t c) { return c >= u'0' && c <= u'9'; });
+    const QStringView after = QStringView(range).mid(at);
+    const bool operatorOrNothing = after.isEmpty() || (after.size() == 1 && QStringLiteral("+-/*").contains(after[0]));
+    if (!letters || !digits || !operatorOrNothing)
+        return QString();
+    const QString cell = range.left(at);
+    try {
+        ParseCellReference(cell + QLatin1Char(':') + cell);
+    } catch (const CellRangeError&) {
+        return QString();
+    }
+    const qsizetype end = text.indexOf(u']') + 1 + at;
+    return text.left(end) + QLatin1Char(':') + cell + text.mid(end);
+}
+
+}  // namespace
+
 SCellRange ParseCellRangeText(const QString& text)
 {
     const SCellRangeText split = SplitCellRangeText(text);
@@ -149,6 +181,11 @@ SCellRange ParseCellRangeText(const QString& text)
     try {
         return {split.Sheet, ParseCellReference(split.Range)};
     } catch (const CellRangeError&) {
+        // One cell is a range from that cell to itself: say so, in the
+        // form that reads.
+        const QString oneCell = OneCellRangeText(text, split.Range);
+        if (!oneCell.isEmpty())
+            throw CellRangeError(text, QStringLiteral("write one cell as %1.").arg(oneCell));
         throw CellRangeError(text);
     }
 }

@@ -75,7 +75,9 @@ struct SCellRange {
 };
 
 // Splits and reads a whole range text; throws CellRangeError naming the text
-// when its range part cannot be read or its sheet number is not 1 to 255.
+// when its range part cannot be read or its sheet number is not 1 to 255. A
+// range part of one cell ("[1]B7") is refused with the form that reads
+// ("write one cell as [1]B7:B7.").
 SCellRange ParseCellRangeText(const QString& text);
 
 }  // namespace orvo

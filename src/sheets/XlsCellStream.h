@@ -25,7 +25,7 @@ constexpr char kError = 'E';
 constexpr char kEnd = 'Z';
 
 // The child's limits: address space, processor seconds, and the longest the
-// program waits for it.
+// program waits for its answer and its end (then it is killed).
 constexpr std::uint64_t kMemoryBytes = 512ull * 1024 * 1024;
 constexpr int kCpuSeconds = 30;
 constexpr int kWaitSeconds = 45;

@@ -11,15 +11,20 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 extern char** environ;
 
@@ -52,6 +57,52 @@ QString MemoryReason()
     FailWorkbook(path, MemoryReason());
 }
 
+std::atomic<int> g_waitSeconds{xlsstream::kWaitSeconds};
+
+using Clock = std::chrono::steady_clock;
+
+// How long after SIGKILL a child is waited for: one that the kernel holds
+// in a read that does not return is left to be reaped later.
+constexpr auto kKillGrace = std::chrono::seconds(5);
+
+// Children that had not ended within the grace after they were killed.
+std::mutex g_unreapedMutex;
+std::vector<pid_t> g_unreaped;
+
+void ReapLeftChildren()
+{
+    const std::lock_guard lock(g_unreapedMutex);
+    std::erase_if(g_unreaped, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+// Reaps the child into *status once it has ended, waiting for it until
+// `deadline` at the most; false when it was still running then.
+bool ReapBy(pid_t pid, int* status, Clock::time_point deadline)
+{
+    // A descriptor that polls readable once the child has ended, where the
+    // kernel offers one; else short naps between looks.
+    const int ended = int(syscall(SYS_pidfd_open, pid, 0));
+    bool reaped = false;
+    for (;;) {
+        const pid_t done = waitpid(pid, status, WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR)) {
+            reaped = true;
+            break;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd p{ended, POLLIN, 0};
+        if (ended >= 0)
+            poll(&p, 1, int(left.count()));
+        else
+            poll(nullptr, 0, int(std::min<long long>(left.count(), 10)));
+    }
+    if (ended >= 0)
+        close(ended);
+    return reaped;
+}
+
 // What one run of the child wrote, and why the run did not end cleanly
 // within its limits (empty when it did).
 struct HelperRun {
@@ -64,6 +115,7 @@ struct HelperRun {
 HelperRun runHelper(const SheetFile& source, const std::shared_ptr<MemoryBudget>& budget, const QStringList& arguments)
 {
     const QString& path = source.path();
+    ReapLeftChildren();
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
         FailWorkbook(path, QStringLiteral("no process could be started to read it."));
@@ -92,12 +144,12 @@ HelperRun runHelper(const SheetFile& source, const std::shared_ptr<MemoryBudget>
 
     SheetBytes out{BudgetAllocator<char>(budget)};
     bool overBudget = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(xlsstream::kWaitSeconds);
+    const int waitSeconds = XlsWaitSeconds();
+    const auto deadline = Clock::now() + std::chrono::seconds(waitSeconds);
     bool timedOut = false;
     bool tooLarge = false;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline
-                                                                                - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
             timedOut = true;
             break;
@@ -128,14 +180,22 @@ HelperRun runHelper(const SheetFile& source, const std::shared_ptr<MemoryBudget>
         }
     }
     close(pipeFds[0]);
-    if (timedOut || tooLarge || overBudget)
-        kill(pid, SIGKILL);
+    // A child that closed its output may still not end: blocked, it uses no
+    // processor time and its own limit never stops it. Its end is waited
+    // for within the same deadline as its answer.
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    if (!timedOut && !tooLarge && !overBudget && !ReapBy(pid, &status, deadline))
+        timedOut = true;
+    if (timedOut || tooLarge || overBudget) {
+        kill(pid, SIGKILL);
+        if (!ReapBy(pid, &status, Clock::now() + kKillGrace)) {
+            const std::lock_guard lock(g_unreapedMutex);
+            g_unreaped.push_back(pid);
+        }
     }
     HelperRun run{std::move(out), QString()};
     if (timedOut) {
-        run.failure = QStringLiteral("reading it took longer than %1 seconds.").arg(xlsstream::kWaitSeconds);
+        run.failure = QStringLiteral("reading it took longer than %1 seconds.").arg(waitSeconds);
     } else if (tooLarge) {
         run.failure = QStringLiteral("it holds more than %1 MB of cells.").arg(kMaxWorkbookBytes / (1024 * 1024));
     } else if (overBudget) {
@@ -377,6 +437,16 @@ std::optional<qsizetype> ReadXlsStream(QByteArrayView bytes, const QString& path
             in.cut();
         }
     }
+}
+
+int XlsWaitSeconds()
+{
+    return g_waitSeconds;
+}
+
+void SetXlsWaitSeconds(int seconds)
+{
+    g_waitSeconds = seconds;
 }
 
 std::unique_ptr<WorkbookSource> OpenXlsSource(SheetFile file, std::shared_ptr<MemoryBudget> budget)

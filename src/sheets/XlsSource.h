@@ -17,6 +17,12 @@ class MemoryBudget;
 
 std::unique_ptr<WorkbookSource> OpenXlsSource(SheetFile file, std::shared_ptr<MemoryBudget> budget);
 
+// The longest one run of the child may take, from its start to its end with
+// its answer read; past it the child is killed and the file refused.
+// xlsstream::kWaitSeconds unless set otherwise.
+int XlsWaitSeconds();
+void SetXlsWaitSeconds(int seconds);
+
 // Reads a sheet from the child's stream: names into *names when given, the
 // cells into *sheet when given. Throws WorkbookError naming `path` for an
 // error the child reported and for a stream that is cut or malformed. The

@@ -245,23 +245,29 @@ std::optional<double> parseIsoDate(std::string_view text)
 
 // Appends all of an element's character data: pugixml keeps the first piece
 // in the element itself and each later one, after a comment or a processing
-// instruction, and each CDATA section, as a child of its own.
-void appendCharacterData(const pugi::xml_node& element, std::string* text)
+// instruction, and each CDATA section, as a child of its own. A value or a
+// text holds no element: no reading of one that does (with or without the
+// element's text, or stopping at it) is the right one, so its part is
+// damaged; `what` names it in the reason.
+void appendCharacterData(const pugi::xml_node& element, std::string* text, const char* what)
 {
     text->append(element.value());
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
             text->append(child.value());
+        else if (child.type() == pugi::node_element)
+            throw XmlBatchError{std::string(what) + " holds an element", true};
+    }
 }
 
-// An element's character data: in place when it is one piece, as nearly
+// A cell value's character data: in place when it is one piece, as nearly
 // every value is, else joined in `joined`.
-const char* characterData(const pugi::xml_node& element, std::string* joined)
+const char* valueData(const pugi::xml_node& value, std::string* joined)
 {
-    if (!element.first_child())
-        return element.value();
+    if (!value.first_child())
+        return value.value();
     joined->clear();
-    appendCharacterData(element, joined);
+    appendCharacterData(value, joined, "a cell's value");
     return joined->c_str();
 }
 
@@ -275,7 +281,7 @@ void appendRichText(const pugi::xml_node& item, std::string* text)
     while (part) {
         const std::string_view name = LocalName(part.name());
         if (name == "t") {
-            appendCharacterData(part, text);
+            appendCharacterData(part, text, "a text");
         } else if (name == "r" && part.first_child()) {
             part = part.first_child();
             continue;
@@ -461,14 +467,21 @@ private:
         bool formula = false;
         pugi::xml_node value;
         pugi::xml_node inlineText;
+        // A second value or text would stand in for the first without a
+        // word: neither is the cell's.
         for (pugi::xml_node e = c.first_child(); e; e = e.next_sibling()) {
             const std::string_view name = LocalName(e.name());
-            if (name == "v")
+            if (name == "v") {
+                if (value)
+                    throw XmlBatchError{"a cell has two values", true};
                 value = e;
-            else if (name == "f")
+            } else if (name == "f") {
                 formula = true;
-            else if (name == "is")
+            } else if (name == "is") {
+                if (inlineText)
+                    throw XmlBatchError{"a cell has two texts", true};
                 inlineText = e;
+            }
         }
         if (t == "inlineStr" && inlineText) {
             text.clear();
@@ -478,7 +491,7 @@ private:
         }
         if (!value)
             return;  // a blank cell, or a formula without a cached value
-        const char* v = characterData(value, &text);
+        const char* v = valueData(value, &text);
         if (t == "s") {
             unsigned index = 0;
             const auto [end, error] = std::from_chars(v, v + std::strlen(v), index);

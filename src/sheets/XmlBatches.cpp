@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -123,6 +124,107 @@ std::string_view local(std::string_view name)
 {
     const std::size_t colon = name.rfind(':');
     return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+// Whether XML allows the character: tab, line feed, carriage return and
+// the rest from the blank on, but surrogates, U+FFFE and U+FFFF.
+bool allowedInXml(std::uint32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+           || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The character reference that starts with "&#" at `at`, if it is one that
+// pugixml turns into a character, refused when XML does not allow that
+// character: pugixml writes &#0; as a NUL that ends the text there, &#1; as
+// that byte, a surrogate as bytes that are no UTF-8, and a number past the
+// last character wrapped around, &#4294967361; as "A". What pugixml leaves
+// as it stands (no digits, no ";") reads as the text it is.
+void checkReference(std::string_view text, std::size_t at)
+{
+    std::size_t i = at + 2;
+    const bool hex = i < text.size() && text[i] == 'x';
+    if (hex)
+        ++i;
+    const std::size_t digits = i;
+    std::uint32_t value = 0;
+    bool past = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0)
+            break;
+        if (!past) {
+            value = value * (hex ? 16 : 10) + std::uint32_t(digit);
+            past = value > 0x10FFFF;
+        }
+    }
+    if (i == digits || i == text.size() || text[i] != ';' || (!past && allowedInXml(value)))
+        return;
+    const std::string_view written = text.substr(at, i + 1 - at);
+    throw XmlBatchError{"it holds the character reference "
+                            + (written.size() <= 16 ? std::string(written)
+                                                    : std::string(written.substr(0, 12)) + "...;")
+                            + ", which XML does not allow",
+                        true};
+}
+
+// Looks at every character reference of a batch before pugixml parses it:
+// those in character data and in attribute values, not the text of
+// comments, CDATA sections and processing instructions, where "&#0;" is
+// only text. Markup is walked as pugixml walks it, a tag to its first '>'
+// outside quotes, so that no '<' inside an attribute value hides what
+// follows it.
+void checkReferences(std::string_view text)
+{
+    if (text.find("&#") == std::string_view::npos)
+        return;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t at = text.find_first_of("<&", i);
+        if (at == std::string_view::npos)
+            return;
+        const std::string_view rest = text.substr(at);
+        if (rest[0] == '&') {
+            if (rest.substr(0, 2) == "&#")
+                checkReference(text, at);
+            i = at + 1;
+            continue;
+        }
+        const auto skipThrough = [&](std::string_view close, std::size_t from) {
+            const std::size_t end = text.find(close, at + from);
+            return end == std::string_view::npos ? text.size() : end + close.size();
+        };
+        if (rest.substr(0, 4) == "<!--") {
+            i = skipThrough("-->", 4);
+        } else if (rest.substr(0, 9) == "<![CDATA[") {
+            i = skipThrough("]]>", 9);
+        } else if (rest.substr(0, 2) == "<?") {
+            i = skipThrough("?>", 2);
+        } else {
+            char quote = 0;
+            for (i = at + 1; i < text.size(); ++i) {
+                const char c = text[i];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                    else if (c == '&' && text.substr(i, 2) == "&#")
+                        checkReference(text, i);
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            ++i;
+        }
+    }
 }
 
 }  // namespace
@@ -425,6 +527,7 @@ bool XmlBatches::next(pugi::xml_document& document)
         if (cut == 0)
             continue;
         chargeBatch(DocumentBytes(cut, tags));
+        checkReferences(std::string_view(m_buffer).substr(0, cut));
         const pugi::xml_parse_result result = document.load_buffer_inplace(m_buffer.data(), cut,
                                                                            kWorkbookParseFlags | pugi::parse_fragment,
                                                                            pugi::encoding_utf8);

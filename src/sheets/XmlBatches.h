@@ -4,7 +4,10 @@
 // whatever the size of the part. A record may be an element with an end tag
 // or an empty one (<sheet .../>). A document type declaration is refused:
 // workbook parts never carry one. So is a NUL byte in what is read, which no
-// XML holds: pugixml would end the batch there without a word.
+// XML holds: pugixml would end the batch there without a word; and a
+// character reference to a character that XML does not allow (&#0;, &#1;, a
+// surrogate), which pugixml would turn into a cut, a control byte or bytes
+// that are no text.
 #pragma once
 
 #include <pugixml.hpp>
@@ -23,7 +26,9 @@ class MemoryBudget;
 using PartReader = std::function<std::size_t(std::string& buffer, std::size_t size)>;
 
 // Thrown for a part that is not well-formed, has a document type
-// declaration, or is damaged (holds a NUL byte); the text says why.
+// declaration, or is damaged (holds a NUL byte or a reference to a character
+// that XML does not allow, or, found by the reader of its records, markup
+// where a value's text should be); the text says why.
 struct XmlBatchError {
     std::string reason;
     bool damaged = false;

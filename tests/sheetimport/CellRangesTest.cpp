@@ -78,7 +78,7 @@ TEST(CellRanges, RangeTextsSplitAndParse)
 TEST(CellRanges, RangesThatCannotBeReadAreRefusedByName)
 {
     const char* refused[] = {
-        "[1]B7",                 // no last row
+        "[1]B7:",                // no last cell
         "",                      // nothing
         "[1]1:3",                // no letters: the row-number column
         "[1]$1:$3",              // the same with "$"
@@ -99,6 +99,29 @@ TEST(CellRanges, RangesThatCannotBeReadAreRefusedByName)
         } catch (const CellRangeError& e) {
             EXPECT_EQ(e.message(), QStringLiteral("The cell range \"%1\" cannot be read.").arg(QLatin1String(text)));
         }
+    }
+    // One cell alone is refused with the form that reads: the cell as the
+    // first and the last of its range, before any operator suffix.
+    const struct {
+        const char* text;
+        const char* form;
+    } oneCell[] = {
+        {"B1", "B1:B1"},
+        {"[1]B7", "[1]B7:B7"},
+        {"[x]$c$3", "[x]$c$3:$c$3"},
+        {"[2]AA10*2", "[2]AA10:AA10*2"},
+        {"[1]C26+[2]B1:B3", "[1]C26:C26+[2]B1:B3"},
+    };
+    for (const auto& c : oneCell) {
+        SCOPED_TRACE(c.text);
+        try {
+            ParseCellRangeText(QLatin1String(c.text));
+            ADD_FAILURE() << "read";
+        } catch (const CellRangeError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("The cell range \"%1\" cannot be read: write one cell as %2.")
+                                       .arg(QLatin1String(c.text), QLatin1String(c.form)));
+        }
+        EXPECT_NO_THROW(ParseCellRangeText(QLatin1String(c.form)));
     }
     const SCellRange last = ParseCellRangeText(QStringLiteral("[255]xfd1048576:XFD1048576"));
     EXPECT_EQ(last.Sheet, 255);

@@ -516,7 +516,8 @@ TEST_F(ImportExcelFormTest, AnImportThatFailsKeepsTheDialogOpenWithItsMapping)
     form->ScriptSaved = true;
     form->ImportBtn->click();
     ASSERT_EQ(prompts.requests().size(), 1u);
-    EXPECT_EQ(prompts.requests()[0].text, QStringLiteral("The cell range \"[1]C26\" (Units) cannot be read."));
+    EXPECT_EQ(prompts.requests()[0].text,
+              QStringLiteral("The cell range \"[1]C26\" (Units) cannot be read: write one cell as [1]C26:C26."));
     EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("ORVO Lab"));
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->CurrentScript(), script);

@@ -667,14 +667,15 @@ TEST_F(LabImportTest, ARangeThatCannotBeReadIsRefusedByNameBeforeAnythingHappens
         int row;
         const char* range;
         const char* field;
+        const char* form = nullptr;  // the form that reads, for one cell alone
     } cases[] = {
-        {true, kImportDisposalMethodRow, "[1]B7", "Disposal Method"},
+        {true, kImportDisposalMethodRow, "[1]B7", "Disposal Method", "[1]B7:B7"},
         {true, kImportClientRow, "[1]$1:$3", "Client"},
         {false, kImportParameterRow, "[0]A1:A2", "Parameter"},
         {false, kImportResultRows + 3, "[256]A1:A2", "Qualifier"},  // a descriptor, by its row's label
         {false, kImportUnitsRow, "[1]XFE1:XFE2", "Units"},
         {true, kImportLabReferenceRow, "B2:B", "Lab Reference ID"},
-        {true, kImportProjectRow, "C2", "Project ID"},
+        {true, kImportProjectRow, "C2", "Project ID", "C2:C2"},
     };
     SheetGrid grid;
     grid.LoadWorkbook(SheetFixture("lab.xlsx"));
@@ -687,8 +688,10 @@ TEST_F(LabImportTest, ARangeThatCannotBeReadIsRefusedByNameBeforeAnythingHappens
             EvaluateImportRanges(grid, script, 3);
             ADD_FAILURE() << "read";
         } catch (const CellRangeError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("The cell range \"%1\" (%2) cannot be read.")
-                                       .arg(QLatin1String(c.range), QLatin1String(c.field)));
+            const QString reason = c.form ? QStringLiteral(": write one cell as %1.").arg(QLatin1String(c.form))
+                                          : QStringLiteral(".");
+            EXPECT_EQ(e.message(), QStringLiteral("The cell range \"%1\" (%2) cannot be read%3")
+                                       .arg(QLatin1String(c.range), QLatin1String(c.field), reason));
         }
         EXPECT_EQ(grid.Page(), 2);
     }

@@ -1,5 +1,6 @@
 #include "sheets/CsvSource.h"
 #include "sheets/Workbook.h"
+#include "sheets/XlsCellStream.h"
 #include "sheets/XlsSource.h"
 #include "sheets/XmlBatches.h"
 #include "support/TestSupport.h"
@@ -30,9 +31,10 @@
 #include <unistd.h>
 
 // Every program this test program starts goes through here, so that a test
-// can count how often the .xls reading child ran.
+// can count how often the .xls reading child ran, and find the last one.
 namespace {
 std::atomic<int> g_xlsChildRuns{0};
+std::atomic<pid_t> g_lastXlsChild{0};
 }  // namespace
 
 extern "C" int posix_spawn(pid_t* pid, const char* path, const posix_spawn_file_actions_t* actions,
@@ -41,9 +43,13 @@ extern "C" int posix_spawn(pid_t* pid, const char* path, const posix_spawn_file_
     using Spawn = int (*)(pid_t*, const char*, const posix_spawn_file_actions_t*, const posix_spawnattr_t*,
                           char* const[], char* const[]);
     static const auto next = reinterpret_cast<Spawn>(::dlsym(RTLD_NEXT, "posix_spawn"));
-    if (QByteArrayView(path).endsWith("/orvo-xls-cells"))
+    const int spawned = next(pid, path, actions, attributes, argv, envp);
+    if (QByteArrayView(path).endsWith("/orvo-xls-cells")) {
         ++g_xlsChildRuns;
-    return next(pid, path, actions, attributes, argv, envp);
+        if (spawned == 0)
+            g_lastXlsChild = *pid;
+    }
+    return spawned;
 }
 
 using namespace orvo;
@@ -479,6 +485,16 @@ TEST(Workbook, DeeplyNestedRunsAreReadWithoutOverflowingTheStack)
     }
 }
 
+// Reading the workbook at `path` and its first sheet refuses it: its part
+// `part` is damaged, for `reason`.
+void ExpectDamagedPart(const QString& path, const char* part, const QString& reason)
+{
+    const QString message = ErrorOf([&] { Workbook::openExcel(path).sheet(0); });
+    EXPECT_EQ(message.toStdString(), QStringLiteral("%1 cannot be read: the part %2 is damaged (%3).")
+                                         .arg(path, QLatin1String(part), reason)
+                                         .toStdString());
+}
+
 // pugixml ends a document at a NUL byte without a word: a part that holds
 // one, wherever it lies, refuses the file as damaged instead of losing what
 // follows it. The sheet's case also far past its first batch.
@@ -494,11 +510,7 @@ TEST(Workbook, ANulByteInAPartRefusesTheFileAsDamaged)
         {"corpus/xlsx/nul-in-styles.xlsx", "xl/styles.xml"},
     };
     const auto expectDamaged = [](const QString& path, const char* part) {
-        const QString message = ErrorOf([&] { Workbook::openExcel(path).sheet(0); });
-        EXPECT_EQ(message.toStdString(),
-                  QStringLiteral("%1 cannot be read: the part %2 is damaged (it holds a NUL byte).")
-                      .arg(path, QLatin1String(part))
-                      .toStdString());
+        ExpectDamagedPart(path, part, QStringLiteral("it holds a NUL byte"));
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -512,6 +524,120 @@ TEST(Workbook, ANulByteInAPartRefusesTheFileAsDamaged)
                       Repeated("<worksheet xmlns=\"" + kMain + "\"><sheetData>", row, rows, std::string(1, '\0'))
                           + Repeated("", row, rows, "</sheetData></worksheet>")}});
     expectDamaged(path, "xl/worksheets/sheet1.xml");
+}
+
+// pugixml turns a reference to a character that XML does not allow into a
+// NUL that cuts the text (<v>1&#0;5</v> read 1, string index 1&#0;0 string 1,
+// r="A1&#0;0" cell A1), a control byte, bytes that are no UTF-8, or, past
+// the last character, another one: the part that holds such a reference,
+// in character data or in an attribute, refuses the file as damaged.
+TEST(Workbook, AReferenceToACharacterXmlDoesNotAllowRefusesThePart)
+{
+    const auto expectDamaged = [](const QString& path, const char* part, const char* reference) {
+        ExpectDamagedPart(path, part,
+                          QStringLiteral("it holds the character reference %1, which XML does not allow")
+                              .arg(QLatin1String(reference)));
+    };
+    const struct {
+        const char* file;
+        const char* part;
+        const char* reference;
+    } files[] = {
+        {"nul-reference-in-value.xlsx", "xl/worksheets/sheet1.xml", "&#0;"},
+        {"nul-reference-in-index.xlsx", "xl/worksheets/sheet1.xml", "&#0;"},
+        {"nul-reference-in-cell-reference.xlsx", "xl/worksheets/sheet1.xml", "&#0;"},
+        {"nul-reference-in-sheet-name.xlsx", "xl/workbook.xml", "&#0;"},
+        {"nul-reference-in-target.xlsx", "xl/_rels/workbook.xml.rels", "&#0;"},
+        {"control-reference-in-string.xlsx", "xl/sharedStrings.xml", "&#1;"},
+        {"surrogate-reference.xlsx", "xl/worksheets/sheet1.xml", "&#xD83D;"},
+        {"wrapped-reference.xlsx", "xl/worksheets/sheet1.xml", "&#4294967346;"},  // read as 2.5
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        expectDamaged(Fixture((std::string("corpus/xlsx/") + f.file).c_str()), f.part, f.reference);
+    }
+    // Written here: far past the first batch, behind a "<!--" that an
+    // attribute value holds, in single quotes, and the characters at the
+    // ends of what XML allows.
+    const std::string row = "<row><c><v>1</v></c></row>";
+    const std::size_t rows = 3 * XmlBatches::kBatchBytes / row.size();
+    const std::string head = "<worksheet xmlns=\"" + kMain + "\"><sheetData>";
+    const std::string tail = "</sheetData></worksheet>";
+    const struct {
+        std::string rows;
+        const char* reference;
+    } written[] = {
+        {Repeated("", row, rows, "<row><c><v>1&#0;5</v></c></row>"), "&#0;"},
+        {"<row r=\"1\"><c r=\"A1\" x=\"<!--\"><v>1&#0;5</v></c><!-- --></row>", "&#0;"},
+        {"<row r='1'><c r='A1&#x1f;0'><v>1</v></c></row>", "&#x1f;"},
+        {"<row r=\"1\"><c r=\"A1\" t=\"str\"><v>a&#xFFFE;</v></c></row>", "&#xFFFE;"},
+        {"<row r=\"1\"><c r=\"A1\" t=\"str\"><v>a&#x110000;</v></c></row>", "&#x110000;"},
+        {"<row r=\"1\"><c r=\"A1\"><v>&#0000000000000000000000000;</v></c></row>", "&#0000000000...;"},
+    };
+    test::TempFolder dir;
+    for (const auto& w : written) {
+        SCOPED_TRACE(w.reference);
+        const QString path = dir.file(QStringLiteral("reference.xlsx"));
+        WriteXlsx(path, {{"xl/worksheets/sheet1.xml", head + w.rows + tail}});
+        expectDamaged(path, "xl/worksheets/sheet1.xml", w.reference);
+    }
+}
+
+// Tab, line feed and carriage return, every other character XML has, and
+// the named entities still read from their references; "&#0;" in CDATA, a
+// comment or a processing instruction is no reference.
+TEST(Workbook, ReferencesToCharactersXmlAllowsAreRead)
+{
+    Workbook book = Workbook::openExcel(Fixture("references.xlsx"));
+    EXPECT_EQ(book.sheetNames(), QStringList({QStringLiteral("R\u00e9sultats")}));
+    const Sheet& s = book.sheet(0);
+    ExpectNumber(s, 0, 0, 12.5);                                        // &#49;&#x32;.5
+    ExpectText(s, 1, 0, QStringLiteral("&<ABC"));                       // &amp;&lt;&#65;&#x42;&#x00043;
+    ExpectText(s, 2, 0, QStringLiteral("&#0;"));                        // in CDATA
+    ExpectNumber(s, 3, 0, 42);                                          // in a comment and an instruction
+    ExpectText(s, 4, 0, QString::fromUtf8("\xF0\x9F\x98\x80 \u00e9"));  // &#x1F600; &#233;
+    ExpectText(s, 5, 0, QStringLiteral("a\tb\nc\rd"));                  // &#9; &#10; &#13;
+    ExpectText(s, 6, 0, QStringLiteral("g"));                           // r="&#71;1"
+    EXPECT_EQ(s.cellCount(), 7u);
+}
+
+// An element inside a cell's value or a string's text, and a second value
+// in a cell, have no reading that is the cell's: <v>1<x>2</x>3</v> read 13,
+// a text a<b>x</b>c read "ac", and of two values the second stood. The
+// part is refused as damaged; runs of rich text still read (forms.xlsx).
+TEST(Workbook, AnElementInsideAValueOrASecondValueRefusesThePart)
+{
+    const struct {
+        const char* file;
+        const char* part;
+        const char* reason;
+    } files[] = {
+        {"element-in-value.xlsx", "xl/worksheets/sheet1.xml", "a cell's value holds an element"},
+        {"element-in-inline-text.xlsx", "xl/worksheets/sheet1.xml", "a text holds an element"},
+        {"element-in-shared-text.xlsx", "xl/sharedStrings.xml", "a text holds an element"},
+        {"two-values.xlsx", "xl/worksheets/sheet1.xml", "a cell has two values"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        ExpectDamagedPart(Fixture((std::string("corpus/xlsx/") + f.file).c_str()), f.part, QLatin1String(f.reason));
+    }
+    const struct {
+        std::string cell;
+        const char* reason;
+    } written[] = {
+        {"<c r=\"A1\" t=\"s\"><v>0<x/></v></c>", "a cell's value holds an element"},
+        {"<c r=\"A1\" t=\"str\"><v><![CDATA[a]]><x/>b</v></c>", "a cell's value holds an element"},
+        {"<c r=\"A1\" t=\"inlineStr\"><is><r><t>a</t></r><r><t>b<x/></t></r></is></c>", "a text holds an element"},
+        {"<c r=\"A1\" t=\"inlineStr\"><is><t>a</t></is><is><t>b</t></is></c>", "a cell has two texts"},
+    };
+    test::TempFolder dir;
+    for (const auto& w : written) {
+        SCOPED_TRACE(w.cell);
+        const QString path = dir.file(QStringLiteral("element.xlsx"));
+        WriteXlsx(path, {{"xl/worksheets/sheet1.xml", "<worksheet xmlns=\"" + kMain + "\"><sheetData><row r=\"1\">"
+                                                          + w.cell + "</row></sheetData></worksheet>"}});
+        ExpectDamagedPart(path, "xl/worksheets/sheet1.xml", QLatin1String(w.reason));
+    }
 }
 
 TEST(Workbook, OnlyTheSheetsAskedForAreUnpackedWithinOneBudget)
@@ -668,6 +794,29 @@ TEST(Workbook, TheXlsReaderCanOnlyReadAndAnswer)
     ::close(listener);
     if (!confined)
         GTEST_SKIP() << "this kernel offers no Landlock, so the child's reading of other files was not checked";
+}
+
+// A reading child that answers in full, closes its output and then blocks
+// uses no processor time, so its own limit never ends it: it is waited for
+// only within the deadline of the reading, then killed and reaped, and the
+// file is refused as a slow reading is. The stand-in ends of itself after
+// two minutes, a bound that only a wait without a limit comes near.
+TEST(Workbook, AnXlsReaderThatAnswersAndDoesNotEndIsKilledAtTheDeadline)
+{
+    const QString path = Fixture("book.xls");
+    SetXlsWaitSeconds(2);
+    qputenv("LD_PRELOAD", ORVO_STUCK_FREEXL);
+    const QString message = ErrorOf([&] { Workbook::openExcel(path).sheet(0); });
+    qunsetenv("LD_PRELOAD");
+    SetXlsWaitSeconds(xlsstream::kWaitSeconds);
+    EXPECT_EQ(message.toStdString(),
+              (path + QStringLiteral(" cannot be read: reading it took longer than 2 seconds.")).toStdString());
+    errno = 0;
+    EXPECT_EQ(::kill(g_lastXlsChild, 0), -1) << "the child is still there, running or not reaped";
+    EXPECT_EQ(errno, ESRCH);
+    // The reader that ends as it answers is read as before.
+    Workbook book = Workbook::openExcel(path);
+    ExpectText(book.sheet(0), 0, 1, QStringLiteral("Lead"));
 }
 
 TEST(Workbook, XlsStreamFromTheChildIsChecked)
