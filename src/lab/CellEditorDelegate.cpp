@@ -2,6 +2,7 @@
 
 #include "lab/CaptionGridModel.h"
 #include "lab/DateCellEdit.h"
+#include "lab/TimeValidator.h"
 #include "platform/DateText.h"
 #include "platform/NumberText.h"
 #include "platform/ui/CellEntry.h"
@@ -10,26 +11,16 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPersistentModelIndex>
 #include <QPointer>
-#include <QTimeEdit>
 
 namespace orvo {
 
 namespace {
 
-// Set on a time editor once its value changed.
-const char* const kTouched = "orvoTouched";
-
 CellKind KindOf(const QModelIndex& index)
 {
     return static_cast<CellKind>(index.data(kCellKindRole).toInt());
-}
-
-QString TimeFormat()
-{
-    return QLocale().timeFormat(QLocale::ShortFormat);
 }
 
 }  // namespace
@@ -68,12 +59,8 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
                 });
         return edit;
     }
-    case CellKind::Time: {
-        auto* edit = new QTimeEdit(parent);
-        edit->setDisplayFormat(TimeFormat());
-        connect(edit, &QTimeEdit::timeChanged, edit, [edit] { edit->setProperty(kTouched, true); });
-        return edit;
-    }
+    case CellKind::Time:
+        return NewCellEntryEdit(parent, new TimeValidator);
     case CellKind::Choice:
     case CellKind::Text:
         break;
@@ -96,13 +83,11 @@ void CellEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index
         static_cast<DateCellEdit*>(editor)->setDate(date.isValid() && value.isValid() ? date : QDate::currentDate());
         return;
     }
-    case CellKind::Time: {
-        auto* edit = static_cast<QTimeEdit*>(editor);
-        const QTime time = textValue ? QLocale().toTime(shown, TimeFormat()) : value.toTime();
-        edit->setTime(time.isValid() ? time : QTime(0, 0));
-        edit->setProperty(kTouched, false);
+    case CellKind::Time:
+        // The cell's text as it stands, also one that reads as no time: it
+        // is kept unless a time is typed over it.
+        static_cast<QLineEdit*>(editor)->setText(shown);
         return;
-    }
     case CellKind::Choice:
     case CellKind::Text:
         break;
@@ -119,8 +104,6 @@ bool CellEditorDelegate::eventFilter(QObject* object, QEvent* event)
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (auto* date = qobject_cast<DateCellEdit*>(object))
                 date->setModified(true);
-            else if (qobject_cast<QTimeEdit*>(object))
-                object->setProperty(kTouched, true);
         }
     }
     return ChoiceDelegate::eventFilter(object, event);
@@ -157,11 +140,11 @@ void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
         return;
     }
     case CellKind::Time: {
-        auto* edit = static_cast<QTimeEdit*>(editor);
-        if (!edit->property(kTouched).toBool())
-            return;
-        const QTime time = edit->time();
-        model->setData(index, textValue ? QVariant(QLocale().toString(time, TimeFormat())) : QVariant(time));
+        auto* edit = static_cast<QLineEdit*>(editor);
+        const QTime time = ReadTimeText(edit->text());
+        if (!edit->isModified() || !time.isValid())
+            return;  // nobody changed it, or a text that reads as no time
+        model->setData(index, textValue ? QVariant(ShortTimeText(time)) : QVariant(time));
         return;
     }
     case CellKind::Choice:

@@ -111,7 +111,9 @@ bool EntryReads(QWidget* editor)
 {
     auto* edit = qobject_cast<QLineEdit*>(editor);
     const CellEntryValidator* validator = edit ? EntryValidatorOf(*edit) : nullptr;
-    if (!validator || validator->takes(edit->text()))
+    // A text nobody changed is the cell's own, kept as it stands even where
+    // it does not read (written elsewhere, under another locale).
+    if (!validator || !edit->isModified() || validator->takes(edit->text()))
         return true;
     const QPointer<QLineEdit> guard(edit);
     edit->setProperty(kRefusing, true);

@@ -1,0 +1,166 @@
+// The result descriptors of the QA/QC grid: the cell each definition's type
+// gives, values typed into them with real keys, and the texts that the
+// database stores for them.
+#include "LabEditorFixture.h"
+
+#include "lab/EditorGridView.h"
+#include "lab/QAQCRows.h"
+#include "lab/ResultsModel.h"
+#include "platform/DateText.h"
+
+#include <QLineEdit>
+
+using namespace orvo;
+
+namespace {
+
+class LabEditorDescriptors : public test::LabEditorTest {
+protected:
+    LabEditorDescriptors()
+    {
+        // Behind the fixture's three: one definition of each typed kind.
+        lists.LabResultDescriptors.push_back({DescriptorFloat, QStringLiteral("Dilution Factor"), {}});
+        lists.LabResultDescriptors.push_back({DescriptorInteger, QStringLiteral("Replicate Count"), {}});
+        lists.LabResultDescriptors.push_back({DescriptorDate, QStringLiteral("Date Analysed"), {}});
+        lists.LabResultDescriptors.push_back({DescriptorTime, QStringLiteral("Time Analysed"), {}});
+    }
+
+    static constexpr int kFloatID = 3;
+    static constexpr int kIntegerID = 4;
+    static constexpr int kDateID = 5;
+    static constexpr int kTimeID = 6;
+
+    // The fixture's sample with these descriptors on its arsenic result,
+    // stored and open in an editor on the QA/QC values of that result.
+    std::unique_ptr<TORVOLabForm> openWith(const TDescriptors& descriptors)
+    {
+        TLabData analysis = SampleAnalysis(kKey);
+        analysis.Results[0].Descriptors = descriptors;
+        store(analysis);
+        auto editor = openEditor(kKey);
+        test::ShowActive(*editor);
+        editor->PageControl->setCurrentWidget(editor->ResultsSheet);
+        test::ClickCell(*editor->LimitGrid, 0, kParameterColumn);
+        EXPECT_EQ(editor->LimitModel->row(0).Parameter, QStringLiteral("Arsenic"));
+        return editor;
+    }
+
+    static int rowCaptioned(const TORVOLabForm& editor, const QString& name)
+    {
+        for (int row = kQAQCFixedRows; row < editor.QAQCModel->count(); ++row) {
+            if (editor.QAQCModel->rows()[static_cast<size_t>(row)].Caption == name + QLatin1Char(':'))
+                return row;
+        }
+        ADD_FAILURE() << "no row for " << name.toStdString();
+        return -1;
+    }
+
+    // Opens the cell's editor with F2, as a user who means to change the
+    // value does; the widget that has the focus then.
+    static QWidget* editWithF2(TORVOLabForm& editor, int row)
+    {
+        const QModelIndex cell = editor.QAQCModel->index(row, 0);
+        if (editor.QAQCGrid->currentIndex() != cell)
+            test::ClickCell(*editor.QAQCGrid, row, 0);
+        editor.QAQCGrid->setFocus();
+        test::PressKey(Qt::Key_F2);
+        return QApplication::focusWidget();
+    }
+
+    // The descriptor's text as the database holds it now.
+    QString storedDescription(const QString& name)
+    {
+        const TLabData now = stored(kKey);
+        if (now.Results.empty())
+            return QStringLiteral("<no result>");
+        for (const SDescriptors& descriptor : now.Results[0].Descriptors) {
+            if (descriptor.Descriptor == name)
+                return descriptor.Description;
+        }
+        return QStringLiteral("<no descriptor>");
+    }
+
+    static void save()
+    {
+        test::PressKey(Qt::Key_S, Qt::ControlModifier);
+        test::Settle();
+    }
+
+    const QString kKey = QStringLiteral("7_1");
+};
+
+// A time typed with F2 is read whole, in the form the cell shows times or on
+// the 24-hour clock, and stored as that time; a text that reads as no time
+// is refused where it stands, and the cell and the analysis keep their time.
+TEST_F(LabEditorDescriptors, ATypedTimeIsReadWholeAsTypedOrRefused)
+{
+    const QString name = QStringLiteral("Time Analysed");
+    auto editor = openWith(
+        {{QStringLiteral("Analyst"), QStringLiteral("KM"), 0}, {name, QStringLiteral("08:15"), kTimeID}});
+    const int row = rowCaptioned(*editor, name);
+    const QModelIndex cell = editor->QAQCModel->index(row, 0);
+    const QLocale c = QLocale::c();
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const struct {
+        const QLocale& locale;
+        const char* typed;
+        QTime read;           // invalid: refused
+        const char* example;  // the refusal's forms
+    } cases[] = {
+        {english, "2:05 PM", {14, 5}, nullptr},
+        {english, "11:59 PM", {23, 59}, nullptr},
+        {english, "9:30am", {9, 30}, nullptr},
+        {english, "12:10 AM", {0, 10}, nullptr},
+        {english, "14:05", {14, 5}, nullptr},
+        {english, "25:00", {}, "2:05 PM or 14:05"},
+        {english, "14:75", {}, "2:05 PM or 14:05"},
+        {english, "2:05 PM later", {}, "2:05 PM or 14:05"},
+        {c, "14:05:00", {14, 5}, nullptr},
+        {c, "16:20", {16, 20}, nullptr},
+        {c, "7:45:30", {7, 45, 30}, nullptr},
+        {c, "25:00", {}, "14:05:00 or 14:05"},
+        {c, "14:75", {}, "14:05:00 or 14:05"},
+        {german, "14:05", {14, 5}, nullptr},
+        {german, "8:07", {8, 7}, nullptr},
+        {german, "2:05 PM", {}, "14:05"},
+        {german, "14.05", {}, "14:05"},
+    };
+    for (const auto& t : cases) {
+        const QString typed = QString::fromLatin1(t.typed);
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(t.locale.name(), typed).toStdString());
+        QLocale::setDefault(t.locale);
+        const QString shownBefore = editor->QAQCModel->text(row);
+        const QString storedBefore = storedDescription(name);
+        QWidget* cellEditor = editWithF2(*editor, row);
+        ASSERT_NE(cellEditor, editor->QAQCGrid) << "no editor opened";
+        prompts.clear();
+        test::TypeText(typed);
+        test::PressKey(Qt::Key_Return);
+        test::Settle();
+        if (t.read.isValid()) {
+            EXPECT_TRUE(prompts.requests().empty());
+            EXPECT_EQ(editor->QAQCModel->text(row), ShortTimeText(t.read));
+            EXPECT_EQ(editor->QAQCGrid->indexWidget(cell), nullptr) << "the editor is still open";
+            save();
+            ASSERT_TRUE(editor->Saved);
+            EXPECT_EQ(ReadTimeText(storedDescription(name)), t.read) << storedDescription(name).toStdString();
+        } else {
+            ASSERT_EQ(prompts.requests().size(), 1u);
+            EXPECT_EQ(prompts.requests()[0].text, QStringLiteral("'%1' is not a valid time. Write times like %2.")
+                                                      .arg(typed, QString::fromLatin1(t.example)));
+            EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Invalid Time"));
+            EXPECT_EQ(editor->QAQCModel->text(row), shownBefore);
+            ASSERT_EQ(editor->QAQCGrid->indexWidget(cell), cellEditor) << "the editor closed";
+            auto* edit = qobject_cast<QLineEdit*>(cellEditor);
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->text(), typed);
+            test::PressKey(Qt::Key_Escape);
+            test::Settle();
+            save();
+            EXPECT_EQ(storedDescription(name), storedBefore);
+        }
+    }
+}
+
+}  // namespace
