@@ -18,6 +18,10 @@ namespace orvo {
 
 namespace {
 
+// Set on a date editor that opened on today's date in an empty cell: Enter
+// takes the date offered.
+const char* const kOfferedToday = "orvoOfferedToday";
+
 CellKind KindOf(const QModelIndex& index)
 {
     return static_cast<CellKind>(index.data(kCellKindRole).toInt());
@@ -70,8 +74,6 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
 
 void CellEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    const QVariant value = index.data(Qt::EditRole);
-    const bool textValue = index.data(kCellTextValueRole).toBool();
     const QString shown = index.data(Qt::DisplayRole).toString();
     switch (KindOf(index)) {
     case CellKind::Decimal:
@@ -79,8 +81,16 @@ void CellEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index
         static_cast<QLineEdit*>(editor)->setText(shown);
         return;
     case CellKind::Date: {
-        const QDate date = textValue ? DateFromShortText(shown) : DateFromDayNumber(value.toDouble());
-        static_cast<DateCellEdit*>(editor)->setDate(date.isValid() && value.isValid() ? date : QDate::currentDate());
+        // The cell's text as it stands, also one that reads as no date (a
+        // date written under another locale): it is kept unless a date is
+        // typed over it. An empty cell offers today.
+        auto* edit = static_cast<DateCellEdit*>(editor);
+        const bool empty = shown.isEmpty();
+        if (empty)
+            edit->setDate(QDate::currentDate());
+        else
+            edit->setText(shown);
+        edit->setProperty(kOfferedToday, empty);
         return;
     }
     case CellKind::Time:
@@ -102,7 +112,7 @@ bool CellEditorDelegate::eventFilter(QObject* object, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (auto* date = qobject_cast<DateCellEdit*>(object))
+            if (auto* date = qobject_cast<DateCellEdit*>(object); date && date->property(kOfferedToday).toBool())
                 date->setModified(true);
         }
     }

@@ -25,8 +25,8 @@ public:
 protected:
     // A drop-down row offers its own items; the other rows have none.
     std::optional<QStringList> choices(const QModelIndex& index) const override;
-    // Enter in a date editor confirms the date shown, also when it was not
-    // changed (an empty cell takes today's date that way).
+    // Enter in the date editor of an empty cell takes the date it offers,
+    // today's, also when it was not changed.
     bool eventFilter(QObject* object, QEvent* event) override;
 };
 

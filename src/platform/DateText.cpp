@@ -117,6 +117,15 @@ QString WithPlainBlanks(QString text)
 
 }  // namespace
 
+QDate ReadDateText(const QString& text, const QLocale& locale)
+{
+    const QString typed = WithPlainBlanks(text.trimmed());
+    if (typed.isEmpty())
+        return QDate();
+    const QDate date = locale.toDate(typed, WithoutLeadingZeros(WithPlainBlanks(ShortDateFormat(locale)), u"dM"));
+    return date.isValid() ? date : QDate::fromString(typed, QStringLiteral("yyyy-MM-dd"));
+}
+
 QString ShortTimeFormat(const QLocale& locale)
 {
     return locale.timeFormat(QLocale::ShortFormat);

@@ -29,6 +29,12 @@ QString ShortDateText(const QDate& date, const QLocale& locale = QLocale());
 // is not such a date.
 QDate DateFromShortText(const QString& text, const QLocale& locale = QLocale());
 
+// Reads a date written whole: in the locale's short form with a four-digit
+// year, its day and month also without a leading zero ("12.4.2024" where
+// ShortDateText writes "12.04.2024"), or as 2024-04-12. Any year; an invalid
+// QDate for anything else.
+QDate ReadDateText(const QString& text, const QLocale& locale = QLocale());
+
 // The earliest date a date cell takes, 1 January 1900: the day numbers that
 // analyses store begin there.
 QDate EarliestDate();

@@ -31,13 +31,15 @@ protected:
     static constexpr int kTimeID = 6;
 
     // The fixture's sample with these descriptors on its arsenic result,
-    // stored and open in an editor on the QA/QC values of that result.
+    // stored under a key of its own and open in an editor on the QA/QC values
+    // of that result.
     std::unique_ptr<TORVOLabForm> openWith(const TDescriptors& descriptors)
     {
-        TLabData analysis = SampleAnalysis(kKey);
+        m_key = QStringLiteral("7_%1").arg(++m_stored);
+        TLabData analysis = SampleAnalysis(m_key);
         analysis.Results[0].Descriptors = descriptors;
         store(analysis);
-        auto editor = openEditor(kKey);
+        auto editor = openEditor(m_key);
         test::ShowActive(*editor);
         editor->PageControl->setCurrentWidget(editor->ResultsSheet);
         test::ClickCell(*editor->LimitGrid, 0, kParameterColumn);
@@ -67,10 +69,11 @@ protected:
         return QApplication::focusWidget();
     }
 
-    // The descriptor's text as the database holds it now.
+    // The descriptor's text as the database holds it now, in the analysis
+    // opened last.
     QString storedDescription(const QString& name)
     {
-        const TLabData now = stored(kKey);
+        const TLabData now = stored(m_key);
         if (now.Results.empty())
             return QStringLiteral("<no result>");
         for (const SDescriptors& descriptor : now.Results[0].Descriptors) {
@@ -86,7 +89,9 @@ protected:
         test::Settle();
     }
 
-    const QString kKey = QStringLiteral("7_1");
+private:
+    QString m_key;
+    int m_stored = 0;
 };
 
 // A time typed with F2 is read whole, in the form the cell shows times or on
@@ -160,6 +165,59 @@ TEST_F(LabEditorDescriptors, ATypedTimeIsReadWholeAsTypedOrRefused)
             save();
             EXPECT_EQ(storedDescription(name), storedBefore);
         }
+    }
+}
+
+// F2 then Enter on a cell whose stored text the locale cannot read (a date
+// as a sheet import or another locale wrote it) keeps the text: the editor
+// opens on it, never on today, and Enter unchanged stores nothing over it.
+// Only a text typed over it that reads replaces it.
+TEST_F(LabEditorDescriptors, EnterOnAStoredTextThatDoesNotReadKeepsIt)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const struct {
+        const char* name;
+        int id;
+        const char* storedText;
+        const char* typed;  // then typed over it
+        QVariant read;      // what that reads as
+    } cases[] = {
+        {"Date Analysed", kDateID, "2024-04-12", "4/13/2024", QDate(2024, 4, 13)},
+        {"Date Analysed", kDateID, "12.04.2024", "4/12/2024", QDate(2024, 4, 12)},
+        {"Time Analysed", kTimeID, "8.15h", "8:15 AM", QTime(8, 15)},
+        {"Dilution Factor", kFloatID, "2,5", "2.5", 2.5},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(name, QString::fromLatin1(c.storedText)).toStdString());
+        auto editor = openWith({{name, QString::fromLatin1(c.storedText), c.id}});
+        const int row = rowCaptioned(*editor, name);
+        const QModelIndex cell = editor->QAQCModel->index(row, 0);
+        const QString shown = editor->QAQCModel->text(row);
+        auto* edit = qobject_cast<QLineEdit*>(editWithF2(*editor, row));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), shown);
+        prompts.clear();
+        test::PressKey(Qt::Key_Return);
+        test::Settle();
+        EXPECT_TRUE(prompts.requests().empty());
+        EXPECT_EQ(editor->QAQCGrid->indexWidget(cell), nullptr) << "the editor is still open";
+        EXPECT_EQ(editor->QAQCModel->text(row), shown);
+        save();
+        ASSERT_TRUE(editor->Saved);
+        EXPECT_EQ(storedDescription(name), QString::fromLatin1(c.storedText));
+
+        test::TypeIntoCell(*editor->QAQCGrid, row, 0, QString::fromLatin1(c.typed));
+        EXPECT_TRUE(prompts.requests().empty());
+        save();
+        ASSERT_TRUE(editor->Saved);
+        const QString now = storedDescription(name);
+        if (c.id == kDateID)
+            EXPECT_EQ(ReadDateText(now), c.read.toDate()) << now.toStdString();
+        else if (c.id == kTimeID)
+            EXPECT_EQ(ReadTimeText(now), c.read.toTime()) << now.toStdString();
+        else
+            EXPECT_EQ(now, QStringLiteral("2.5"));
     }
 }
 

@@ -39,6 +39,11 @@ const CellEntryValidator* EntryValidatorOf(const QLineEdit& edit)
 
 QValidator::State CellEntryValidator::validate(QString& input, int&) const
 {
+    // The text the editor opened on, nobody having changed it, is the cell's
+    // own (EntryReads): Enter leaves it as it stands.
+    const auto* edit = qobject_cast<const QLineEdit*>(parent());
+    if (edit && !edit->isModified() && input == edit->text())
+        return Acceptable;
     return takes(input) ? Acceptable : Intermediate;
 }
 

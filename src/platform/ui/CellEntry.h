@@ -18,7 +18,8 @@ namespace orvo {
 
 // The key filter of such a cell: it takes every keystroke (Intermediate for
 // a text the cell does not take, never Invalid) and knows the texts the cell
-// takes and how to refuse the others.
+// takes and how to refuse the others. Owned by its line edit, it takes the
+// text that edit opened on until somebody changes it.
 class CellEntryValidator : public QValidator {
     Q_OBJECT
 
