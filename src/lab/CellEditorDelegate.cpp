@@ -2,6 +2,7 @@
 
 #include "lab/CaptionGridModel.h"
 #include "lab/DateCellEdit.h"
+#include "lab/StoredValueText.h"
 #include "lab/TimeValidator.h"
 #include "platform/DateText.h"
 #include "platform/NumberText.h"
@@ -125,7 +126,10 @@ void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
     switch (KindOf(index)) {
     case CellKind::Decimal:
     case CellKind::Integer: {
-        const QString text = static_cast<QLineEdit*>(editor)->text().trimmed();
+        auto* edit = static_cast<QLineEdit*>(editor);
+        if (!edit->isModified())
+            return;  // nobody changed it: the value stays as it came
+        const QString text = edit->text().trimmed();
         bool ok = text.isEmpty();
         QVariant value;
         if (!text.isEmpty()) {
@@ -137,7 +141,7 @@ void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
         if (!ok)
             return;  // not a number: the cell keeps its value
         if (textValue)
-            value = CellText(value, KindOf(index), false);
+            value = value.isValid() ? StoredValueText(value, KindOf(index)) : QString();
         model->setData(index, value);
         return;
     }
@@ -146,7 +150,8 @@ void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
         const QDate date = edit->date();
         if (!edit->isModified() || !date.isValid())
             return;  // nobody changed it, or a text that reads as no date
-        model->setData(index, textValue ? QVariant(ShortDateText(date)) : QVariant(DayNumberFromDate(date)));
+        model->setData(index,
+                       textValue ? QVariant(StoredValueText(date, CellKind::Date)) : QVariant(DayNumberFromDate(date)));
         return;
     }
     case CellKind::Time: {
@@ -154,7 +159,7 @@ void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
         const QTime time = ReadTimeText(edit->text());
         if (!edit->isModified() || !time.isValid())
             return;  // nobody changed it, or a text that reads as no time
-        model->setData(index, textValue ? QVariant(ShortTimeText(time)) : QVariant(time));
+        model->setData(index, textValue ? QVariant(StoredValueText(time, CellKind::Time)) : QVariant(time));
         return;
     }
     case CellKind::Choice:

@@ -54,7 +54,11 @@ CellEditor DescriptorEditor(int descriptorID, const TLabResultDescriptors& defin
 {
     if (descriptorID < 0 || static_cast<size_t>(descriptorID) >= definitions.size())
         return {};
-    const SLabResultDescriptors& definition = definitions[static_cast<size_t>(descriptorID)];
+    return DefinitionEditor(definitions[static_cast<size_t>(descriptorID)]);
+}
+
+CellEditor DefinitionEditor(const SLabResultDescriptors& definition)
+{
     switch (definition.Type) {
     case DescriptorLookup:
         return ChoiceEditor(definition.LookupValues);

@@ -33,5 +33,7 @@ void ApplyQAQC(const QAQCValues& values, SParameterResult& result);
 // DescriptorID. An ID outside the definitions, or a type outside the known
 // ones, edits plain text.
 CellEditor DescriptorEditor(int descriptorID, const TLabResultDescriptors& definitions);
+// The editor of the definition's values, by its Type.
+CellEditor DefinitionEditor(const SLabResultDescriptors& definition);
 
 }  // namespace orvo

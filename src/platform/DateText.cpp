@@ -126,6 +126,18 @@ QDate ReadDateText(const QString& text, const QLocale& locale)
     return date.isValid() ? date : QDate::fromString(typed, QStringLiteral("yyyy-MM-dd"));
 }
 
+QString FileDateText(const QDate& date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+QString FileTimeText(const QTime& time)
+{
+    if (!time.isValid())
+        return QString();
+    return time.toString(time.second() == 0 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
+}
+
 QString ShortTimeFormat(const QLocale& locale)
 {
     return locale.timeFormat(QLocale::ShortFormat);

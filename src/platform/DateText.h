@@ -35,6 +35,9 @@ QDate DateFromShortText(const QString& text, const QLocale& locale = QLocale());
 // QDate for anything else.
 QDate ReadDateText(const QString& text, const QLocale& locale = QLocale());
 
+// A date as stored values carry it, free of the locale: 2024-04-12.
+QString FileDateText(const QDate& date);
+
 // The earliest date a date cell takes, 1 January 1900: the day numbers that
 // analyses store begin there.
 QDate EarliestDate();
@@ -43,6 +46,10 @@ QDate EarliestDate();
 QString ShortTimeFormat(const QLocale& locale = QLocale());
 // A time as the locale shows it.
 QString ShortTimeText(const QTime& time, const QLocale& locale = QLocale());
+
+// A time as stored values carry it, free of the locale: 14:05, or 14:05:30
+// when it has seconds.
+QString FileTimeText(const QTime& time);
 
 // Reads a time written whole: in the locale's short time format (the hour
 // also without its leading zero, "PM" in either letter case and with or

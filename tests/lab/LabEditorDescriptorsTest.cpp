@@ -3,12 +3,16 @@
 // database stores for them.
 #include "LabEditorFixture.h"
 
+#include "exchange/LabAnalysisXml.h"
 #include "lab/EditorGridView.h"
 #include "lab/QAQCRows.h"
 #include "lab/ResultsModel.h"
 #include "platform/DateText.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
+
+#include <map>
 
 using namespace orvo;
 
@@ -83,14 +87,41 @@ protected:
         return QStringLiteral("<no descriptor>");
     }
 
+    // Each descriptor's text, by name, in the file that delivers the
+    // analysis opened last to its client (the names of the first result are
+    // the only ones of theirs).
+    std::map<QString, QString> deliveredDescriptions()
+    {
+        const QString path = folder.file(QStringLiteral("delivered.xml"));
+        EXPECT_TRUE(WriteLabAnalysisXML(*db, settings, path, QStringLiteral("P-1"), m_key, QStringLiteral("REF"),
+                                        QStringLiteral("Acme Environmental"), QString(), QString(), QString(),
+                                        QString(), stored(m_key)));
+        const QRegularExpression pair(
+            QStringLiteral("<column name=\"Descriptor\">([^<]*)</column>\\s*"
+                           "<column name=\"Description\">([^<]*)</column>"));
+        std::map<QString, QString> descriptions;
+        for (const QRegularExpressionMatch& match : pair.globalMatch(QString::fromUtf8(test::ReadFileBytes(path))))
+            descriptions[match.captured(1)] = match.captured(2);
+        return descriptions;
+    }
+
+    // Types over the cell's text after F2 and presses Enter.
+    static void typeWithF2(TORVOLabForm& editor, int row, const QString& text)
+    {
+        ASSERT_NE(qobject_cast<QLineEdit*>(editWithF2(editor, row)), nullptr);
+        test::PressKey(Qt::Key_A, Qt::ControlModifier);
+        test::TypeText(text);
+        test::PressKey(Qt::Key_Return);
+        test::Settle();
+    }
+
     static void save()
     {
         test::PressKey(Qt::Key_S, Qt::ControlModifier);
         test::Settle();
     }
 
-private:
-    QString m_key;
+    QString m_key;  // the analysis opened last
     int m_stored = 0;
 };
 
@@ -218,6 +249,83 @@ TEST_F(LabEditorDescriptors, EnterOnAStoredTextThatDoesNotReadKeepsIt)
             EXPECT_EQ(ReadTimeText(now), c.read.toTime()) << now.toStdString();
         else
             EXPECT_EQ(now, QStringLiteral("2.5"));
+    }
+}
+
+// Values typed into the descriptors that take a number, a date or a time
+// are stored and delivered in one form free of the locale, and shown in the
+// user's: typed under de_DE, they read under en_US and C as well. Texts that
+// analyses saved before hold in the typing locale's form are shown as their
+// value where they read, and as they stand where they do not.
+TEST_F(LabEditorDescriptors, TypedValuesAreStoredAndDeliveredInOneFormAndShownInTheUsers)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale c = QLocale::c();
+    const struct {
+        const char* name;
+        int id;
+        const char* typed;     // under de_DE
+        const char* stored;    // stored and delivered
+        const char* shown[3];  // under de_DE, en_US and C
+    } typedCases[] = {
+        {"Dilution Factor", kFloatID, "2,5", "2.5", {"2,5", "2.5", "2.5"}},
+        {"Replicate Count", kIntegerID, "12", "12", {"12", "12", "12"}},
+        {"Date Analysed", kDateID, "12.4.2024", "2024-04-12", {"12.04.2024", "4/12/2024", "12 Apr 2024"}},
+        {"Time Analysed", kTimeID, "14:05", "14:05", {"14:05", "2:05 PM", "14:05:00"}},
+    };
+    const struct {
+        const char* name;
+        int id;
+        const char* stored;    // as the typing locale wrote it before
+        const char* shown[3];  // under de_DE, en_US and C
+    } earlierCases[] = {
+        {"Dilution Factor", kFloatID, "0,75", {"0,75", "0,75", "0,75"}},
+        {"Date Analysed", kDateID, "13.04.2024", {"13.04.2024", "13.04.2024", "13.04.2024"}},
+        {"Date Analysed", kDateID, "4/13/2024", {"4/13/2024", "4/13/2024", "4/13/2024"}},
+        {"Time Analysed", kTimeID, "2:05 PM", {"2:05 PM", "2:05 PM", "2:05 PM"}},
+        {"Time Analysed", kTimeID, "14:05:00", {"14:05", "2:05 PM", "14:05:00"}},
+    };
+    const QLocale* locales[] = {&german, &english, &c};
+    // A stored analysis's open editor shows each descriptor as the locale does.
+    const auto expectShown = [&](const QString& descriptor, const char* const(&shown)[3]) {
+        for (int l = 0; l < 3; ++l) {
+            SCOPED_TRACE(locales[l]->name().toStdString());
+            QLocale::setDefault(*locales[l]);
+            auto reopened = openEditor(m_key);
+            reopened->PageControl->setCurrentWidget(reopened->ResultsSheet);
+            EXPECT_EQ(reopened->QAQCModel->text(rowCaptioned(*reopened, descriptor)), QString::fromUtf8(shown[l]));
+        }
+    };
+
+    TDescriptors empty{{QStringLiteral("Analyst"), QStringLiteral("KM"), 0}};
+    for (const auto& t : typedCases)
+        empty.push_back({QString::fromLatin1(t.name), QString(), t.id});
+    QLocale::setDefault(german);
+    auto editor = openWith(empty);
+    for (const auto& t : typedCases) {
+        SCOPED_TRACE(t.name);
+        typeWithF2(*editor, rowCaptioned(*editor, QString::fromLatin1(t.name)), QString::fromLatin1(t.typed));
+    }
+    EXPECT_TRUE(prompts.requests().empty());
+    save();
+    ASSERT_TRUE(editor->Saved);
+    editor.reset();
+    const std::map<QString, QString> delivered = deliveredDescriptions();
+    for (const auto& t : typedCases) {
+        const QString name = QString::fromLatin1(t.name);
+        SCOPED_TRACE(t.name);
+        EXPECT_EQ(storedDescription(name), QString::fromLatin1(t.stored));
+        EXPECT_EQ(delivered.count(name) ? delivered.at(name) : QStringLiteral("<none>"), QString::fromLatin1(t.stored));
+        expectShown(name, t.shown);
+    }
+
+    for (const auto& e : earlierCases) {
+        const QString name = QString::fromLatin1(e.name);
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(name, QString::fromLatin1(e.stored)).toStdString());
+        openWith({{name, QString::fromLatin1(e.stored), e.id}}).reset();
+        expectShown(name, e.shown);
+        EXPECT_EQ(storedDescription(name), QString::fromLatin1(e.stored));
     }
 }
 
