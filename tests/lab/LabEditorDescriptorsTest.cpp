@@ -4,6 +4,7 @@
 #include "LabEditorFixture.h"
 
 #include "exchange/LabAnalysisXml.h"
+#include "lab/DateCellEdit.h"
 #include "lab/EditorGridView.h"
 #include "lab/QAQCRows.h"
 #include "lab/ResultsModel.h"
@@ -326,6 +327,83 @@ TEST_F(LabEditorDescriptors, TypedValuesAreStoredAndDeliveredInOneFormAndShownIn
         openWith({{name, QString::fromLatin1(e.stored), e.id}}).reset();
         expectShown(name, e.shown);
         EXPECT_EQ(storedDescription(name), QString::fromLatin1(e.stored));
+    }
+}
+
+// After the definitions are reordered, or one above is removed or added, a
+// stored descriptor's cell takes its type from the definition it names, not
+// from the one now at its stored position: "Replicate Count" still reads a
+// whole number and refuses 2.5 and abc where they stand, "Date Analysed"
+// stays a date. A descriptor whose name no definition has goes by its
+// position.
+TEST_F(LabEditorDescriptors, AStoredDescriptorTakesTheTypeOfTheDefinitionItNames)
+{
+    const TLabResultDescriptors definitions = lists.LabResultDescriptors;
+    const auto named = [&](const char* name) {
+        for (const SLabResultDescriptors& definition : definitions) {
+            if (definition.Descriptor == QLatin1String(name))
+                return definition;
+        }
+        return SLabResultDescriptors{DescriptorNormal, QLatin1String(name), {}};
+    };
+    const struct {
+        const char* what;
+        std::vector<const char*> order;
+    } cases[] = {
+        {"as stored",
+         {"Analyst", "Diluted", "Qualifier", "Dilution Factor", "Replicate Count", "Date Analysed", "Time Analysed"}},
+        {"a Normal one moved down to its place",
+         {"Diluted", "Qualifier", "Dilution Factor", "Replicate Count", "Analyst", "Date Analysed", "Time Analysed"}},
+        {"moved up", {"Analyst", "Diluted", "Qualifier", "Replicate Count", "Dilution Factor", "Date Analysed"}},
+        {"one above removed", {"Analyst", "Qualifier", "Dilution Factor", "Replicate Count", "Date Analysed"}},
+        {"one added above",
+         {"Remarks", "Analyst", "Diluted", "Qualifier", "Dilution Factor", "Replicate Count", "Date Analysed"}},
+    };
+    const QString count = QStringLiteral("Replicate Count");
+    const QString date = QStringLiteral("Date Analysed");
+    const QString oldCount = QStringLiteral("Old count");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The analysis is stored under the first list, then opened under this one.
+        lists.LabResultDescriptors = definitions;
+        TDescriptors descriptors = DefinitionDescriptors(definitions);
+        descriptors[kIntegerID].Description = QStringLiteral("3");
+        descriptors[kDateID].Description = QStringLiteral("2024-04-12");
+        descriptors.push_back({oldCount, QStringLiteral("4"), kIntegerID});
+        lists.LabResultDescriptors.clear();
+        for (const char* name : c.order)
+            lists.LabResultDescriptors.push_back(named(name));
+        auto editor = openWith(descriptors);
+        const int countRow = rowCaptioned(*editor, count);
+        EXPECT_EQ(editor->QAQCModel->rows()[size_t(countRow)].Editor.Kind, CellKind::Integer);
+        for (const char* typed : {"2.5", "abc"}) {
+            prompts.clear();
+            typeWithF2(*editor, countRow, QLatin1String(typed));
+            ASSERT_EQ(prompts.requests().size(), 1u) << typed;
+            EXPECT_EQ(prompts.requests()[0].text, QStringLiteral("'%1' is not a valid whole number. Write whole "
+                                                                 "numbers like 1500, without thousands separators.")
+                                                      .arg(QLatin1String(typed)));
+            EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Invalid Number"));
+            test::PressKey(Qt::Key_Escape);
+            test::Settle();
+        }
+        prompts.clear();
+        typeWithF2(*editor, countRow, QStringLiteral("7"));
+        EXPECT_TRUE(prompts.requests().empty());
+        const int dateRow = rowCaptioned(*editor, date);
+        EXPECT_EQ(editor->QAQCModel->rows()[size_t(dateRow)].Editor.Kind, CellKind::Date);
+        EXPECT_EQ(editor->QAQCModel->text(dateRow), QStringLiteral("4/12/2024"));
+        EXPECT_NE(qobject_cast<DateCellEdit*>(editWithF2(*editor, dateRow)), nullptr);
+        test::PressKey(Qt::Key_Escape);
+        test::Settle();
+        // No definition of its name: the one at its position decides.
+        EXPECT_EQ(editor->QAQCModel->rows()[size_t(rowCaptioned(*editor, oldCount))].Editor,
+                  DefinitionEditor(named(c.order[kIntegerID])));
+        save();
+        ASSERT_TRUE(editor->Saved);
+        EXPECT_EQ(storedDescription(count), QStringLiteral("7"));
+        EXPECT_EQ(storedDescription(date), QStringLiteral("2024-04-12"));
     }
 }
 
