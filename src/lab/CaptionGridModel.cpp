@@ -1,5 +1,6 @@
 #include "lab/CaptionGridModel.h"
 
+#include "lab/StoredValueText.h"
 #include "platform/DateText.h"
 #include "platform/NumberText.h"
 
@@ -12,7 +13,9 @@ QString CellText(const QVariant& value, CellKind kind, bool textValue)
 {
     if (!value.isValid())
         return QString();
-    if (textValue || value.typeId() == QMetaType::QString)
+    if (textValue)
+        return ShownValueText(value.toString(), kind);
+    if (value.typeId() == QMetaType::QString)
         return value.toString();
     switch (kind) {
     case CellKind::Decimal:

@@ -30,7 +30,7 @@ public:
         QString Caption;
         CellEditor Editor;
         QVariant Value;          // invalid: an empty cell
-        bool TextValue = false;  // the value is text whatever the editor (descriptors)
+        bool TextValue = false;  // the value is text whatever the editor (descriptors, StoredValueText.h)
         int Index = 0;           // the hidden index of the row (a descriptor's ID)
         bool Edited = false;     // somebody changed the value through an editor
     };
@@ -79,7 +79,8 @@ private:
 };
 
 // A value as its cell shows it: a number in the general form, a date in the
-// short date format, a time in the short time format, text as it is.
+// short date format, a time in the short time format, text as it is. A value
+// kept as text shows as ShownValueText shows it.
 QString CellText(const QVariant& value, CellKind kind, bool textValue);
 
 }  // namespace orvo

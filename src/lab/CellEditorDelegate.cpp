@@ -2,6 +2,8 @@
 
 #include "lab/CaptionGridModel.h"
 #include "lab/DateCellEdit.h"
+#include "lab/StoredValueText.h"
+#include "lab/TimeValidator.h"
 #include "platform/DateText.h"
 #include "platform/NumberText.h"
 #include "platform/ui/CellEntry.h"
@@ -10,26 +12,20 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPersistentModelIndex>
 #include <QPointer>
-#include <QTimeEdit>
 
 namespace orvo {
 
 namespace {
 
-// Set on a time editor once its value changed.
-const char* const kTouched = "orvoTouched";
+// Set on a date editor that opened on today's date in an empty cell: Enter
+// takes the date offered.
+const char* const kOfferedToday = "orvoOfferedToday";
 
 CellKind KindOf(const QModelIndex& index)
 {
     return static_cast<CellKind>(index.data(kCellKindRole).toInt());
-}
-
-QString TimeFormat()
-{
-    return QLocale().timeFormat(QLocale::ShortFormat);
 }
 
 }  // namespace
@@ -68,12 +64,8 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
                 });
         return edit;
     }
-    case CellKind::Time: {
-        auto* edit = new QTimeEdit(parent);
-        edit->setDisplayFormat(TimeFormat());
-        connect(edit, &QTimeEdit::timeChanged, edit, [edit] { edit->setProperty(kTouched, true); });
-        return edit;
-    }
+    case CellKind::Time:
+        return NewCellEntryEdit(parent, new TimeValidator);
     case CellKind::Choice:
     case CellKind::Text:
         break;
@@ -83,8 +75,6 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
 
 void CellEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    const QVariant value = index.data(Qt::EditRole);
-    const bool textValue = index.data(kCellTextValueRole).toBool();
     const QString shown = index.data(Qt::DisplayRole).toString();
     switch (KindOf(index)) {
     case CellKind::Decimal:
@@ -92,17 +82,23 @@ void CellEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index
         static_cast<QLineEdit*>(editor)->setText(shown);
         return;
     case CellKind::Date: {
-        const QDate date = textValue ? DateFromShortText(shown) : DateFromDayNumber(value.toDouble());
-        static_cast<DateCellEdit*>(editor)->setDate(date.isValid() && value.isValid() ? date : QDate::currentDate());
+        // The cell's text as it stands, also one that reads as no date (a
+        // date written under another locale): it is kept unless a date is
+        // typed over it. An empty cell offers today.
+        auto* edit = static_cast<DateCellEdit*>(editor);
+        const bool empty = shown.isEmpty();
+        if (empty)
+            edit->setDate(QDate::currentDate());
+        else
+            edit->setText(shown);
+        edit->setProperty(kOfferedToday, empty);
         return;
     }
-    case CellKind::Time: {
-        auto* edit = static_cast<QTimeEdit*>(editor);
-        const QTime time = textValue ? QLocale().toTime(shown, TimeFormat()) : value.toTime();
-        edit->setTime(time.isValid() ? time : QTime(0, 0));
-        edit->setProperty(kTouched, false);
+    case CellKind::Time:
+        // The cell's text as it stands, also one that reads as no time: it
+        // is kept unless a time is typed over it.
+        static_cast<QLineEdit*>(editor)->setText(shown);
         return;
-    }
     case CellKind::Choice:
     case CellKind::Text:
         break;
@@ -117,10 +113,8 @@ bool CellEditorDelegate::eventFilter(QObject* object, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (auto* date = qobject_cast<DateCellEdit*>(object))
+            if (auto* date = qobject_cast<DateCellEdit*>(object); date && date->property(kOfferedToday).toBool())
                 date->setModified(true);
-            else if (qobject_cast<QTimeEdit*>(object))
-                object->setProperty(kTouched, true);
         }
     }
     return ChoiceDelegate::eventFilter(object, event);
@@ -132,7 +126,10 @@ void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
     switch (KindOf(index)) {
     case CellKind::Decimal:
     case CellKind::Integer: {
-        const QString text = static_cast<QLineEdit*>(editor)->text().trimmed();
+        auto* edit = static_cast<QLineEdit*>(editor);
+        if (!edit->isModified())
+            return;  // nobody changed it: the value stays as it came
+        const QString text = edit->text().trimmed();
         bool ok = text.isEmpty();
         QVariant value;
         if (!text.isEmpty()) {
@@ -144,7 +141,7 @@ void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
         if (!ok)
             return;  // not a number: the cell keeps its value
         if (textValue)
-            value = CellText(value, KindOf(index), false);
+            value = value.isValid() ? StoredValueText(value, KindOf(index)) : QString();
         model->setData(index, value);
         return;
     }
@@ -153,15 +150,16 @@ void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
         const QDate date = edit->date();
         if (!edit->isModified() || !date.isValid())
             return;  // nobody changed it, or a text that reads as no date
-        model->setData(index, textValue ? QVariant(ShortDateText(date)) : QVariant(DayNumberFromDate(date)));
+        model->setData(index,
+                       textValue ? QVariant(StoredValueText(date, CellKind::Date)) : QVariant(DayNumberFromDate(date)));
         return;
     }
     case CellKind::Time: {
-        auto* edit = static_cast<QTimeEdit*>(editor);
-        if (!edit->property(kTouched).toBool())
-            return;
-        const QTime time = edit->time();
-        model->setData(index, textValue ? QVariant(QLocale().toString(time, TimeFormat())) : QVariant(time));
+        auto* edit = static_cast<QLineEdit*>(editor);
+        const QTime time = ReadTimeText(edit->text());
+        if (!edit->isModified() || !time.isValid())
+            return;  // nobody changed it, or a text that reads as no time
+        model->setData(index, textValue ? QVariant(StoredValueText(time, CellKind::Time)) : QVariant(time));
         return;
     }
     case CellKind::Choice:

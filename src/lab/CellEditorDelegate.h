@@ -3,9 +3,9 @@
 // one), a decimal or whole number (a text that does not read is refused
 // where it stands, CellEntry.h), a date (typed as the cell shows it, or
 // taken from a calendar, where Enter takes the day and moves on as in a
-// drop-down list; DateCellEdit.h) or a time. An
-// editor that nobody changed writes nothing back, so passing through a date
-// cell never fills it in.
+// drop-down list; DateCellEdit.h) or a time (typed as the cell shows it or on
+// the 24-hour clock; TimeValidator.h). An editor that nobody changed writes
+// nothing back, so passing through a date cell never fills it in.
 #pragma once
 
 #include "platform/ui/ChoiceDelegate.h"
@@ -25,8 +25,8 @@ public:
 protected:
     // A drop-down row offers its own items; the other rows have none.
     std::optional<QStringList> choices(const QModelIndex& index) const override;
-    // Enter in a date or time editor confirms the value shown, also when it
-    // was not changed (an empty cell takes today's date that way).
+    // Enter in the date editor of an empty cell takes the date it offers,
+    // today's, also when it was not changed.
     bool eventFilter(QObject* object, QEvent* event) override;
 };
 

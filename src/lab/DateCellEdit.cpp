@@ -14,13 +14,24 @@
 
 namespace orvo {
 
+QDate ReadDateEntry(const QString& text)
+{
+    const QDate date = ReadDateText(text);
+    return date >= EarliestDate() ? date : QDate();
+}
+
 bool DateValidator::takes(const QString& text) const
 {
-    return DateFromShortText(text).isValid();
+    return ReadDateEntry(text).isValid();
 }
 
 QString DateValidator::refusal(const QString& text) const
 {
+    // A year mistyped by a digit reads as a date still: it is named as too
+    // early, not as one that does not read.
+    if (ReadDateText(text).isValid())
+        return QStringLiteral("'%1' is before %2, the earliest date that can be stored.")
+            .arg(text, ShortDateText(EarliestDate()));
     return QStringLiteral("'%1' is not a valid date. Write dates like %2.")
         .arg(text, ShortDateText(QDate(2024, 12, 31)));
 }
@@ -55,7 +66,7 @@ DateCellEdit::DateCellEdit(QWidget* parent)
 
 QDate DateCellEdit::date() const
 {
-    return DateFromShortText(text());
+    return ReadDateEntry(text());
 }
 
 void DateCellEdit::setDate(const QDate& date)

@@ -1,7 +1,9 @@
 // The editor of a date cell. The date is typed whole, in the form the cell
-// shows it (the user's short date format with a four-digit year), and read
-// as a whole when the cell is left with Enter; a text that reads as no date
-// is refused where it stands (CellEntry.h), never taken as another date. A
+// shows it (the user's short date format with a four-digit year, day and
+// month also without leading zeros) or as 2024-04-12, and read as a whole
+// when the cell is left with Enter; a text that reads as no date, or as one
+// before the first day that can be stored, is refused where it stands
+// (CellEntry.h), never taken as another date. A
 // calendar drops down from the arrow, F4 or Alt+Down: a click on a day picks
 // it, Enter takes the day framed on the page shown, whichever month or year
 // the calendar was moved to. Up and Down step the date by a day.
@@ -17,7 +19,11 @@ class QToolButton;
 
 namespace orvo {
 
-// A date in the user's short date format with a four-digit year.
+// The date a typed text reads as (ReadDateText): invalid when it reads as
+// none, or as a date before EarliestDate().
+QDate ReadDateEntry(const QString& text);
+
+// A date as ReadDateEntry reads it.
 class DateValidator : public CellEntryValidator {
     Q_OBJECT
 
@@ -35,7 +41,8 @@ class DateCellEdit : public QLineEdit {
 public:
     explicit DateCellEdit(QWidget* parent = nullptr);
 
-    // The date the text reads as; invalid when it reads as none.
+    // The date the text reads as (ReadDateEntry); invalid when it reads as
+    // none.
     QDate date() const;
     // Shows the date; the text counts as unchanged (isModified() false)
     // until the user changes it.

@@ -67,7 +67,7 @@ void TORVOLabForm::ShowQAQC(int row)
     for (const SDescriptors& descriptor : values.Descriptors) {
         CaptionGridModel::Row r;
         r.Caption = descriptor.Descriptor + QLatin1Char(':');
-        r.Editor = DescriptorEditor(descriptor.DescriptorID, lists.LabResultDescriptors);
+        r.Editor = DescriptorEditor(descriptor, lists.LabResultDescriptors);
         r.Value = descriptor.Description;
         r.TextValue = true;
         r.Index = descriptor.DescriptorID;

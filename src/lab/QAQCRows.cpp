@@ -50,11 +50,22 @@ void ApplyQAQC(const QAQCValues& values, SParameterResult& result)
     result.Descriptors = values.Descriptors;
 }
 
-CellEditor DescriptorEditor(int descriptorID, const TLabResultDescriptors& definitions)
+CellEditor DescriptorEditor(const SDescriptors& descriptor, const TLabResultDescriptors& definitions)
 {
-    if (descriptorID < 0 || static_cast<size_t>(descriptorID) >= definitions.size())
+    // Names are unique; a stored position names whichever definition the
+    // list has moved there since.
+    for (const SLabResultDescriptors& definition : definitions) {
+        if (definition.Descriptor == descriptor.Descriptor)
+            return DefinitionEditor(definition);
+    }
+    const int position = descriptor.DescriptorID;
+    if (position < 0 || static_cast<size_t>(position) >= definitions.size())
         return {};
-    const SLabResultDescriptors& definition = definitions[static_cast<size_t>(descriptorID)];
+    return DefinitionEditor(definitions[static_cast<size_t>(position)]);
+}
+
+CellEditor DefinitionEditor(const SLabResultDescriptors& definition)
+{
     switch (definition.Type) {
     case DescriptorLookup:
         return ChoiceEditor(definition.LookupValues);

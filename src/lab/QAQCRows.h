@@ -29,9 +29,12 @@ TDescriptors DefinitionDescriptors(const TLabResultDescriptors& definitions);
 QAQCValues QAQCOf(const SParameterResult* result, const TLabResultDescriptors& definitions);
 void ApplyQAQC(const QAQCValues& values, SParameterResult& result);
 
-// The editor of a descriptor row, by the Type of the definition at position
+// The editor of a descriptor row, by the Type of the definition it names;
+// when no definition has its name, of the definition at position
 // DescriptorID. An ID outside the definitions, or a type outside the known
 // ones, edits plain text.
-CellEditor DescriptorEditor(int descriptorID, const TLabResultDescriptors& definitions);
+CellEditor DescriptorEditor(const SDescriptors& descriptor, const TLabResultDescriptors& definitions);
+// The editor of the definition's values, by its Type.
+CellEditor DefinitionEditor(const SLabResultDescriptors& definition);
 
 }  // namespace orvo

@@ -1,6 +1,7 @@
 #include "sheetimport/ImportFields.h"
 
 #include "lab/ResultCells.h"
+#include "lab/StoredValueText.h"
 #include "platform/DateText.h"
 #include "platform/NumberText.h"
 
@@ -203,6 +204,44 @@ SImportedConcentration ImportConcentration(const QString& result, const QString&
     // not undetected: it stays detected with no concentration, so that it
     // shows empty and is never taken for a non-detect.
     return {measured ? *entry->Value : kNoConcentration, detectable.isEmpty() || ImportDetectable(detectable)};
+}
+
+std::optional<QString> ImportDescriptorValue(const QString& text, CellKind kind, const QLocale& locale)
+{
+    if (!IsTypedKind(kind) || text.trimmed().isEmpty())
+        return text;
+    bool ok = false;
+    QVariant value;
+    switch (kind) {
+    case CellKind::Decimal:
+        if (const double number = ReadNumber(text, &ok, locale); ok)
+            value = number;
+        break;
+    case CellKind::Integer:
+        if (const int number = ReadInteger(text, &ok); ok)
+            value = number;
+        break;
+    case CellKind::Date: {
+        QDate date = ReadDateText(text, locale);
+        if (!date.isValid()) {
+            if (const std::optional<TDateTime> day = ImportDate(text, locale))
+                date = DateFromDayNumber(*day);
+        }
+        if (date.isValid() && date >= EarliestDate())
+            value = date;
+        break;
+    }
+    case CellKind::Time:
+        if (const QTime time = ReadTimeText(text, locale); time.isValid())
+            value = time;
+        break;
+    case CellKind::Text:
+    case CellKind::Choice:
+        break;
+    }
+    if (!value.isValid())
+        return std::nullopt;
+    return StoredValueText(value, kind);
 }
 
 }  // namespace orvo

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/LabData.h"
+#include "lab/CellEditor.h"
 #include "lab/ResultCells.h"
 
 #include <QLocale>
@@ -96,6 +97,14 @@ bool ImportHeaderFieldIsTyped(int row);
 bool ImportHeaderValueReads(int row, const QString& text, const QLocale& locale = QLocale());
 // Whether a "Result" value reads: empty (or blank), a number or "<x".
 bool ImportResultReads(const QString& text, const QLocale& locale = QLocale());
+
+// A result descriptor's value as the import stores it. For a descriptor
+// whose cells take a number, a whole number, a date or a time, the value the
+// text reads as (in the user's locale, "." also taken for numbers; a date
+// also as ImportDate reads one, from 1900 on), in the stored form free of the
+// locale (StoredValueText.h); nothing when it reads as none. An empty or
+// blank text, and the text of any other descriptor, as it stands.
+std::optional<QString> ImportDescriptorValue(const QString& text, CellKind kind, const QLocale& locale = QLocale());
 
 // A "Result" value with the "Detectable" value beside it.
 struct SImportedConcentration {

@@ -7,6 +7,8 @@
 #include "data/Schema.h"
 #include "lab/CatalogueStore.h"
 #include "lab/NewLabKey.h"
+#include "lab/QAQCRows.h"
+#include "lab/StoredValueText.h"
 #include "lists/CompanyRecords.h"
 #include "platform/NumberText.h"
 #include "platform/Prompt.h"
@@ -108,7 +110,8 @@ private:
 
 }  // namespace
 
-SUnreadValues FindUnreadValues(const SImportValues& values, const SImportScript& script, const QLocale& locale)
+SUnreadValues FindUnreadValues(const SImportValues& values, const SImportScript& script, const QLocale& locale,
+                               const TLabResultDescriptors& definitions)
 {
     SUnreadValues unread;
     const auto note = [&](const QString& field, const std::vector<SScriptRow>& rows, int row, qsizetype index,
@@ -133,6 +136,21 @@ SUnreadValues FindUnreadValues(const SImportValues& values, const SImportScript&
             note(QStringLiteral("Result"), script.ResultRows, kImportResultRow, i, (error++)->Text, true);
         else if (!ImportResultReads(results[i], locale))
             note(QStringLiteral("Result"), script.ResultRows, kImportResultRow, i, results[i]);
+    }
+    for (size_t j = 0; j < definitions.size(); ++j) {
+        const CellKind kind = DefinitionEditor(definitions[j]).Kind;
+        if (!IsTypedKind(kind))
+            continue;
+        const int row = kImportResultRows + 1 + int(j);
+        const QStringList& texts = rowValues(values.Results, row);
+        const std::vector<SErrorValue>& errorValues = rowErrors(values.ResultErrors, row);
+        auto errorValue = errorValues.begin();  // in the order of their values
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            if (errorValue != errorValues.end() && errorValue->Index == i)
+                note(definitions[j].Descriptor, script.ResultRows, row, i, (errorValue++)->Text, true);
+            else if (!ImportDescriptorValue(texts[i], kind, locale))
+                note(definitions[j].Descriptor, script.ResultRows, row, i, texts[i]);
+        }
     }
     return unread;
 }
@@ -204,7 +222,7 @@ std::optional<int> LabImport::storagePeriodID(double period, const QString& unit
 
 bool LabImport::ConfirmUnreadValues(const SImportValues& values, const SImportScript& script) const
 {
-    const SUnreadValues unread = FindUnreadValues(values, script, m_locale);
+    const SUnreadValues unread = FindUnreadValues(values, script, m_locale, m_context.Lists->LabResultDescriptors);
     if (unread.Count == 0)
         return true;
     // A cell may hold a whole paragraph: the question shows a line of it.
@@ -332,9 +350,14 @@ void LabImport::fillResults(TLabData& data, const SImportValues& values, const Q
     column(kImportUnitsRow, [](SParameterResult& r, const QString& v) { r.Units = v; });
     column(kImportAnalyticMethodRow, [](SParameterResult& r, const QString& v) { r.AnalyticMethod = v; });
     column(kImportPrepMethodRow, [](SParameterResult& r, const QString& v) { r.PrepMethod = v; });
-    for (size_t j = 0; j < definitions.size(); ++j)
-        column(kImportResultRows + 1 + int(j),
-               [j](SParameterResult& r, const QString& v) { r.Descriptors[j].Description = v; });
+    // A typed descriptor's value is stored in the form free of the locale; one
+    // that does not read (the person chose to import it anyway) as it stands.
+    for (size_t j = 0; j < definitions.size(); ++j) {
+        const CellKind kind = DefinitionEditor(definitions[j]).Kind;
+        column(kImportResultRows + 1 + int(j), [&, j, kind](SParameterResult& r, const QString& v) {
+            r.Descriptors[j].Description = ImportDescriptorValue(v, kind, m_locale).value_or(v);
+        });
+    }
 }
 
 LabResult* LabImport::Store(TLabData data)

@@ -61,11 +61,13 @@ constexpr qsizetype kUnreadValuesNamed = 5;
 
 // The values that the fields will not read (ImportHeaderValueReads for the
 // value a header field takes, its range's first; ImportResultReads for every
-// "Result" value), and the error values among them, where a typed header
-// field (ImportHeaderFieldIsTyped) or a "Result" takes them. `values` are
-// those EvaluateImportRanges read for `script`.
+// "Result" value; ImportDescriptorValue for every value of a descriptor that
+// takes a number, a date or a time), and the error values among them, where
+// a typed header field (ImportHeaderFieldIsTyped), a "Result" or such a
+// descriptor takes them. `values` are those EvaluateImportRanges read for
+// `script`, the descriptor rows by the `definitions` in list order.
 SUnreadValues FindUnreadValues(const SImportValues& values, const SImportScript& script,
-                               const QLocale& locale = QLocale());
+                               const QLocale& locale = QLocale(), const TLabResultDescriptors& definitions = {});
 
 // Adds a company of the type (kClients or kShippingCompanies) under that name
 // as the user completes it: its ID, or nothing when none was added.

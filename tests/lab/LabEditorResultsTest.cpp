@@ -827,9 +827,11 @@ TEST_F(LabEditorResults, EnterInTheCalendarTakesTheDayFramedOnThePageShown)
 }
 
 // A date typed with F2 in the form the cell shows dates (the locale's short
-// date format with a four-digit year) is read as that date, in another year
-// too; a text that reads as no date is refused where it stands, the cell
-// keeps its date and the editor the typing, and nothing else is stored.
+// date format with a four-digit year, day and month also without leading
+// zeros) or as 2024-04-12 is read as that date, in another year too; a text
+// that reads as no date, or as a date before 1900, is refused where it
+// stands, the cell keeps its date and the editor the typing, and nothing
+// else is stored.
 TEST_F(LabEditorResults, ADateTypedAsTheCellShowsItIsReadAsThatDateOrRefused)
 {
     auto editor = openSample(QStringLiteral("7_1"));
@@ -843,12 +845,19 @@ TEST_F(LabEditorResults, ADateTypedAsTheCellShowsItIsReadAsThatDateOrRefused)
         const char* typed;
         QDate read;           // invalid: refused
         const char* example;  // the refusal's form
+        bool early = false;   // refused as a date before 1900
     } cases[] = {
         {c, "12 Apr 2024", {2024, 4, 12}, nullptr},     {c, "3 Jan 2031", {2031, 1, 3}, nullptr},
         {c, "12 Aprl 2024", {}, "31 Dec 2024"},         {c, "31 Feb 2024", {}, "31 Dec 2024"},
-        {c, "12/04/2024", {}, "31 Dec 2024"},           {english, "4/12/2024", {2024, 4, 12}, nullptr},
+        {c, "12/04/2024", {}, "31 Dec 2024"},           {c, "2024-04-12", {2024, 4, 12}, nullptr},
+        {c, "12 Apr 1024", {}, nullptr, true},          {english, "4/12/2024", {2024, 4, 12}, nullptr},
+        {english, "04/02/2024", {2024, 4, 2}, nullptr}, {english, "2024-04-12", {2024, 4, 12}, nullptr},
         {english, "4/12/24", {}, "12/31/2024"},         {english, "12 Apr 2024", {}, "12/31/2024"},
-        {german, "12.04.2024", {2024, 4, 12}, nullptr}, {german, "12/04/2024", {}, "31.12.2024"},
+        {english, "2024-4-12", {}, "12/31/2024"},       {english, "12/31/1899", {}, nullptr, true},
+        {english, "1/1/1900", {1900, 1, 1}, nullptr},   {german, "12.04.2024", {2024, 4, 12}, nullptr},
+        {german, "12.4.2024", {2024, 4, 12}, nullptr},  {german, "1.2.2031", {2031, 2, 1}, nullptr},
+        {german, "2024-04-12", {2024, 4, 12}, nullptr}, {german, "12/04/2024", {}, "31.12.2024"},
+        {german, "12.4.24", {}, "31.12.2024"},          {german, "12.04.1024", {}, nullptr, true},
     };
     const QDate earlier(2026, 12, 15);
     const QModelIndex cell = editor->TrackingModel->index(kDateAnalysisReceivedRow, 0);
@@ -876,7 +885,9 @@ TEST_F(LabEditorResults, ADateTypedAsTheCellShowsItIsReadAsThatDateOrRefused)
         } else {
             ASSERT_EQ(prompts.requests().size(), 1u);
             EXPECT_EQ(prompts.requests()[0].text,
-                      QStringLiteral("'%1' is not a valid date. Write dates like %2.").arg(typed, t.example));
+                      t.early ? QStringLiteral("'%1' is before %2, the earliest date that can be stored.")
+                                    .arg(typed, ShortDateText(QDate(1900, 1, 1)))
+                              : QStringLiteral("'%1' is not a valid date. Write dates like %2.").arg(typed, t.example));
             EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Invalid Date"));
             EXPECT_EQ(editor->TrackingModel->text(kDateAnalysisReceivedRow), ShortDateText(earlier));
             ASSERT_EQ(editor->TrackingGrid->indexWidget(cell), dateEdit) << "the editor closed";

@@ -71,3 +71,34 @@ TEST(DateText, ShortDatesCarryTheWholeYearAndReadBack)
     EXPECT_FALSE(
         DateFromShortText(QStringLiteral("not a date"), QLocale(QLocale::English, QLocale::UnitedStates)).isValid());
 }
+
+// A time is read whole in the locale's short form or on the 24-hour clock;
+// the no-break blanks some locales put before "PM" read as typed blanks.
+TEST(DateText, TimesReadWholeInTheLocalesFormOrOnThe24HourClock)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const struct {
+        const QLocale& locale;
+        QString text;
+        QTime time;  // invalid: no time
+    } cases[] = {
+        {english, QStringLiteral("2:05 PM"), {14, 5}},
+        {english, QStringLiteral("2:05\u202FPM"), {14, 5}},
+        {english, QStringLiteral("02:05 pm"), {14, 5}},
+        {english, QStringLiteral(" 14:05 "), {14, 5}},
+        {english, QStringLiteral("14:05:30"), {14, 5, 30}},
+        {english, QStringLiteral("13:05 PM"), {}},
+        {english, QStringLiteral("2:5 PM"), {}},
+        {german, QStringLiteral("08:15"), {8, 15}},
+        {german, QStringLiteral("24:00"), {}},
+        {german, QStringLiteral("14:05 Uhr"), {}},
+        {german, QString(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(ReadTimeText(c.text, c.locale), c.time);
+    }
+    EXPECT_EQ(ShortTimeText(QTime(14, 5), english), QStringLiteral("2:05 PM"));
+    EXPECT_EQ(ShortTimeText(QTime(14, 5), german), QStringLiteral("14:05"));
+}

@@ -39,6 +39,11 @@ const CellEntryValidator* EntryValidatorOf(const QLineEdit& edit)
 
 QValidator::State CellEntryValidator::validate(QString& input, int&) const
 {
+    // The text the editor opened on, nobody having changed it, is the cell's
+    // own (EntryReads): Enter leaves it as it stands.
+    const auto* edit = qobject_cast<const QLineEdit*>(parent());
+    if (edit && !edit->isModified() && input == edit->text())
+        return Acceptable;
     return takes(input) ? Acceptable : Intermediate;
 }
 
@@ -111,7 +116,9 @@ bool EntryReads(QWidget* editor)
 {
     auto* edit = qobject_cast<QLineEdit*>(editor);
     const CellEntryValidator* validator = edit ? EntryValidatorOf(*edit) : nullptr;
-    if (!validator || validator->takes(edit->text()))
+    // A text nobody changed is the cell's own, kept as it stands even where
+    // it does not read (written elsewhere, under another locale).
+    if (!validator || !edit->isModified() || validator->takes(edit->text()))
         return true;
     const QPointer<QLineEdit> guard(edit);
     edit->setProperty(kRefusing, true);

@@ -18,7 +18,8 @@ namespace orvo {
 
 // The key filter of such a cell: it takes every keystroke (Intermediate for
 // a text the cell does not take, never Invalid) and knows the texts the cell
-// takes and how to refuse the others.
+// takes and how to refuse the others. Owned by its line edit, it takes the
+// text that edit opened on until somebody changes it.
 class CellEntryValidator : public QValidator {
     Q_OBJECT
 
@@ -64,8 +65,9 @@ QLineEdit* NewCellEntryEdit(QWidget* parent, CellEntryValidator* validator);
 
 // For a cell delegate's event filter, before its own handling: Enter, Tab,
 // Backtab, Up or Down (the keys that commit and leave a cell) on a line edit
-// whose CellEntryValidator does not take its text shows the refusal and
-// takes the key (true). While the refusal is shown, the editor's loss of
+// whose CellEntryValidator does not take the text typed into it shows the
+// refusal and takes the key (true). A text that nobody changed since the
+// editor opened is the cell's own and is never refused. While the refusal is shown, the editor's loss of
 // the focus to it is taken as well, so that the delegate does not close it.
 bool RefuseUnreadEntry(QObject* editor, QEvent* event);
 
