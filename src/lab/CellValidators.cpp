@@ -17,6 +17,11 @@ bool ConcentrationValidator::takes(const QString& text) const
 
 QString ConcentrationValidator::refusal(const QString& text) const
 {
+    if (IsMissingResultMark(text))
+        return QStringLiteral(
+                   "'%1' cannot be typed as a concentration: -1 marks a missing result. To leave the result "
+                   "missing, leave the cell empty.")
+            .arg(text);
     const QString example = NumberExample();
     QString message = QStringLiteral(
                           "'%1' is not a valid concentration. Write a number like %2 or 1500 (no thousands "

@@ -39,6 +39,21 @@ std::vector<const SParameterCriteriaLimits*> LimitSet::For(const QString& casNum
     return found;
 }
 
+namespace {
+
+// A value that keeps its own units is compared with its limit in them, and
+// the row shows both in them, when the pair converts; a pair that does not
+// convert leaves the row not compared.
+void limitInRowUnits(ResultRow& row)
+{
+    if (const auto limit = TryConvertUnits(row.Limit, row.LimitUnits, row.Units)) {
+        row.Limit = *limit;
+        row.LimitUnits = row.Units;
+    }
+}
+
+}  // namespace
+
 void LookupLimit(ResultRow& row, const LimitSet& criteria)
 {
     row.HasLimit = false;
@@ -73,19 +88,24 @@ void LookupLimit(ResultRow& row, const LimitSet& criteria)
         }
         // A non-detect without a value keeps its marker in the units it came
         // with: converted, it would pass for a (negative) detection limit.
-        if (row.Kind == ConcentrationKind::NonDetect && value == kNoConcentration)
+        if (row.Kind == ConcentrationKind::NonDetect && value == kNoConcentration) {
+            limitInRowUnits(row);
             continue;
+        }
         // A value (also a non-detect's detection limit) moves into the
         // limit's units only together with its number, so that units and
-        // number always belong together.
-        if (const auto converted = TryConvertUnits(value, units, limit->LimitUnits)) {
+        // number always belong together. One that would come out as the
+        // missing-result mark stays in its own units.
+        const std::optional<double> converted = TryConvertUnits(value, units, limit->LimitUnits);
+        if (converted && *converted != kNoConcentration) {
             row.Concentration = *converted;
             row.Units = limit->LimitUnits;
-        } else if (row.Kind == ConcentrationKind::NonDetect && value == 0) {
+        } else if (!converted && row.Kind == ConcentrationKind::NonDetect && value == 0) {
             row.Units = limit->LimitUnits;
         } else {
             row.Concentration = value;
             row.Units = units;
+            limitInRowUnits(row);
         }
     }
 }

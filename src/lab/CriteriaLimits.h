@@ -44,8 +44,10 @@ private:
 // Each matching limit in turn decides, so the last one counts. A limit of 0
 // is no limit. A numeric limit's units go to a row without a value; a row's
 // value is converted from its own units into the limit's when the pair
-// converts, else it keeps both, as a non-detect with kNoConcentration always
-// does. A pH limit shows its text and, on a row without a value, "pH units".
+// converts, else it keeps both. A value that stays in its own units although
+// the pair converts (a non-detect with kNoConcentration, and a value that
+// would come out as kNoConcentration) has its limit put into those units. A
+// pH limit shows its text and, on a row without a value, "pH units".
 void LookupLimit(ResultRow& row, const LimitSet& criteria);
 // The same over the whole list, for one limit set.
 void LookupLimit(ResultRow& row, const TParameterCriteriaLimits& limits, int regID, int limitID);
