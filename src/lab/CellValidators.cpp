@@ -1,6 +1,7 @@
 #include "lab/CellValidators.h"
 
 #include "lab/ResultCells.h"
+#include "platform/NumberText.h"
 
 namespace orvo {
 
@@ -22,6 +23,11 @@ QString ConcentrationValidator::refusal(const QString& text) const
                    "'%1' cannot be typed as a concentration: -1 marks a missing result. To leave the result "
                    "missing, leave the cell empty.")
             .arg(text);
+    QString number = text.trimmed();
+    if (number.startsWith(QLatin1Char('<')))
+        number.remove(0, 1);
+    if (IsLocaleGroupedNumber(number))
+        return GroupedNumberRefusal(text);
     const QString example = NumberExample();
     QString message = QStringLiteral(
                           "'%1' is not a valid concentration. Write a number like %2 or 1500 (no thousands "

@@ -52,12 +52,12 @@ std::optional<ConcentrationEntry> ReadConcentrationEntry(const QString& entry, c
     const QString trimmed = entry.trimmed();
     // -1 marks a missing result: typed, it would be stored as one.
     if (trimmed.startsWith(QLatin1Char('<'))) {
-        const double limit = ReadNumber(trimmed.mid(1), &ok, locale);
+        const double limit = ReadEnteredNumber(trimmed.mid(1), &ok, locale);
         if (!ok || limit == kNoConcentration)
             return std::nullopt;
         return ConcentrationEntry{ConcentrationKind::NonDetect, limit};
     }
-    const double value = ReadNumber(entry, &ok, locale);
+    const double value = ReadEnteredNumber(entry, &ok, locale);
     if (!ok || value == kNoConcentration)
         return std::nullopt;
     return ConcentrationEntry{ConcentrationKind::Detected, value};

@@ -114,7 +114,7 @@ QString ShownValue(const QString& stored)
 QString StoredValue(const QString& typed)
 {
     bool ok = false;
-    const double value = ReadNumber(typed, &ok);
+    const double value = ReadEnteredNumber(typed, &ok);
     return ok ? FileNumberText(value) : typed;
 }
 

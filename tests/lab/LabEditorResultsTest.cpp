@@ -125,8 +125,9 @@ std::vector<NumberCell> NumberCells(TORVOLabForm& editor)
 // grids is read in the user's locale, "." also accepted, or refused where it
 // stands: the message shows the form expected, the cell keeps its value and
 // the editor stays open with the typing to correct. "0,4" and "1,000" where
-// the separator is "." are never read as 4, 1 or 1000. A concentration of
-// -1, the mark of a missing result, is refused with a message that says so.
+// the separator is "." are never read as 4, 1 or 1000, nor "1.000" as 1
+// where it is ",". A concentration of -1, the mark of a missing result, is
+// refused with a message that says so.
 TEST_F(LabEditorResults, ATypedNumberIsReadInTheLocaleOrRefusedWhereItStands)
 {
     auto editor = openSample(QStringLiteral("7_1"));
@@ -143,6 +144,8 @@ TEST_F(LabEditorResults, ATypedNumberIsReadInTheLocaleOrRefusedWhereItStands)
     const char* const minusOne =
         "'%1' cannot be typed as a concentration: -1 marks a missing result. To leave the result missing, leave the "
         "cell empty.";
+    const char* const oneThousand =
+        "'%1' can be read as 1000 or as 1,000. Write it as one of them, without thousands separators.";
     const Case cases[] = {
         {english, "0,4", nullptr},
         {english, "1,000", nullptr},
@@ -153,7 +156,6 @@ TEST_F(LabEditorResults, ATypedNumberIsReadInTheLocaleOrRefusedWhereItStands)
         {german, "0,4", "0,4"},
         {german, "0.4", "0,4"},
         {german, "1,000", "1"},
-        {german, "1.000,5", nullptr},
         {german, "<0,4", "ND", true},
         {english, "  ", ""},
         // -1 marks a missing result: a concentration that reads as -1, also
@@ -168,6 +170,19 @@ TEST_F(LabEditorResults, ATypedNumberIsReadInTheLocaleOrRefusedWhereItStands)
         {german, "-0,5", "-0,5", true},
         {english, "-0.99", "-0.99", true},
         {english, "<-2", "ND", true},
+        // Where "," is the decimal separator, the grouped form has two
+        // readings and is refused; other texts with a "." read with it.
+        {german, "1.000", nullptr, false, oneThousand},
+        {german, "12.345", nullptr, false,
+         "'%1' can be read as 12345 or as 12,345. Write it as one of them, without thousands separators."},
+        {german, "1.000.000", nullptr, false, "'%1' is written with thousands separators. Write it as 1000000."},
+        {german, "1.000,5", nullptr, false, "'%1' is written with thousands separators. Write it as 1000,5."},
+        {german, "<1.000", nullptr, true,
+         "'%1' can be read as <1000 or as <1,000. Write it as one of them, without thousands separators."},
+        {german, "1.5", "1,5"},
+        {german, "1.2345", "1,2345"},
+        {german, "0.500", "0,5"},
+        {english, "1.000", "1"},
     };
     const QString concentrationRefusal = QStringLiteral(
         "'%1' is not a valid concentration. Write a number like %2 or 1500 (no thousands separators), or <%2 for a "

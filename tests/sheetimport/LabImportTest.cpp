@@ -568,8 +568,10 @@ TEST_F(LabImportTest, ValuesThatCannotBeReadAreNamedWithTheirCellsAndCounted)
 
 // A sheet's number that would be stored as another value is named in the
 // question before anything is stored, as a value that does not read is: a
-// "Result" of -1, which would pass for the mark of a missing result. Yes
-// stores it as missing; other negative values are read as they stand.
+// "Result" of -1, which would pass for the mark of a missing result, and a
+// number text in the grouped form of a locale whose decimal separator is ","
+// ("1.000"). Yes stores them without a value; other negative values, and
+// texts with a "." that are not in the grouped form, are read.
 TEST_F(LabImportTest, SheetNumbersThatWouldBeStoredAsAnotherValueAreNamed)
 {
     struct Case {
@@ -587,6 +589,16 @@ TEST_F(LabImportTest, SheetNumbersThatWouldBeStoredAsAnotherValueAreNamed)
          {"[1]B4 (Result): \"-1\"", "[1]B5 (Result): \"-1.0\"", "[1]B6 (Result): \"<-1\""},
          500,
          {-1, -1, -1, -1.5, 0.5, -0.25}},
+        // Where "," is the decimal separator, a text in the grouped form
+        // means one thousand to the laboratory and one to the file reader.
+        {"de_DE",
+         "1.000",
+         {"1.000", "12.345", "1,5", "0.4", "1.2345", "1.000.000", "<1.000"},
+         {"[1]B2 (Container Volume): \"1.000\"", "[1]B4 (Result): \"1.000\"", "[1]B5 (Result): \"12.345\"",
+          "[1]B9 (Result): \"1.000.000\"", "[1]B10 (Result): \"<1.000\""},
+         0,
+         {-1, -1, 1.5, 0.4, 1.2345, -1, -1}},
+        {"en_US", "1.000", {"1.000", "12.345"}, {}, 1, {1, 12.345}},
     };
     const QString file = folder.file(QStringLiteral("results.csv"));
     for (const Case& c : cases) {
