@@ -565,10 +565,10 @@ TEST_F(LabEditorResults, NoRegulationOrLimitSetClearsTheLimits)
     }
 }
 
-// A result in units that differ from its limit's by a metric prefix is
-// compared in the limit's units and saved in them; a pair that does not
-// convert says so on its row and keeps its own value and units; the value
-// of a result without one (-1) is never converted.
+// A result in units of the kind of its limit's (a mass per volume, or a mass
+// per mass) is compared in the limit's units and saved in them; a pair that
+// does not convert says so on its row and keeps its own value and units; the
+// value of a result without one (-1) is never converted.
 TEST_F(LabEditorResults, ResultsAreComparedWithLimitsInUnitsOfAnotherPrefix)
 {
     lists.Parameters.push_back(
@@ -597,6 +597,10 @@ TEST_F(LabEditorResults, ResultsAreComparedWithLimitsInUnitsOfAnotherPrefix)
         {0.00002, "g/L", true, 30, "\xC2\xB5g/L", "20", "30", "\xC2\xB5g/L", false, 20, "\xC2\xB5g/L", 30},
         {2, "g/kg", true, 1500, "mg/kg", "2000", "1500", "mg/kg", true, 2000, "mg/kg", 1500},
         {500, "ng/g", true, 0.4, "\xC2\xB5g/g", "0.5", "0.4", "\xC2\xB5g/g", true, 0.5, "\xC2\xB5g/g", 0.4},
+        // Units of one kind with other denominators.
+        {500000, "ng/g", true, 400, "mg/kg", "500", "400", "mg/kg", true, 500, "mg/kg", 400},
+        {300000, "ng/g", true, 400, "mg/kg", "300", "400", "mg/kg", false, 300, "mg/kg", 400},
+        {1, "\xC2\xB5g/mL", true, 0.5, "mg/L", "1", "0.5", "mg/L", true, 1, "mg/L", 0.5},
         // The table's row.
         {4, "\xC2\xB5g/L", true, 0.003, "mg/L", "0.004", "0.003", "mg/L", true, 0.004, "mg/L", 0.003},
         // No conversion: the row says so, and keeps its value and units.
