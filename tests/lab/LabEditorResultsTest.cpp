@@ -610,7 +610,7 @@ TEST_F(LabEditorResults, ResultsAreComparedWithLimitsInUnitsOfAnotherPrefix)
         // No value: -1 stays as it is, in its own units, and a non-detect's
         // limit is shown and kept in them.
         {-1, "ng/L", false, 0.03, "mg/L", "ND", "30000", "ng/L", false, -1, "ng/L", 30000},
-        {-1, "ng/L", true, 0.03, "mg/L", "", "0.03", "mg/L", false, -1, "ng/L", 0},
+        {-1, "ng/L", true, 0.03, "mg/L", "", "0.03", "mg/L", false, -1, "ng/L", 30000},
         // A value that would come out as -1 keeps its own units, and is
         // compared with its limit in them; other negative values convert.
         {-1000, "\xC2\xB5g/L", true, 0.03, "mg/L", "-1000", "30", "\xC2\xB5g/L", false, -1000, "\xC2\xB5g/L", 30},
@@ -657,8 +657,8 @@ TEST_F(LabEditorResults, ResultsAreComparedWithLimitsInUnitsOfAnotherPrefix)
         EXPECT_DOUBLE_EQ(saved->Concentration, c.storedValue);
         EXPECT_EQ(saved->Units.toStdString(), c.storedUnits);
         EXPECT_EQ(saved->Detectable, c.detected);
-        // The limit is kept as a number, also where it was not compared; an
-        // empty row stores nothing over its result.
+        // The limit is kept as a number, also where it was not compared, in
+        // the units the result is kept in.
         EXPECT_DOUBLE_EQ(saved->Limit, c.storedLimit);
         const QByteArray file = exported(key);
         EXPECT_EQ(test::ResultColumn(file, "Concentration").value(2), FileNumberText(c.storedValue));

@@ -315,7 +315,8 @@ TEST_F(LimitsTest, SingleParameterSelections)
 // Results that no row of the selection shows (a parameter in another group,
 // one the list lacks, a second result of one parameter, an unknown group)
 // follow in rows of their own, in their order, and go back into the
-// analysis as they are unless their concentration was typed.
+// analysis as they are unless their concentration was typed, with the limit
+// their row shows.
 TEST_F(LimitsTest, ResultsWithoutARowOfTheSelectionFollowInRowsOfTheirOwn)
 {
     data.Results = {ParameterResult("Conductivity", 3, 250, "uS/cm"), ParameterResult("Lead", 2, 0.002, "mg/L"),
@@ -341,10 +342,15 @@ TEST_F(LimitsTest, ResultsWithoutARowOfTheSelectionFollowInRowsOfTheirOwn)
     for (const ResultRow& row : rows)
         EXPECT_TRUE(row.Unlisted) << row.Parameter.toStdString();
 
-    // Shown in the limits' units, stored in their own; the typed one as typed.
-    const TParameterResults before = data.Results;
+    // Shown in the limits' units, stored in their own, each with the limit
+    // its row shows put into those units (none where it shows none); the
+    // typed one as typed.
+    TParameterResults expected = data.Results;
+    const double limits[] = {0, 0.003, 0, 0.003, 0.005};
+    for (size_t k = 0; k < expected.size(); ++k)
+        expected[k].Limit = limits[k];
     StoreResultRows(rows, true, options.Selection, data);
-    EXPECT_EQ(data.Results, before);
+    EXPECT_EQ(data.Results, expected);
     std::vector<ResultRow> typed = rows;
     typed[1].Kind = ConcentrationKind::Detected;
     typed[1].Concentration = 7;
