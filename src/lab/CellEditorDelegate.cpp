@@ -136,7 +136,7 @@ void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
             if (KindOf(index) == CellKind::Integer)
                 value = ReadInteger(text, &ok);
             else
-                value = ReadNumber(text, &ok);
+                value = ReadEnteredNumber(text, &ok);
         }
         if (!ok)
             return;  // not a number: the cell keeps its value

@@ -1,6 +1,7 @@
 #include "lab/CellValidators.h"
 
 #include "lab/ResultCells.h"
+#include "platform/NumberText.h"
 
 namespace orvo {
 
@@ -17,6 +18,16 @@ bool ConcentrationValidator::takes(const QString& text) const
 
 QString ConcentrationValidator::refusal(const QString& text) const
 {
+    if (IsMissingResultMark(text))
+        return QStringLiteral(
+                   "'%1' cannot be typed as a concentration: -1 marks a missing result. To leave the result "
+                   "missing, leave the cell empty.")
+            .arg(text);
+    QString number = text.trimmed();
+    if (number.startsWith(QLatin1Char('<')))
+        number.remove(0, 1);
+    if (IsLocaleGroupedNumber(number))
+        return GroupedNumberRefusal(text);
     const QString example = NumberExample();
     QString message = QStringLiteral(
                           "'%1' is not a valid concentration. Write a number like %2 or 1500 (no thousands "

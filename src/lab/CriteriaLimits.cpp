@@ -1,6 +1,7 @@
 #include "lab/CriteriaLimits.h"
 
 #include "lab/UnitConversion.h"
+#include "lists/pHLimit.h"
 #include "platform/NumberText.h"
 
 #include <algorithm>
@@ -38,6 +39,21 @@ std::vector<const SParameterCriteriaLimits*> LimitSet::For(const QString& casNum
     return found;
 }
 
+namespace {
+
+// A value that keeps its own units is compared with its limit in them, and
+// the row shows both in them, when the pair converts; a pair that does not
+// convert leaves the row not compared.
+void limitInRowUnits(ResultRow& row)
+{
+    if (const auto limit = TryConvertUnits(row.Limit, row.LimitUnits, row.Units)) {
+        row.Limit = *limit;
+        row.LimitUnits = row.Units;
+    }
+}
+
+}  // namespace
+
 void LookupLimit(ResultRow& row, const LimitSet& criteria)
 {
     row.HasLimit = false;
@@ -72,19 +88,24 @@ void LookupLimit(ResultRow& row, const LimitSet& criteria)
         }
         // A non-detect without a value keeps its marker in the units it came
         // with: converted, it would pass for a (negative) detection limit.
-        if (row.Kind == ConcentrationKind::NonDetect && value == kNoConcentration)
+        if (row.Kind == ConcentrationKind::NonDetect && value == kNoConcentration) {
+            limitInRowUnits(row);
             continue;
+        }
         // A value (also a non-detect's detection limit) moves into the
         // limit's units only together with its number, so that units and
-        // number always belong together.
-        if (const auto converted = TryConvertUnits(value, units, limit->LimitUnits)) {
+        // number always belong together. One that would come out as the
+        // missing-result mark stays in its own units.
+        const std::optional<double> converted = TryConvertUnits(value, units, limit->LimitUnits);
+        if (converted && *converted != kNoConcentration) {
             row.Concentration = *converted;
             row.Units = limit->LimitUnits;
-        } else if (row.Kind == ConcentrationKind::NonDetect && value == 0) {
+        } else if (!converted && row.Kind == ConcentrationKind::NonDetect && value == 0) {
             row.Units = limit->LimitUnits;
         } else {
             row.Concentration = value;
             row.Units = units;
+            limitInRowUnits(row);
         }
     }
 }
@@ -94,56 +115,39 @@ void LookupLimit(ResultRow& row, const TParameterCriteriaLimits& limits, int reg
     LookupLimit(row, LimitSet(limits, regID, limitID));
 }
 
-bool LimitFails(double concentration, const QString& limitText, const QLocale& locale)
+bool LimitFails(double concentration, const QString& limitText)
 {
-    bool ok = false;
-    const double plain = ReadNumber(limitText, &ok, locale);
-    if (ok)
-        return concentration > plain;
-
-    // A range; a dash may also belong to a negative bound or an exponent, so
-    // the separator is the first dash with a number on both sides.
-    for (qsizetype dash = limitText.indexOf(QLatin1Char('-')); dash >= 0;
-         dash = limitText.indexOf(QLatin1Char('-'), dash + 1)) {
-        bool lowOk = false;
-        bool highOk = false;
-        const double low = ReadNumber(limitText.left(dash), &lowOk, locale);
-        const double high = ReadNumber(limitText.mid(dash + 1), &highOk, locale);
-        if (lowOk && highOk)
-            return concentration < low || concentration > high;
-    }
-
-    const QString trimmed = limitText.trimmed();
-    if (trimmed.startsWith(QLatin1Char('>'))) {
-        const double bound = ReadNumber(trimmed.mid(1), &ok, locale);
-        return ok && concentration < bound;
-    }
-    if (trimmed.startsWith(QLatin1Char('<'))) {
-        const double bound = ReadNumber(trimmed.mid(1), &ok, locale);
-        return ok && concentration > bound;
-    }
-    return false;
+    const std::optional<PHLimitBounds> bounds = ReadPHLimitBounds(limitText);
+    return bounds
+           && ((bounds->Least && concentration < *bounds->Least)
+               || (bounds->Greatest && concentration > *bounds->Greatest));
 }
 
-bool RowHighlighted(const ResultRow& row, const QLocale& locale)
+bool RowHighlighted(const ResultRow& row)
 {
     if (row.Kind != ConcentrationKind::Detected || !row.HasLimit)
         return false;
     if (!row.LimitText.isEmpty())
-        return LimitFails(row.Concentration, row.LimitText, locale);
+        return LimitFails(row.Concentration, row.LimitText);
     return row.Units == row.LimitUnits && row.Limit != 0 && row.Concentration > row.Limit;
 }
 
 bool RowNotCompared(const ResultRow& row)
 {
+    if (row.Kind != ConcentrationKind::Detected || !row.HasLimit)
+        return false;
+    if (!row.LimitText.isEmpty())
+        return !ReadPHLimitBounds(row.LimitText);
     // The look-up leaves a detected value in other units than its limit's
     // only when the pair does not convert.
-    return row.Kind == ConcentrationKind::Detected && row.HasLimit && row.LimitText.isEmpty()
-           && row.Units != row.LimitUnits;
+    return row.Units != row.LimitUnits;
 }
 
 QString NotComparedReason(const ResultRow& row, const QLocale& locale)
 {
+    if (!row.LimitText.isEmpty())
+        return QStringLiteral("Not compared with the pH limit \"%1\": it is not written as 7, 6.5 - 8.5, < 9 or > 4.")
+            .arg(row.LimitText);
     const QString limit = ScreenNumberText(row.Limit, locale) + QLatin1Char(' ') + row.LimitUnits;
     if (row.Units.isEmpty())
         return QStringLiteral("Not compared with the limit of %1: the result has no units.").arg(limit);

@@ -44,24 +44,29 @@ private:
 // Each matching limit in turn decides, so the last one counts. A limit of 0
 // is no limit. A numeric limit's units go to a row without a value; a row's
 // value is converted from its own units into the limit's when the pair
-// converts, else it keeps both, as a non-detect with kNoConcentration always
-// does. A pH limit shows its text and, on a row without a value, "pH units".
+// converts, else it keeps both. A value that stays in its own units although
+// the pair converts (a non-detect with kNoConcentration, and a value that
+// would come out as kNoConcentration) has its limit put into those units. A
+// pH limit shows its text and, on a row without a value, "pH units".
 void LookupLimit(ResultRow& row, const LimitSet& criteria);
 // The same over the whole list, for one limit set.
 void LookupLimit(ResultRow& row, const TParameterCriteriaLimits& limits, int regID, int limitID);
 
 // Whether a concentration fails a limit text: a range "a - b" fails outside
 // [a, b]; "> n" fails below n; "< n" fails above n; a plain number is a
-// maximum. A limit text of none of these forms fails nothing.
-bool LimitFails(double concentration, const QString& limitText, const QLocale& locale = QLocale());
+// maximum. Its numbers read with "." or "," whatever the user's locale, so
+// a limit typed under one locale is compared under any other. A limit text
+// of none of these forms fails nothing: its row is not compared.
+bool LimitFails(double concentration, const QString& limitText);
 
 // Whether the row's concentration gets the highlight: only a detected value
 // against a limit it fails, in the limit's own units (a pH limit has none).
-bool RowHighlighted(const ResultRow& row, const QLocale& locale = QLocale());
+bool RowHighlighted(const ResultRow& row);
 
-// Whether the row has a detected value and a numeric limit that it is not
-// compared with, its units having no conversion into the limit's. The row
-// says so, so that nobody takes the missing highlight for a pass.
+// Whether the row has a detected value and a limit that it is not compared
+// with: its units have no conversion into the numeric limit's, or its pH
+// limit text does not read. The row says so, so that nobody takes the
+// missing highlight for a pass.
 bool RowNotCompared(const ResultRow& row);
 // What the Limit cell of such a row shows, and why it was not compared.
 inline constexpr const char* kNotComparedText = "not compared";

@@ -50,16 +50,26 @@ std::optional<ConcentrationEntry> ReadConcentrationEntry(const QString& entry, c
         return ConcentrationEntry{ConcentrationKind::NonDetect, std::nullopt};
     bool ok = false;
     const QString trimmed = entry.trimmed();
+    // -1 marks a missing result: typed, it would be stored as one.
     if (trimmed.startsWith(QLatin1Char('<'))) {
-        const double limit = ReadNumber(trimmed.mid(1), &ok, locale);
-        if (!ok)
+        const double limit = ReadEnteredNumber(trimmed.mid(1), &ok, locale);
+        if (!ok || limit == kNoConcentration)
             return std::nullopt;
         return ConcentrationEntry{ConcentrationKind::NonDetect, limit};
     }
-    const double value = ReadNumber(entry, &ok, locale);
-    if (!ok)
+    const double value = ReadEnteredNumber(entry, &ok, locale);
+    if (!ok || value == kNoConcentration)
         return std::nullopt;
     return ConcentrationEntry{ConcentrationKind::Detected, value};
+}
+
+bool IsMissingResultMark(const QString& entry, const QLocale& locale)
+{
+    QString number = entry.trimmed();
+    if (number.startsWith(QLatin1Char('<')))
+        number.remove(0, 1);
+    bool ok = false;
+    return ReadNumber(number, &ok, locale) == kNoConcentration && ok;
 }
 
 bool ConcentrationEntryAccepted(const QString& entry, const QString& nonDetect, const QLocale& locale)

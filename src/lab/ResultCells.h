@@ -18,7 +18,8 @@ enum class ConcentrationKind { Empty, Detected, NonDetect };
 
 // The concentration of a result that has no value: a sheet's empty or
 // unreadable result, also one not detected. It stands for no number, so it
-// is kept as it is, in its own units, and never converted.
+// is kept as it is, in its own units, and never converted; no real value is
+// ever stored as it (it is not typed, and no conversion gives it).
 inline constexpr double kNoConcentration = -1.0;
 
 // The QA/QC values of one result, as the QA/QC grid edits them.
@@ -90,9 +91,13 @@ struct ConcentrationEntry {
     ConcentrationKind Kind = ConcentrationKind::Empty;
     std::optional<double> Value;
 };
-// Nothing when the text is none of those ("<" without a number, words).
+// Nothing when the text is none of those ("<" without a number, words), and
+// for -1 (also "<-1"), which stands for a missing result (kNoConcentration)
+// and would be taken for one once stored.
 std::optional<ConcentrationEntry> ReadConcentrationEntry(const QString& entry, const QString& nonDetect,
                                                          const QLocale& locale = QLocale());
 bool ConcentrationEntryAccepted(const QString& entry, const QString& nonDetect, const QLocale& locale = QLocale());
+// Whether the text is -1 or "<-1", in any form that reads as that number.
+bool IsMissingResultMark(const QString& entry, const QLocale& locale = QLocale());
 
 }  // namespace orvo

@@ -3,6 +3,7 @@
 #include "lab/CriteriaLimits.h"
 #include "lab/EditorChoices.h"
 #include "lab/QAQCRows.h"
+#include "lab/UnitConversion.h"
 #include "platform/NumberText.h"
 
 #include <algorithm>
@@ -187,6 +188,27 @@ ResultRow PlaceholderRow(const QString& matrix)
     return row;
 }
 
+namespace {
+
+// The limit the row shows, stored with its result in the units the result
+// is kept in (a row kept in its own units shows its value in the limit's);
+// a row that shows no limit stores none. A pH limit is a text, which the
+// number does not hold: the result keeps its number then.
+void storeShownLimit(const ResultRow& row, SParameterResult& result)
+{
+    if (!row.HasLimit) {
+        result.Limit = 0;
+        return;
+    }
+    if (!row.LimitText.isEmpty())
+        return;
+    // Units that do not convert keep the limit as the row shows it, as a
+    // row that was not compared does.
+    result.Limit = TryConvertUnits(row.Limit, row.LimitUnits, result.Units).value_or(row.Limit);
+}
+
+}  // namespace
+
 void StoreResultRows(const std::vector<ResultRow>& rows, bool gridEnabled, const QString& selection, TLabData& data)
 {
     data.Parameters = selection;
@@ -196,8 +218,12 @@ void StoreResultRows(const std::vector<ResultRow>& rows, bool gridEnabled, const
     for (const ResultRow& row : rows) {
         int k = results.find(row);
         if (row.Kind == ConcentrationKind::Empty || (row.Unlisted && !row.ConcentrationEdited)) {
-            if (k >= 0 && row.QAQCEdited)
-                ApplyQAQC(row.QAQC, data.Results[static_cast<size_t>(k)]);
+            if (k < 0)
+                continue;
+            SParameterResult& result = data.Results[static_cast<size_t>(k)];
+            if (row.QAQCEdited)
+                ApplyQAQC(row.QAQC, result);
+            storeShownLimit(row, result);
             continue;
         }
         const bool added = k < 0;
@@ -208,10 +234,8 @@ void StoreResultRows(const std::vector<ResultRow>& rows, bool gridEnabled, const
         SParameterResult& result = data.Results[static_cast<size_t>(k)];
         const bool renamed = added || result.Parameter != row.Parameter || result.ParameterID != row.ParameterID;
         result.Parameter = row.Parameter;
-        // A pH limit is a text; the result keeps its numeric Limit then.
-        if (row.HasLimit && row.LimitText.isEmpty())
-            result.Limit = row.Limit;
         result.Units = row.Units;
+        storeShownLimit(row, result);
         result.ParameterID = row.ParameterID;
         result.Detectable = row.Kind == ConcentrationKind::Detected;
         result.Concentration = row.Concentration;

@@ -75,8 +75,10 @@ ResultRow PlaceholderRow(const QString& matrix);
 // text; each row with a concentration updates its result (or appends one,
 // which takes the row's QA/QC values too); a row without a concentration, or
 // an Unlisted one whose concentration nobody typed, only gives changed QA/QC
-// values to an existing result. No result is ever removed, and a disabled
-// grid leaves the results as they are.
+// values to an existing result. Every row with a result gives it the limit
+// the row shows, in the units the result is kept in, or none when it shows
+// none (a pH limit, a text, leaves the number as it is). No result is ever
+// removed, and a disabled grid leaves the results as they are.
 void StoreResultRows(const std::vector<ResultRow>& rows, bool gridEnabled, const QString& selection, TLabData& data);
 
 }  // namespace orvo

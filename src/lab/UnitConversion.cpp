@@ -2,6 +2,9 @@
 
 #include <QStringView>
 
+#include <algorithm>
+#include <iterator>
+
 namespace orvo {
 
 namespace {
@@ -60,40 +63,56 @@ constexpr MassPrefix kMasses[] = {
     {u"g", 0}, {u"mg", -3}, {u"\u00B5g", -6}, {u"\u03BCg", -6}, {u"ug", -6}, {u"ng", -9},
 };
 
-// A mass per litre, per kilogram or per gram, split into its mass's power of
-// ten and its base. Gram per gram is no concentration and is not read.
-struct PrefixedUnit {
-    int exponent = 0;
-    QStringView base;
+// What a unit of concentration is a mass per, with that litre's or gram's
+// power of ten: a volume (per litre, per millilitre) or a mass (per
+// kilogram, per gram).
+struct Denominator {
+    QStringView text;
+    bool mass;
+    int exponent;
 };
 
-std::optional<PrefixedUnit> ReadPrefixedUnit(QStringView unit)
+constexpr Denominator kDenominators[] = {
+    {u"L", false, 0},
+    {u"mL", false, -3},
+    {u"kg", true, 3},
+    {u"g", true, 0},
+};
+
+// A mass per volume as a power of ten of grams per litre, or a mass per mass
+// as one of grams per gram: the units of one kind differ by that power alone.
+struct ConcentrationUnit {
+    int exponent = 0;
+    bool perMass = false;
+};
+
+std::optional<ConcentrationUnit> ReadConcentrationUnit(QStringView unit)
 {
     const qsizetype slash = unit.indexOf(u'/');
     if (slash < 0)
         return std::nullopt;
-    const QStringView base = unit.mid(slash + 1);
-    if (base != u"L" && base != u"kg" && base != u"g")
+    const QStringView per = unit.mid(slash + 1);
+    const auto denominator = std::find_if(std::begin(kDenominators), std::end(kDenominators),
+                                          [per](const Denominator& d) { return d.text == per; });
+    if (denominator == std::end(kDenominators))
         return std::nullopt;
     const QStringView mass = unit.left(slash);
     for (const MassPrefix& prefix : kMasses) {
-        if (prefix.mass == mass) {
-            if (base == u"g" && prefix.exponent == 0)
-                return std::nullopt;
-            return PrefixedUnit{prefix.exponent, base};
-        }
+        if (prefix.mass == mass)
+            return ConcentrationUnit{prefix.exponent - denominator->exponent, denominator->mass};
     }
     return std::nullopt;
 }
 
 // By an exact power of ten, multiplied or divided, so that 50000 ng/L comes
 // out as 0.05 mg/L and not one rounding step beside it.
-std::optional<double> ConvertByPrefix(double value, QStringView from, QStringView to)
+std::optional<double> ConvertByPowerOfTen(double value, QStringView from, QStringView to)
 {
-    constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    const std::optional<PrefixedUnit> source = ReadPrefixedUnit(from);
-    const std::optional<PrefixedUnit> target = ReadPrefixedUnit(to);
-    if (!source || !target || source->base != target->base)
+    // The widest shifts: ng/L to g/mL, and ng/kg to g/g.
+    constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+    const std::optional<ConcentrationUnit> source = ReadConcentrationUnit(from);
+    const std::optional<ConcentrationUnit> target = ReadConcentrationUnit(to);
+    if (!source || !target || source->perMass != target->perMass)
         return std::nullopt;
     const int shift = source->exponent - target->exponent;
     return shift >= 0 ? value * kPowers[shift] : value / kPowers[-shift];
@@ -109,7 +128,7 @@ std::optional<double> TryConvertUnits(double value, const QString& from, const Q
         if (row.from == from && row.to == to)
             return value * row.factor;
     }
-    return ConvertByPrefix(value, from, to);
+    return ConvertByPowerOfTen(value, from, to);
 }
 
 double ConvertUnits(double value, const QString& from, const QString& to)

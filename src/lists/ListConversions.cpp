@@ -34,7 +34,7 @@ int StrictInteger(const QString& text)
 double StrictFloat(const QString& text, const QLocale& locale)
 {
     bool ok = false;
-    const double value = ReadNumber(text, &ok, locale);
+    const double value = ReadEnteredNumber(text, &ok, locale);
     if (!ok)
         Refuse(text, "floating point");
     return value;

@@ -33,8 +33,10 @@ public:
 int StrictInteger(const QString& text);
 
 // Reads a floating-point number written with "." or the locale's decimal
-// separator, with an optional exponent. Group separators, empty text, words,
-// infinities and NaN are refused with ConversionError.
+// separator, with an optional exponent, as typed into a grid. Group
+// separators (also the locale's grouped form, such as "1.000" where the
+// decimal separator is ","), empty text, words, infinities and NaN are
+// refused with ConversionError.
 double StrictFloat(const QString& text, const QLocale& locale = QLocale());
 
 // The same conversions of cell `column` of grid row `row` (texts of that

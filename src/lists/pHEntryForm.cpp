@@ -1,6 +1,9 @@
 #include "lists/pHEntryForm.h"
 
 #include "lists/pHLimit.h"
+#include "platform/NumberText.h"
+#include "platform/Prompt.h"
+#include "platform/ui/CellEntry.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/GuardedConnect.h"
 
@@ -10,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace orvo {
@@ -45,18 +47,18 @@ TORVOpHEntryForm::TORVOpHEntryForm(QWidget* parent)
     ConnectGuarded(TypeButtons, &QButtonGroup::idClicked, this, &TORVOpHEntryForm::TypeGroupClick);
     layout->addWidget(TypeGroup);
 
-    // Values are typed as numbers; the texts read from a limit are shown as they are.
-    auto* numberValidator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 .,]*")), this);
+    // Values are typed as numbers in the user's locale, every keystroke
+    // shown; OK refuses a value that does not read.
     auto* values = new QGridLayout;
     Value1Label = new QLabel(body);
     Value1Edit = new QLineEdit(QStringLiteral("0.00"), body);
     Value1Edit->setObjectName(QStringLiteral("Value1Edit"));
-    Value1Edit->setValidator(numberValidator);
+    Value1Edit->setValidator(new NumberValidator(false, Value1Edit));
     Value1Label->setBuddy(Value1Edit);
     Value2Label = new QLabel(QStringLiteral("Upper Value:"), body);
     Value2Edit = new QLineEdit(QStringLiteral("0.00"), body);
     Value2Edit->setObjectName(QStringLiteral("Value2Edit"));
-    Value2Edit->setValidator(numberValidator);
+    Value2Edit->setValidator(new NumberValidator(false, Value2Edit));
     Value2Label->setBuddy(Value2Edit);
     values->addWidget(Value1Label, 0, 0);
     values->addWidget(Value1Edit, 0, 1);
@@ -96,18 +98,61 @@ void TORVOpHEntryForm::TypeGroupClick()
     Value2Label->setVisible(range);
 }
 
+namespace {
+
+// A value of a stored limit as the edit shows it: in the user's locale when
+// it reads, else as it stands.
+QString ShownValue(const QString& stored)
+{
+    bool ok = false;
+    const double value = ReadPHLimitValue(stored, &ok);
+    return ok ? ScreenNumberText(value) : stored;
+}
+
+// A typed value as the limit text keeps it: with "." when it reads, so that
+// the limit reads under every locale.
+QString StoredValue(const QString& typed)
+{
+    bool ok = false;
+    const double value = ReadEnteredNumber(typed, &ok);
+    return ok ? FileNumberText(value) : typed;
+}
+
+}  // namespace
+
 void TORVOpHEntryForm::setLimitText(const QString& text)
 {
     PHLimit limit{typeIndex(), Value1Edit->text(), Value2Edit->text()};
     ReadPHLimit(text, limit);
-    Value1Edit->setText(limit.Value1);
-    Value2Edit->setText(limit.Value2);
+    Value1Edit->setText(ShownValue(limit.Value1));
+    if (limit.Type == PHBetween)
+        Value2Edit->setText(ShownValue(limit.Value2));
     setTypeIndex(limit.Type);
 }
 
 QString TORVOpHEntryForm::limitText() const
 {
-    return ComposePHLimit({typeIndex(), Value1Edit->text(), Value2Edit->text()});
+    return ComposePHLimit({typeIndex(), StoredValue(Value1Edit->text()), StoredValue(Value2Edit->text())});
+}
+
+void TORVOpHEntryForm::OkBtnClick()
+{
+    // An "Equal" limit may be emptied (no limit); a range or a bound needs
+    // its numbers.
+    const bool range = typeIndex() == PHBetween;
+    for (const auto& [edit, label] : {std::pair{Value1Edit, Value1Label}, std::pair{Value2Edit, Value2Label}}) {
+        if (edit == Value2Edit && !range)
+            continue;
+        if (edit->text().trimmed().isEmpty() && typeIndex() != PHEqual) {
+            ShowMessage(QStringLiteral("%1 needs a number, like %2.").arg(label->text().chopped(1), NumberExample()),
+                        QStringLiteral("Invalid Number"), PromptIcon::Warning);
+            edit->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (!EntryReads(edit))
+            return;
+    }
+    accept();
 }
 
 std::optional<QString> EditPHLimit(const QString& text, QWidget* parent)

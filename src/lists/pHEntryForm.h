@@ -33,10 +33,15 @@ public:
     // Shows the edits and labels of the chosen type.
     void TypeGroupClick();
 
-    // Reads a limit text into the type and the edits.
+    // Reads a limit text into the type and the edits, its numbers shown in
+    // the user's locale.
     void setLimitText(const QString& text);
-    // The text of the chosen type and the edits.
+    // The text of the chosen type and the edits, its numbers written with ".".
     QString limitText() const;
+
+    // Refuses, in sight, a value that does not read as a number, and an
+    // empty value of a range or a bound; else closes as confirmed.
+    void OkBtnClick() override;
 
     int helpContext() const override { return 129; }
 

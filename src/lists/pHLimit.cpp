@@ -1,5 +1,9 @@
 #include "lists/pHLimit.h"
 
+#include "platform/NumberText.h"
+
+#include <QLocale>
+
 namespace orvo {
 
 QStringList PHLimitTypeTexts()
@@ -58,6 +62,38 @@ QString PHValue1Label(int type)
     default:
         return QStringLiteral("Value:");
     }
+}
+
+double ReadPHLimitValue(const QString& text, bool* ok)
+{
+    // A locale whose decimal separator is "," reads both separators.
+    static const QLocale comma(QLocale::German, QLocale::Germany);
+    return ReadNumber(text, ok, comma);
+}
+
+std::optional<PHLimitBounds> ReadPHLimitBounds(const QString& text)
+{
+    bool ok = false;
+    const double plain = ReadPHLimitValue(text, &ok);
+    if (ok)
+        return PHLimitBounds{std::nullopt, plain};
+    for (qsizetype dash = text.indexOf(QLatin1Char('-')); dash >= 0; dash = text.indexOf(QLatin1Char('-'), dash + 1)) {
+        bool lowOk = false;
+        bool highOk = false;
+        const double low = ReadPHLimitValue(text.left(dash), &lowOk);
+        const double high = ReadPHLimitValue(text.mid(dash + 1), &highOk);
+        if (lowOk && highOk)
+            return PHLimitBounds{low, high};
+    }
+    const QString trimmed = text.trimmed();
+    if (trimmed.startsWith(QLatin1Char('>')) || trimmed.startsWith(QLatin1Char('<'))) {
+        const double bound = ReadPHLimitValue(trimmed.mid(1), &ok);
+        if (!ok)
+            return std::nullopt;
+        return trimmed.startsWith(QLatin1Char('>')) ? PHLimitBounds{bound, std::nullopt}
+                                                    : PHLimitBounds{std::nullopt, bound};
+    }
+    return std::nullopt;
 }
 
 }  // namespace orvo

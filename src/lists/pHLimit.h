@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace orvo {
 
 enum PHLimitType { PHEqual = 0, PHBetween = 1, PHLessThan = 2, PHGreaterThan = 3 };
@@ -30,5 +32,21 @@ QString ComposePHLimit(const PHLimit& limit);
 
 // The label of the first value for a type: "Value:", "Lower Value:" or "Upper Value:".
 QString PHValue1Label(int type);
+
+// A value of a stored limit text, written with "." or "," as its decimal
+// separator: a limit typed under one locale reads the same under any other.
+// Group separators, words and empty texts are refused (*ok false).
+double ReadPHLimitValue(const QString& text, bool* ok);
+
+// The least and the greatest value a limit text allows: a range "a - b"
+// gives both, "> n" the least, "< n" and a plain number the greatest. The
+// separator of a range is the first dash with a number on both sides, so
+// that negative bounds and exponents (1E-5) read too. Nothing for a text of
+// none of these forms.
+struct PHLimitBounds {
+    std::optional<double> Least;
+    std::optional<double> Greatest;
+};
+std::optional<PHLimitBounds> ReadPHLimitBounds(const QString& text);
 
 }  // namespace orvo

@@ -1,5 +1,7 @@
 #include "platform/NumberText.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -195,6 +197,25 @@ double ReadNumber(const QString& text, bool* ok, const QLocale& locale)
     if (ok)
         *ok = read;
     return read ? value : 0;
+}
+
+bool IsLocaleGroupedNumber(const QString& text, const QLocale& locale)
+{
+    if (!text.contains(QLatin1Char('.')) || locale.decimalPoint() != QLatin1String(",")
+        || locale.groupSeparator() != QLatin1String("."))
+        return false;
+    static const QRegularExpression grouped(QStringLiteral("^[+-]?[1-9][0-9]{0,2}(\\.[0-9]{3})+(,[0-9]+)?$"));
+    return grouped.match(text.trimmed()).hasMatch();
+}
+
+double ReadEnteredNumber(const QString& text, bool* ok, const QLocale& locale)
+{
+    if (IsLocaleGroupedNumber(text, locale)) {
+        if (ok)
+            *ok = false;
+        return 0;
+    }
+    return ReadNumber(text, ok, locale);
 }
 
 int ReadInteger(const QString& text, bool* ok)

@@ -23,6 +23,19 @@ QString ScreenNumberText(double value, const QLocale& locale = QLocale());
 // (*ok false, result 0).
 double ReadNumber(const QString& text, bool* ok, const QLocale& locale = QLocale());
 
+// Whether the text is a number in the grouped form of a locale whose decimal
+// separator is "," and whose group separator is "." ("1.000", "12.345",
+// "1.000.000", "1.000,5"): one thousand to a reader of that locale, while
+// ReadNumber takes its "." for the decimal point of files and reads 1. Never
+// for another locale, where no such text has two readings.
+bool IsLocaleGroupedNumber(const QString& text, const QLocale& locale = QLocale());
+
+// ReadNumber for a text a person typed or a sheet holds, which may be
+// written in the locale's grouped form: such a text (IsLocaleGroupedNumber)
+// is refused (*ok false), never read as another number. Files the program
+// writes hold no grouped numbers and are read with ReadNumber.
+double ReadEnteredNumber(const QString& text, bool* ok, const QLocale& locale = QLocale());
+
 // Reads a whole number (optional sign, decimal digits, surrounding blanks)
 // that fits 32 bits; anything else is refused (*ok false, result 0).
 int ReadInteger(const QString& text, bool* ok);

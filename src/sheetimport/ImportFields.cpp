@@ -71,7 +71,7 @@ int ImportInteger(const QString& text)
 double ImportNumber(const QString& text, double otherwise, const QLocale& locale)
 {
     bool ok = false;
-    const double value = ReadNumber(text, &ok, locale);
+    const double value = ReadEnteredNumber(text, &ok, locale);
     return ok ? value : otherwise;
 }
 
@@ -181,7 +181,7 @@ bool ImportHeaderValueReads(int row, const QString& text, const QLocale& locale)
     case kImportContainerVolumeRow:
     case kImportArrivalTemperatureRow:
     case kImportStoragePeriodRow:
-        ReadNumber(text, &ok, locale);
+        ReadEnteredNumber(text, &ok, locale);
         return ok;
     default:
         return ImportDate(text, locale).has_value();

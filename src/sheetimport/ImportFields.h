@@ -73,7 +73,8 @@ QStringList ImportResultLabels(const TLabResultDescriptors& descriptors);
 // A whole number; 0 for anything else.
 int ImportInteger(const QString& text);
 // A number written with "." or the locale's decimal separator; `otherwise`
-// for anything else.
+// for anything else, also for the locale's grouped form ("1.000" where the
+// decimal separator is ","), which has two readings.
 double ImportNumber(const QString& text, double otherwise, const QLocale& locale = QLocale());
 // A date as a day number: short-date text (as the sheet grid shows a date
 // cell), optionally followed by a time; an ISO date (yyyy-MM-dd, optionally
@@ -95,7 +96,8 @@ bool ImportHeaderFieldIsTyped(int row);
 // Whether a header field's text reads as the field takes it. An empty (or
 // blank) text reads, and so does any text of a field that is not typed.
 bool ImportHeaderValueReads(int row, const QString& text, const QLocale& locale = QLocale());
-// Whether a "Result" value reads: empty (or blank), a number or "<x".
+// Whether a "Result" value reads: empty (or blank), a number or "<x"; not
+// -1, and not a number in the locale's grouped form.
 bool ImportResultReads(const QString& text, const QLocale& locale = QLocale());
 
 // A result descriptor's value as the import stores it. For a descriptor

@@ -11,9 +11,11 @@
 #include "lab/AccessPersonnelModel.h"
 #include "lab/EditorGridView.h"
 #include "lab/InfoRows.h"
+#include "lab/ResultsModel.h"
 #include "lab/TrackingRows.h"
 #include "platform/DateText.h"
 #include "platform/Folders.h"
+#include "platform/NumberText.h"
 #include "platform/ui/ProgressForm.h"
 #include "support/FtpPeer.h"
 #include "support/SmtpPeer.h"
@@ -263,6 +265,98 @@ TEST_F(LabEditorDelivery, EmailDeliversTheFileAndTheCertificateThenNotifiesTheCl
     EXPECT_EQ(QFileInfo(temp(QString())).permissions() & kOthers, QFile::Permissions());
     EXPECT_FALSE(editor->SendMode);
     EXPECT_EQ(busyCalls, (std::vector<bool>{true, false}));
+}
+
+// What the client receives is what the laboratory saw: the rows of results
+// that no row of the selection shows (here those of an analysis of a group
+// renamed since) are compared and highlighted as any other, and every
+// result is saved and delivered with the limit its row shows, in the units
+// the result is kept in; a row that shows no limit delivers none. A copy
+// made in the editor is saved the same way.
+TEST_F(LabEditorDelivery, EveryResultIsDeliveredWithTheLimitItsRowShows)
+{
+    for (QString& group : lists.ParameterGroups) {
+        if (group == QLatin1String("Metals"))
+            group = QStringLiteral("Trace Metals");
+    }
+    for (SParameters& parameter : lists.Parameters) {
+        if (parameter.Group == QLatin1String("Metals"))
+            parameter.Group = QStringLiteral("Trace Metals");
+    }
+    lists.Parameters.push_back(
+        {6, QStringLiteral("7440-43-9"), QStringLiteral("Cadmium"), {}, {}, QStringLiteral("Trace Metals"), 0, 0});
+    lists.ParameterCriteriaLimits.push_back(
+        {10000, 1, 6, QStringLiteral("7440-43-9"), QStringLiteral("Cadmium"), 0.005, QStringLiteral("mg/L")});
+    TLabData analysis = Sample();
+    ASSERT_EQ(analysis.Parameters, QStringLiteral("Metals"));
+    analysis.Results[1].Concentration = 20;  // Lead, against 0.015 mg/L
+    analysis.Results[1].Units = test::kMicroGramPerLitre;
+    analysis.Results.push_back(test::ParameterResult(QStringLiteral("Cadmium"), 6, 0.0161, QStringLiteral("mg/L")));
+    SParameterResult conductivity = test::ParameterResult(QStringLiteral("Conductivity"), 5, 250,
+                                                          QStringLiteral("uS/cm"));
+    conductivity.Limit = 7;  // the limit set has none for it
+    analysis.Results.push_back(conductivity);
+    auto editor = openForDelivery(analysis);
+
+    struct Row {
+        const char* parameter;
+        const char* shown;
+        const char* limit;
+        bool highlighted;
+        double stored;
+        const char* units;  // UTF-8
+        double storedLimit;
+    };
+    const Row rows[] = {
+        {"Arsenic", "0.005", "0.01", false, 0.005, "mg/L", 0.01},
+        {"Lead", "0.02", "0.015", true, 20, "\xC2\xB5g/L", 15},
+        {"Cadmium", "0.0161", "0.005", true, 0.0161, "mg/L", 0.005},
+        {"Conductivity", "250", "", false, 250, "uS/cm", 0},
+    };
+    ASSERT_EQ(editor->LimitModel->rowCount(), int(std::size(rows)));
+    for (int r = 0; r < int(std::size(rows)); ++r) {
+        SCOPED_TRACE(rows[r].parameter);
+        const auto cell = [&](int column, int role = Qt::DisplayRole) {
+            return editor->LimitModel->index(r, column).data(role);
+        };
+        EXPECT_TRUE(editor->LimitModel->row(r).Unlisted);
+        EXPECT_EQ(editor->LimitModel->row(r).Parameter, QLatin1String(rows[r].parameter));
+        EXPECT_EQ(cell(kConcentrationColumn).toString(), QLatin1String(rows[r].shown));
+        EXPECT_EQ(cell(kLimitColumn).toString(), QLatin1String(rows[r].limit));
+        EXPECT_EQ(cell(kConcentrationColumn, Qt::BackgroundRole).isValid(), rows[r].highlighted);
+    }
+
+    expectNotifications(nullptr);
+    editor->Email->trigger();
+    ASSERT_TRUE(editor->Saved);
+    const auto mails = smtp.messages();
+    ASSERT_FALSE(mails.empty());
+    ASSERT_FALSE(mails[0].attachments.empty());
+    const QByteArray delivered = mails[0].attachments[0].data;
+    const auto expectRows = [&](const TLabData& saved, const QByteArray& xml) {
+        ASSERT_EQ(saved.Results.size(), std::size(rows));
+        QStringList concentrations;
+        QStringList units;
+        QStringList limits;
+        for (size_t r = 0; r < std::size(rows); ++r) {
+            SCOPED_TRACE(rows[r].parameter);
+            EXPECT_EQ(saved.Results[r].Concentration, rows[r].stored);
+            EXPECT_EQ(saved.Results[r].Units, QString::fromUtf8(rows[r].units));
+            EXPECT_DOUBLE_EQ(saved.Results[r].Limit, rows[r].storedLimit);
+            concentrations << FileNumberText(rows[r].stored);
+            units << QString::fromUtf8(rows[r].units);
+            limits << FileNumberText(rows[r].storedLimit);
+        }
+        EXPECT_EQ(test::ResultColumn(xml, "Concentration"), concentrations);
+        EXPECT_EQ(test::ResultColumn(xml, "Units"), units);
+        EXPECT_EQ(test::ResultColumn(xml, "Limit"), limits);
+    };
+    expectRows(stored(QStringLiteral("7_1")), delivered);
+
+    editor->FileCopy->trigger();
+    editor->LabReferenceEdit->setText(QStringLiteral("REF-copy"));
+    ASSERT_TRUE(editor->SaveData());
+    expectRows(stored(QStringLiteral("7_2")), exported(QStringLiteral("7_2")));
 }
 
 // The file and the certificate go into ORVO/LabResults beside the login

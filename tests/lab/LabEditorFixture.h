@@ -10,6 +10,7 @@
 #include "data/ORVOLists.h"
 #include "data/SSettings.h"
 #include "data/Schema.h"
+#include "exchange/LabAnalysisXml.h"
 #include "lab/CaptionGridModel.h"
 #include "lab/GridComboBox.h"
 #include "lab/LabContext.h"
@@ -28,6 +29,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -192,6 +194,17 @@ inline bool ChooseWithKeys(QComboBox& box, const QString& text)
     return box.currentText() == text;
 }
 
+// The values of a column of the LX_LabResults rows of a lab-analysis file
+// (an exported or delivered one), in order.
+inline QStringList ResultColumn(const QByteArray& xml, const char* column)
+{
+    const QRegularExpression element(QStringLiteral("<column name=\"%1\">([^<]*)</column>").arg(QLatin1String(column)));
+    QStringList values;
+    for (const QRegularExpressionMatch& match : element.globalMatch(QString::fromUtf8(xml)))
+        values << match.captured(1);
+    return values;
+}
+
 // ------------------------------------------------------------ the fixture
 
 // The database, its data context and the recording prompter come from the
@@ -282,6 +295,16 @@ protected:
     TLabData stored(const QString& key) { return StoredAnalysis(&context, key).value_or(TLabData{}); }
 
     int storedCount() { return rows(Tables::Lab); }
+
+    // The stored analysis's file, as an export writes it and a delivery sends it.
+    QByteArray exported(const QString& key)
+    {
+        const TLabData data = stored(key);
+        const QString file = folder.file(key + QStringLiteral(".xml"));
+        EXPECT_TRUE(WriteLabAnalysisXML(*db, settings, file, data.ProjectID, key, data.LabReferenceID, QString(),
+                                        QString(), QString(), QString(), QString(), data));
+        return ReadFileBytes(file);
+    }
 
     QStringList captions() const
     {

@@ -110,7 +110,7 @@ TEST_F(LabEditorGroups, AResultOfAParameterInAnotherGroupKeepsItsRow)
 
 // An analysis from another laboratory's XML file, of a group this one does
 // not have, opens with every result in its own row, none named after the
-// group, and is saved back as it came.
+// group, and is saved back as it came, with the limits it was shown with.
 TEST_F(LabEditorGroups, AnAnalysisImportedWithAnUnknownGroupShowsItsResults)
 {
     TLabData analysis = SampleAnalysis(QStringLiteral("7_1"));
@@ -138,5 +138,10 @@ TEST_F(LabEditorGroups, AnAnalysisImportedWithAnUnknownGroupShowsItsResults)
     ASSERT_TRUE(editor->SaveData());
     const TLabData saved = stored(QStringLiteral("7_1"));
     EXPECT_EQ(saved.Parameters, QStringLiteral("Trace Metals"));
-    EXPECT_EQ(saved.Results, imported);
+    // As it came, with the limits its rows show (Benzene has none).
+    TParameterResults expected = imported;
+    expected[0].Limit = 0.01;
+    expected[1].Limit = 0.015;
+    expected[2].Limit = 0;
+    EXPECT_EQ(saved.Results, expected);
 }

@@ -10,6 +10,7 @@
 #include "lab/TrackingRows.h"
 #include "lists/ParametersForm.h"
 #include "platform/DateText.h"
+#include "platform/NumberText.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -124,7 +125,9 @@ std::vector<NumberCell> NumberCells(TORVOLabForm& editor)
 // grids is read in the user's locale, "." also accepted, or refused where it
 // stands: the message shows the form expected, the cell keeps its value and
 // the editor stays open with the typing to correct. "0,4" and "1,000" where
-// the separator is "." are never read as 4, 1 or 1000.
+// the separator is "." are never read as 4, 1 or 1000, nor "1.000" as 1
+// where it is ",". A concentration of -1, the mark of a missing result, is
+// refused with a message that says so.
 TEST_F(LabEditorResults, ATypedNumberIsReadInTheLocaleOrRefusedWhereItStands)
 {
     auto editor = openSample(QStringLiteral("7_1"));
@@ -136,12 +139,50 @@ TEST_F(LabEditorResults, ATypedNumberIsReadInTheLocaleOrRefusedWhereItStands)
         const char* typed;
         const char* shown;  // nullptr: refused
         bool concentrationOnly = false;
+        const char* refusal = nullptr;  // a refusal of its own, in every cell that takes the case
     };
+    const char* const minusOne =
+        "'%1' cannot be typed as a concentration: -1 marks a missing result. To leave the result missing, leave the "
+        "cell empty.";
+    const char* const oneThousand =
+        "'%1' can be read as 1000 or as 1,000. Write it as one of them, without thousands separators.";
     const Case cases[] = {
-        {english, "0,4", nullptr},    {english, "1,000", nullptr},  {english, "1.000,5", nullptr},
-        {english, "0.4", "0.4"},      {english, "1000", "1000"},    {english, "<0,4", nullptr, true},
-        {german, "0,4", "0,4"},       {german, "0.4", "0,4"},       {german, "1,000", "1"},
-        {german, "1.000,5", nullptr}, {german, "<0,4", "ND", true}, {english, "  ", ""},
+        {english, "0,4", nullptr},
+        {english, "1,000", nullptr},
+        {english, "1.000,5", nullptr},
+        {english, "0.4", "0.4"},
+        {english, "1000", "1000"},
+        {english, "<0,4", nullptr, true},
+        {german, "0,4", "0,4"},
+        {german, "0.4", "0,4"},
+        {german, "1,000", "1"},
+        {german, "<0,4", "ND", true},
+        {english, "  ", ""},
+        // -1 marks a missing result: a concentration that reads as -1, also
+        // below detection, is refused; other negative values are kept.
+        {english, "-1", nullptr, true, minusOne},
+        {english, "-1.0", nullptr, true, minusOne},
+        {german, "-1,0", nullptr, true, minusOne},
+        {english, "<-1", nullptr, true, minusOne},
+        {english, "-1E0", nullptr, true, minusOne},
+        {german, " -1", nullptr, true, minusOne},
+        {english, "-1.5", "-1.5", true},
+        {german, "-0,5", "-0,5", true},
+        {english, "-0.99", "-0.99", true},
+        {english, "<-2", "ND", true},
+        // Where "," is the decimal separator, the grouped form has two
+        // readings and is refused; other texts with a "." read with it.
+        {german, "1.000", nullptr, false, oneThousand},
+        {german, "12.345", nullptr, false,
+         "'%1' can be read as 12345 or as 12,345. Write it as one of them, without thousands separators."},
+        {german, "1.000.000", nullptr, false, "'%1' is written with thousands separators. Write it as 1000000."},
+        {german, "1.000,5", nullptr, false, "'%1' is written with thousands separators. Write it as 1000,5."},
+        {german, "<1.000", nullptr, true,
+         "'%1' can be read as <1000 or as <1,000. Write it as one of them, without thousands separators."},
+        {german, "1.5", "1,5"},
+        {german, "1.2345", "1,2345"},
+        {german, "0.500", "0,5"},
+        {english, "1.000", "1"},
     };
     const QString concentrationRefusal = QStringLiteral(
         "'%1' is not a valid concentration. Write a number like %2 or 1500 (no thousands separators), or <%2 for a "
@@ -171,7 +212,9 @@ TEST_F(LabEditorResults, ATypedNumberIsReadInTheLocaleOrRefusedWhereItStands)
             ASSERT_EQ(prompts.requests().size(), 1u);
             const QString example = c.locale.decimalPoint() == QLatin1String(",") ? QStringLiteral("0,4")
                                                                                   : QStringLiteral("0.4");
-            EXPECT_EQ(prompts.requests()[0].text, (results ? concentrationRefusal : numberRefusal).arg(typed, example));
+            EXPECT_EQ(prompts.requests()[0].text,
+                      c.refusal ? QString::fromLatin1(c.refusal).arg(typed)
+                                : (results ? concentrationRefusal : numberRefusal).arg(typed, example));
             EXPECT_EQ(prompts.requests()[0].caption,
                       results ? QStringLiteral("Invalid Concentration") : QStringLiteral("Invalid Number"));
             EXPECT_EQ(index.data().toString(), QStringLiteral("7"));
@@ -183,6 +226,25 @@ TEST_F(LabEditorResults, ATypedNumberIsReadInTheLocaleOrRefusedWhereItStands)
             test::Settle();
         }
     }
+}
+
+// A negative value other than -1 is kept as typed: saved, exported and shown
+// again as it was.
+TEST_F(LabEditorResults, ANegativeConcentrationIsKeptAsTyped)
+{
+    auto editor = openSample(QStringLiteral("7_1"));
+    test::ShowActive(*editor);
+    editor->PageControl->setCurrentWidget(editor->ResultsSheet);
+    const int row = rowOf(*editor, "Arsenic");
+    test::TypeIntoCell(*editor->LimitGrid, row, kConcentrationColumn, QStringLiteral("-1.5"));
+    ASSERT_TRUE(editor->SaveData());
+    const TLabData saved = stored(QStringLiteral("7_1"));
+    EXPECT_EQ(result(saved, "Arsenic")->Concentration, -1.5);
+    EXPECT_TRUE(result(saved, "Arsenic")->Detectable);
+    EXPECT_EQ(test::ResultColumn(exported(QStringLiteral("7_1")), "Concentration"), (QStringList{"-1.5", "0.02"}));
+    editor.reset();
+    auto again = openEditor(QStringLiteral("7_1"));
+    EXPECT_EQ(again->LimitModel->index(row, kConcentrationColumn).data().toString(), QStringLiteral("-1.5"));
 }
 
 // Save with a number cell open on a text that does not read refuses the
@@ -503,10 +565,10 @@ TEST_F(LabEditorResults, NoRegulationOrLimitSetClearsTheLimits)
     }
 }
 
-// A result in units that differ from its limit's by a metric prefix is
-// compared in the limit's units and saved in them; a pair that does not
-// convert says so on its row and keeps its own value and units; the value
-// of a result without one (-1) is never converted.
+// A result in units of the kind of its limit's (a mass per volume, or a mass
+// per mass) is compared in the limit's units and saved in them; a pair that
+// does not convert says so on its row and keeps its own value and units; the
+// value of a result without one (-1) is never converted.
 TEST_F(LabEditorResults, ResultsAreComparedWithLimitsInUnitsOfAnotherPrefix)
 {
     lists.Parameters.push_back(
@@ -525,23 +587,36 @@ TEST_F(LabEditorResults, ResultsAreComparedWithLimitsInUnitsOfAnotherPrefix)
         bool highlighted;
         double storedValue;
         const char* storedUnits;
+        double storedLimit;
     };
     const Case cases[] = {
-        {50000, "ng/L", true, 0.03, "mg/L", "0.05", "0.03", "mg/L", true, 0.05, "mg/L"},
-        {20000, "ng/L", true, 0.03, "mg/L", "0.02", "0.03", "mg/L", false, 0.02, "mg/L"},
-        {40, "ug/L", true, 0.03, "mg/L", "0.04", "0.03", "mg/L", true, 0.04, "mg/L"},
-        {40, "\xCE\xBCg/L", true, 30, "\xC2\xB5g/L", "40", "30", "\xC2\xB5g/L", true, 40, "\xC2\xB5g/L"},
-        {0.00002, "g/L", true, 30, "\xC2\xB5g/L", "20", "30", "\xC2\xB5g/L", false, 20, "\xC2\xB5g/L"},
-        {2, "g/kg", true, 1500, "mg/kg", "2000", "1500", "mg/kg", true, 2000, "mg/kg"},
-        {500, "ng/g", true, 0.4, "\xC2\xB5g/g", "0.5", "0.4", "\xC2\xB5g/g", true, 0.5, "\xC2\xB5g/g"},
-        {4, "\xC2\xB5g/L", true, 0.003, "mg/L", "0.004", "0.003", "mg/L", true, 0.004, "mg/L"},  // the table's row
+        {50000, "ng/L", true, 0.03, "mg/L", "0.05", "0.03", "mg/L", true, 0.05, "mg/L", 0.03},
+        {20000, "ng/L", true, 0.03, "mg/L", "0.02", "0.03", "mg/L", false, 0.02, "mg/L", 0.03},
+        {40, "ug/L", true, 0.03, "mg/L", "0.04", "0.03", "mg/L", true, 0.04, "mg/L", 0.03},
+        {40, "\xCE\xBCg/L", true, 30, "\xC2\xB5g/L", "40", "30", "\xC2\xB5g/L", true, 40, "\xC2\xB5g/L", 30},
+        {0.00002, "g/L", true, 30, "\xC2\xB5g/L", "20", "30", "\xC2\xB5g/L", false, 20, "\xC2\xB5g/L", 30},
+        {2, "g/kg", true, 1500, "mg/kg", "2000", "1500", "mg/kg", true, 2000, "mg/kg", 1500},
+        {500, "ng/g", true, 0.4, "\xC2\xB5g/g", "0.5", "0.4", "\xC2\xB5g/g", true, 0.5, "\xC2\xB5g/g", 0.4},
+        // Units of one kind with other denominators.
+        {500000, "ng/g", true, 400, "mg/kg", "500", "400", "mg/kg", true, 500, "mg/kg", 400},
+        {300000, "ng/g", true, 400, "mg/kg", "300", "400", "mg/kg", false, 300, "mg/kg", 400},
+        {1, "\xC2\xB5g/mL", true, 0.5, "mg/L", "1", "0.5", "mg/L", true, 1, "mg/L", 0.5},
+        // The table's row.
+        {4, "\xC2\xB5g/L", true, 0.003, "mg/L", "0.004", "0.003", "mg/L", true, 0.004, "mg/L", 0.003},
         // No conversion: the row says so, and keeps its value and units.
-        {5, "mg/kg", true, 0.03, "mg/L", "5", "not compared", "mg/kg", false, 5, "mg/kg"},
-        {5, "ng/g", true, 0.03, "mg/L", "5", "not compared", "ng/g", false, 5, "ng/g"},
-        {5, "", true, 0.03, "mg/L", "5", "not compared", "", false, 5, ""},
-        // No value: -1 stays as it is, in its own units.
-        {-1, "ng/L", false, 0.03, "mg/L", "ND", "0.03", "ng/L", false, -1, "ng/L"},
-        {-1, "ng/L", true, 0.03, "mg/L", "", "0.03", "mg/L", false, -1, "ng/L"},
+        {5, "mg/kg", true, 0.03, "mg/L", "5", "not compared", "mg/kg", false, 5, "mg/kg", 0.03},
+        {5, "ng/g", true, 0.03, "mg/L", "5", "not compared", "ng/g", false, 5, "ng/g", 0.03},
+        {5, "", true, 0.03, "mg/L", "5", "not compared", "", false, 5, "", 0.03},
+        // No value: -1 stays as it is, in its own units, and a non-detect's
+        // limit is shown and kept in them.
+        {-1, "ng/L", false, 0.03, "mg/L", "ND", "30000", "ng/L", false, -1, "ng/L", 30000},
+        {-1, "ng/L", true, 0.03, "mg/L", "", "0.03", "mg/L", false, -1, "ng/L", 30000},
+        // A value that would come out as -1 keeps its own units, and is
+        // compared with its limit in them; other negative values convert.
+        {-1000, "\xC2\xB5g/L", true, 0.03, "mg/L", "-1000", "30", "\xC2\xB5g/L", false, -1000, "\xC2\xB5g/L", 30},
+        {-1000, "\xC2\xB5g/L", true, -2, "mg/L", "-1000", "-2000", "\xC2\xB5g/L", true, -1000, "\xC2\xB5g/L", -2000},
+        {-0.001, "g/kg", true, 1500, "mg/kg", "-0.001", "1.5", "g/kg", false, -0.001, "g/kg", 1.5},
+        {-2000, "\xC2\xB5g/L", true, 0.03, "mg/L", "-2", "0.03", "mg/L", false, -2, "mg/L", 0.03},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -582,9 +657,17 @@ TEST_F(LabEditorResults, ResultsAreComparedWithLimitsInUnitsOfAnotherPrefix)
         EXPECT_DOUBLE_EQ(saved->Concentration, c.storedValue);
         EXPECT_EQ(saved->Units.toStdString(), c.storedUnits);
         EXPECT_EQ(saved->Detectable, c.detected);
-        // The limit is kept as a number, also where it was not compared; an
-        // empty row stores nothing over its result.
-        EXPECT_EQ(saved->Limit, c.detected && c.value == -1 ? 0 : c.limit);
+        // The limit is kept as a number, also where it was not compared, in
+        // the units the result is kept in.
+        EXPECT_DOUBLE_EQ(saved->Limit, c.storedLimit);
+        const QByteArray file = exported(key);
+        EXPECT_EQ(test::ResultColumn(file, "Concentration").value(2), FileNumberText(c.storedValue));
+        EXPECT_EQ(test::ResultColumn(file, "Units").value(2).toStdString(), c.storedUnits);
+        EXPECT_EQ(test::ResultColumn(file, "Limit").value(2), FileNumberText(c.storedLimit));
+        // Opened again, the row shows what it showed.
+        editor.reset();
+        auto again = openEditor(key);
+        EXPECT_EQ(again->LimitModel->index(row, kConcentrationColumn).data().toString().toStdString(), c.shown);
     }
 }
 

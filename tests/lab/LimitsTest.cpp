@@ -94,8 +94,8 @@ TEST_F(LimitsTest, ConvertsIntoTheLimitsUnitsAndHighlightsAFailure)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(shown(rows[0]), (Shown{"Arsenic", "4", "5", kMicroL, "1"}));  // matched by CAS number
     EXPECT_EQ(shown(rows[1]), (Shown{"Lead", "4", "3", kMicroL, "2"}));     // matched by name
-    EXPECT_FALSE(RowHighlighted(rows[0], kC));
-    EXPECT_TRUE(RowHighlighted(rows[1], kC));
+    EXPECT_FALSE(RowHighlighted(rows[0]));
+    EXPECT_TRUE(RowHighlighted(rows[1]));
 
     StoreResultRows(rows, true, options.Selection, data);
     EXPECT_DOUBLE_EQ(data.Results[0].Concentration, 4);
@@ -114,7 +114,7 @@ TEST_F(LimitsTest, RowsWithoutAConvertibleValue)
     ASSERT_EQ(rows.size(), 3u);
     // Not detected: the non-detect text with the limit's units, never highlighted.
     EXPECT_EQ(shown(rows[0]), (Shown{"Arsenic", "ND", "5", kMicroL, "1"}));
-    EXPECT_FALSE(RowHighlighted(rows[0], kC));
+    EXPECT_FALSE(RowHighlighted(rows[0]));
     EXPECT_EQ(shown(rows[1]), (Shown{"Lead", "", "3", kMicroL, "2"}));
     // No conversion from mg/L into mg/kg: the row keeps its own value and
     // units, and says that it was not compared.
@@ -159,14 +159,14 @@ TEST_F(LimitsTest, NoFalseExceedance)
         options.ShowAnalysed = true;
         const auto rows = build("Metals");
         ASSERT_EQ(rows.size(), 1u);
-        EXPECT_EQ(RowHighlighted(rows[0], kC), c.highlighted);
+        EXPECT_EQ(RowHighlighted(rows[0]), c.highlighted);
         EXPECT_EQ(LimitCellText(rows[0], kC), QString::fromLatin1(c.shownLimit));
     }
     // A limit of 0 after a real one does not take it away.
     lists.ParameterCriteriaLimits = {limit(10, "", "Zinc", 5, QStringLiteral("mg/L")),
                                      limit(10, "", "Zinc", 0, QStringLiteral("mg/L"))};
     data.Results = {ParameterResult("Zinc", 5, 6, "mg/L")};
-    EXPECT_TRUE(RowHighlighted(build("Metals")[0], kC));
+    EXPECT_TRUE(RowHighlighted(build("Metals")[0]));
 }
 
 TEST_F(LimitsTest, AnEmptyCasNumberMatchesByNameOnly)
@@ -196,13 +196,61 @@ TEST_F(LimitsTest, ThePHLimitTextDecidesTheHighlight)
         const auto rows = build("General");
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(shown(rows[0]).Limit, QString::fromLatin1(c.limitText));
-        EXPECT_EQ(RowHighlighted(rows[0], kC), c.highlighted) << c.limitText << " with " << c.value;
+        EXPECT_EQ(RowHighlighted(rows[0]), c.highlighted) << c.limitText << " with " << c.value;
     }
 
     // Storing keeps the result's numeric Limit: the range text is no number.
     data.Results[0].Limit = 42;
     StoreResultRows(build("General"), true, options.Selection, data);
     EXPECT_EQ(data.Results[0].Limit, 42);
+}
+
+// A pH limit reads the same under every locale, whichever decimal separator
+// it was typed with; one that does not read is not compared, and its row
+// says so where a pass would otherwise be assumed.
+TEST_F(LimitsTest, APHLimitReadsUnderEveryLocaleAndOneThatDoesNotSaysSo)
+{
+    struct Case {
+        const char* limitText;
+        double value;
+        bool highlighted;
+        const char* limitCell;
+    };
+    const Case cases[] = {
+        {"6,5 - 8,5", 9.2, true, "6,5 - 8,5"},
+        {"6,5 - 8,5", 7, false, "6,5 - 8,5"},
+        {"6.5 - 8.5", 9.2, true, "6.5 - 8.5"},
+        {"> 6,5", 6, true, "> 6,5"},
+        {"7,5", 7.6, true, "7,5"},
+        {"6.5 -", 9.2, false, "not compared"},
+        {"neutral", 9.2, false, "not compared"},
+    };
+    const QLocale saved;
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German)}) {
+        QLocale::setDefault(locale);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(locale.name().toStdString() + " " + c.limitText);
+            lists.ParameterCriteriaLimits = {limit(10, "", "pH", 0, QString::fromLatin1(c.limitText))};
+            data.Results = {ParameterResult("pH", 4, c.value, "")};
+            options.ShowAnalysed = true;
+            const auto rows = build("General");
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_EQ(RowHighlighted(rows[0]), c.highlighted);
+            EXPECT_EQ(shown(rows[0]).Limit, QString::fromLatin1(c.limitCell));
+            const bool notCompared = QLatin1String(c.limitCell) == QLatin1String("not compared");
+            EXPECT_EQ(RowNotCompared(rows[0]), notCompared);
+            if (notCompared) {
+                EXPECT_EQ(NotComparedReason(rows[0]),
+                          QStringLiteral("Not compared with the pH limit \"%1\": it is not written as 7, 6.5 - 8.5, "
+                                         "< 9 or > 4.")
+                              .arg(QLatin1String(c.limitText)));
+            }
+        }
+    }
+    QLocale::setDefault(saved);
+    // Without a value the limit text is only shown.
+    data.Results = {ParameterResult("pH", 4, -1.0, "")};
+    EXPECT_FALSE(RowNotCompared(build("General")[0]));
 }
 
 TEST_F(LimitsTest, TheLastMatchingLimitDecides)
@@ -267,7 +315,8 @@ TEST_F(LimitsTest, SingleParameterSelections)
 // Results that no row of the selection shows (a parameter in another group,
 // one the list lacks, a second result of one parameter, an unknown group)
 // follow in rows of their own, in their order, and go back into the
-// analysis as they are unless their concentration was typed.
+// analysis as they are unless their concentration was typed, with the limit
+// their row shows.
 TEST_F(LimitsTest, ResultsWithoutARowOfTheSelectionFollowInRowsOfTheirOwn)
 {
     data.Results = {ParameterResult("Conductivity", 3, 250, "uS/cm"), ParameterResult("Lead", 2, 0.002, "mg/L"),
@@ -293,10 +342,15 @@ TEST_F(LimitsTest, ResultsWithoutARowOfTheSelectionFollowInRowsOfTheirOwn)
     for (const ResultRow& row : rows)
         EXPECT_TRUE(row.Unlisted) << row.Parameter.toStdString();
 
-    // Shown in the limits' units, stored in their own; the typed one as typed.
-    const TParameterResults before = data.Results;
+    // Shown in the limits' units, stored in their own, each with the limit
+    // its row shows put into those units (none where it shows none); the
+    // typed one as typed.
+    TParameterResults expected = data.Results;
+    const double limits[] = {0, 0.003, 0, 0.003, 0.005};
+    for (size_t k = 0; k < expected.size(); ++k)
+        expected[k].Limit = limits[k];
     StoreResultRows(rows, true, options.Selection, data);
-    EXPECT_EQ(data.Results, before);
+    EXPECT_EQ(data.Results, expected);
     std::vector<ResultRow> typed = rows;
     typed[1].Kind = ConcentrationKind::Detected;
     typed[1].Concentration = 7;
@@ -551,17 +605,20 @@ TEST(LimitText, FormsOfTheLimit)
         double value;
         bool fails;
     };
+    // A stored limit reads "," as a decimal separator too, whatever the
+    // locale ("1,000" is one); both separators in one number are no number.
     const Case cases[] = {
-        {"5-10", 4, true},     {"5-10", 11, true},     {"5-10", 5, false},      {"5-10", 7.5, false},
-        {"5-10", 10, false},   {"6.5 - 8.5", 9, true}, {"6.5 - 8.5", 7, false}, {"> 6.5", 6, true},
-        {"> 6.5", 6.5, false}, {">6.5", 6, true},      {"< 8.5", 9, true},      {"< 8.5", 8.5, false},
-        {"2.5", 2.6, true},    {"2.5", 2.5, false},    {"1E-5", 2E-5, true},    {"1E-5", 1E-6, false},
-        {"-1", 0, true},       {"-2 - 3", -1, false},  {"-2 - 3", -3, true},    {"1E-5 - 1E-3", 1E-2, true},
-        {"> -1", -2, true},    {"abc", 100, false},    {"-", 1, false},         {"< ", 1, false},
-        {"1,000", 5, false},  // a group separator is no number
+        {"5-10", 4, true},      {"5-10", 11, true},      {"5-10", 5, false},      {"5-10", 7.5, false},
+        {"5-10", 10, false},    {"6.5 - 8.5", 9, true},  {"6.5 - 8.5", 7, false}, {"> 6.5", 6, true},
+        {"> 6.5", 6.5, false},  {">6.5", 6, true},       {"< 8.5", 9, true},      {"< 8.5", 8.5, false},
+        {"2.5", 2.6, true},     {"2.5", 2.5, false},     {"1E-5", 2E-5, true},    {"1E-5", 1E-6, false},
+        {"-1", 0, true},        {"-2 - 3", -1, false},   {"-2 - 3", -3, true},    {"1E-5 - 1E-3", 1E-2, true},
+        {"> -1", -2, true},     {"abc", 100, false},     {"-", 1, false},         {"< ", 1, false},
+        {"6,5 - 8,5", 9, true}, {"6,5-8,5", 8.5, false}, {"< 8,5", 9, true},      {"1,000", 5, true},
+        {"1.000,5", 1, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(LimitFails(c.value, QString::fromLatin1(c.limit), kC), c.fails) << c.limit << " with " << c.value;
+        EXPECT_EQ(LimitFails(c.value, QString::fromLatin1(c.limit)), c.fails) << c.limit << " with " << c.value;
 }
 
 TEST(LimitText, OnlyDetectedValuesAreHighlighted)
@@ -579,11 +636,11 @@ TEST(LimitText, OnlyDetectedValuesAreHighlighted)
     for (const Case c : {Case{ConcentrationKind::Detected, true}, Case{ConcentrationKind::NonDetect, false},
                          Case{ConcentrationKind::Empty, false}}) {
         row.Kind = c.kind;
-        EXPECT_EQ(RowHighlighted(row, kC), c.highlighted) << int(c.kind);
+        EXPECT_EQ(RowHighlighted(row), c.highlighted) << int(c.kind);
     }
     row.Kind = ConcentrationKind::Detected;
     row.HasLimit = false;
-    EXPECT_FALSE(RowHighlighted(row, kC));
+    EXPECT_FALSE(RowHighlighted(row));
 }
 
 TEST(LimitText, PHParameterNames)

@@ -67,12 +67,13 @@ TEST(UnitConversion, PairsWithoutARow)
         {QStringLiteral("ug/L"), QStringLiteral("ppm")},       // the table has the micro sign only
         {QStringLiteral("\u03BCg/L"), QStringLiteral("ppb")},  // Greek mu
         {QStringLiteral("ng/L"), QStringLiteral("ppb")},       // no row, and ppb has no prefix
-        {QStringLiteral("ng/L"), QStringLiteral("ng/kg")},     // prefixes of two bases
-        {QStringLiteral("mg/g"), QStringLiteral("mg/kg")},
-        {QStringLiteral("g/g"), QStringLiteral("mg/g")},  // gram per gram is no concentration
+        {QStringLiteral("ng/L"), QStringLiteral("ng/kg")},     // a mass per volume and one per mass
+        {QStringLiteral("ng/g"), QStringLiteral("mg/L")},
+        {QStringLiteral("\u00B5g/mL"), QStringLiteral("mg/kg")},
         {QStringLiteral("mg/l"), QStringLiteral("mg/L")},
-        {QStringLiteral("mg/mL"), QStringLiteral("mg/L")},
+        {QStringLiteral("mg/ml"), QStringLiteral("mg/mL")},
         {QStringLiteral("kg/L"), QStringLiteral("g/L")},
+        {QStringLiteral("mg/dL"), QStringLiteral("mg/L")},
         {QStringLiteral("mg/L/"), QStringLiteral("mg/L")},
         {QStringLiteral("pg/L"), QStringLiteral("ng/L")},
         {QStringLiteral("MG/L"), QStringLiteral("ppm")},   // letter case counts
@@ -87,9 +88,11 @@ TEST(UnitConversion, PairsWithoutARow)
     }
 }
 
-// Besides the table: units of one base that differ by a metric prefix. The
-// micro sign, the Greek mu and a plain "u" all read as micro.
-TEST(UnitConversion, UnitsOfOneBaseConvertByTheirPrefixes)
+// Besides the table: units of one kind, a mass per volume (per L or per mL)
+// or a mass per mass (per kg or per g), convert into one another by their
+// powers of ten. The micro sign, the Greek mu and a plain "u" all read as
+// micro.
+TEST(UnitConversion, UnitsOfOneKindConvertByTheirPowersOfTen)
 {
     struct Pair {
         double value;
@@ -103,6 +106,10 @@ TEST(UnitConversion, UnitsOfOneBaseConvertByTheirPrefixes)
         {40, "\xCE\xBCg/L", "mg/L", 0.04},    {40, "ug/L", "\xC2\xB5g/L", 40}, {40, "\xCE\xBCg/L", "ug/L", 40},
         {250, "ng/kg", "\xC2\xB5g/kg", 0.25}, {3, "g/kg", "mg/kg", 3000},      {4, "ug/kg", "g/kg", 4e-6},
         {500, "ng/g", "\xC2\xB5g/g", 0.5},    {2, "mg/g", "ng/g", 2e6},        {0.5, "ug/g", "mg/g", 0.0005},
+        {500000, "ng/g", "mg/kg", 500},       {20000, "ng/g", "mg/kg", 20},    {400, "mg/kg", "ng/g", 400000},
+        {2, "mg/g", "mg/kg", 2000},           {1, "g/g", "mg/kg", 1e6},        {3, "ng/kg", "g/g", 3e-12},
+        {1, "\xC2\xB5g/mL", "mg/L", 1},       {3, "mg/mL", "g/L", 3},          {0.5, "ug/mL", "ng/L", 5e5},
+        {2, "ng/L", "g/mL", 2e-12},           {7, "mg/L", "\xC2\xB5g/mL", 7},
     };
     for (const Pair& pair : pairs) {
         const QString from = QString::fromUtf8(pair.from);
@@ -111,6 +118,7 @@ TEST(UnitConversion, UnitsOfOneBaseConvertByTheirPrefixes)
     }
     // By an exact power of ten: what is shown and stored is 0.05 itself.
     EXPECT_EQ(ConvertUnits(50000, QStringLiteral("ng/L"), QStringLiteral("mg/L")), 0.05);
+    EXPECT_EQ(ConvertUnits(20000, QStringLiteral("ng/g"), QStringLiteral("mg/kg")), 20);
     // The table still decides the pairs it has.
     EXPECT_DOUBLE_EQ(ConvertUnits(1000, units("ug/L"), QStringLiteral("ppm")), 1.001142);
 }

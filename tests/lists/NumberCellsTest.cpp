@@ -1,7 +1,7 @@
 // The number columns of the list editors, with real keys on a shown dialog:
 // a number typed in the user's locale, "." also accepted, is taken as typed;
-// a text that does not read ("0,4" or "1,000" where the separator is ".") is
-// refused on Enter where it stands, the cell keeps its number and the editor
+// a text that does not read ("0,4" or "1,000" where the separator is ".",
+// "1.000" where it is ",") is refused on Enter where it stands, the cell keeps its number and the editor
 // its typing, and once corrected OK stores the number as typed.
 #include "ListsFixture.h"
 
@@ -120,9 +120,20 @@ TEST_P(NumberCellsTest, ATypedNumberIsReadInTheLocaleOrRefusedWhereItStands)
         {english, "0.4", nullptr, nullptr, 0.4},
         {german, "0,4", nullptr, nullptr, 0.4},
         {german, "0.4", nullptr, nullptr, 0.4},
-        {german, "1.000,5",
-         "'1.000,5' is not a valid number. Write numbers like 0,4 or 1500, without thousands separators.", "1000,5",
-         1000.5},
+        // Where "," is the decimal separator, the grouped form has two
+        // readings and is refused; other texts with a "." read with it.
+        {german, "1.000,5", "'1.000,5' is written with thousands separators. Write it as 1000,5.", "1000,5", 1000.5},
+        {german, "1.000",
+         "'1.000' can be read as 1000 or as 1,000. Write it as one of them, without thousands separators.", "1000",
+         1000},
+        {german, "12.345",
+         "'12.345' can be read as 12345 or as 12,345. Write it as one of them, without thousands separators.", "12,345",
+         12.345},
+        {german, "1.000.000", "'1.000.000' is written with thousands separators. Write it as 1000000.", "1000000",
+         1000000},
+        {german, "1.2345", nullptr, nullptr, 1.2345},
+        {german, "0.500", nullptr, nullptr, 0.5},
+        {english, "1.000", nullptr, nullptr, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.locale.name(), QLatin1String(c.typed)).toStdString());

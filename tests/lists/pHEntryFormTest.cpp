@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace orvo;
 using orvo::test::ListsFixture;
@@ -125,6 +126,106 @@ TEST_F(PHEntryFormTest, EditPHLimitReturnsTheTextOnOkOnly)
         });
         const std::optional<QString> text = EditPHLimit(QStringLiteral("6.5 - 8.5"));
         EXPECT_EQ(text, confirm ? std::optional<QString>(QStringLiteral("6.5 - 9")) : std::nullopt);
+    }
+}
+
+// The values are typed in the user's locale ("." also taken) and the limit
+// keeps them with ".", so that it reads under every locale; a value that
+// does not read, and an empty bound, are refused where they stand, with the
+// typing kept and the dialog open.
+TEST_F(PHEntryFormTest, TypedValuesReadInTheUsersLocaleAndAreKeptWithAPoint)
+{
+    struct Case {
+        const char* locale;
+        int type;
+        const char* value1;
+        const char* value2;
+        const char* composed;  // empty: refused
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"en_US", PHBetween, "6.5", "8.5", "6.5 - 8.5", ""},
+        {"de_DE", PHBetween, "6,5", "8,5", "6.5 - 8.5", ""},
+        {"de_DE", PHBetween, "6.5", "8,50", "6.5 - 8.5", ""},
+        {"de_DE", PHGreaterThan, "4", "", "> 4", ""},
+        {"en_US", PHEqual, "", "", "", ""},  // an empty limit is no limit
+        {"en_US", PHBetween, "6,5", "8,5", nullptr,
+         "'6,5' is not a valid number. Write numbers like 0.4 or 1500, without thousands separators."},
+        {"en_US", PHBetween, "6.5", "8,5", nullptr,
+         "'8,5' is not a valid number. Write numbers like 0.4 or 1500, without thousands separators."},
+        {"en_US", PHLessThan, "9-", "", nullptr,
+         "'9-' is not a valid number. Write numbers like 0.4 or 1500, without thousands separators."},
+        {"de_DE", PHBetween, "", "8,5", nullptr, "Lower Value needs a number, like 0,4."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.value1 + " | " + c.value2);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        prompts.clear();
+        QString typed1;
+        QString typed2;
+        bool open = false;
+        ScopedDialogRunner runner([&](QDialog& dialog) {
+            auto& entry = static_cast<TORVOpHEntryForm&>(dialog);
+            dialog.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            // On its circle: a wide radio button takes no click far from it.
+            QAbstractButton* type = entry.TypeButtons->button(c.type);
+            QTest::mouseClick(type, Qt::LeftButton, {}, QPoint(type->height() / 2, type->height() / 2));
+            EXPECT_EQ(entry.typeIndex(), c.type);
+            for (const auto& [edit, text] :
+                 {std::pair{entry.Value1Edit, c.value1}, std::pair{entry.Value2Edit, c.value2}}) {
+                if (edit->isHidden())
+                    continue;
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Delete);
+                QTest::keyClicks(edit, QString::fromLatin1(text));
+            }
+            QTest::keyClick(entry.Value1Edit, Qt::Key_Return);
+            typed1 = entry.Value1Edit->text();
+            typed2 = entry.Value2Edit->text();
+            open = entry.result() != QDialog::Accepted;
+            return entry.result();
+        });
+        const std::optional<QString> composed = EditPHLimit(QString());
+        EXPECT_EQ(typed1, QString::fromLatin1(c.value1));  // every keystroke shows
+        if (c.composed) {
+            EXPECT_EQ(composed, std::optional<QString>(QString::fromLatin1(c.composed)));
+            EXPECT_TRUE(prompts.requests().empty());
+            continue;
+        }
+        EXPECT_TRUE(open);
+        EXPECT_EQ(composed, std::nullopt);
+        ASSERT_EQ(prompts.requests().size(), 1u);
+        EXPECT_EQ(prompts.requests()[0].text, QString::fromLatin1(c.refusal));
+        EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Invalid Number"));
+        if (c.type == PHBetween) {
+            EXPECT_EQ(typed2, QString::fromLatin1(c.value2));
+        }
+    }
+}
+
+// A stored limit opens with its numbers in the user's locale, whichever
+// separator it was typed with, and OK keeps it with ".".
+TEST_F(PHEntryFormTest, AStoredLimitOpensInTheUsersLocale)
+{
+    struct Case {
+        const char* locale;
+        const char* stored;
+        const char* value1;
+        const char* value2;
+        const char* composed;
+    };
+    for (const Case& c :
+         {Case{"en_US", "6,5 - 8,5", "6.5", "8.5", "6.5 - 8.5"}, Case{"de_DE", "6.5 - 8.5", "6,5", "8,5", "6.5 - 8.5"},
+          Case{"de_DE", "< 9", "9", "0.00", "< 9"}, Case{"en_US", "about 7", "about 7", "0.00", "about 7"}}) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.stored);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        TORVOpHEntryForm form;
+        form.setLimitText(QString::fromLatin1(c.stored));
+        EXPECT_EQ(form.Value1Edit->text(), QString::fromLatin1(c.value1));
+        EXPECT_EQ(form.Value2Edit->text(), QString::fromLatin1(c.value2));
+        EXPECT_EQ(form.limitText(), QString::fromLatin1(c.composed));
     }
 }
 

@@ -191,6 +191,38 @@ TEST(NumberText, ReadNumberTakesThePointOrTheLocalesDecimalComma)
     }
 }
 
+// A typed or sheet text in the grouped form of a locale whose decimal
+// separator is "," has two readings and is refused; a file's "1.000" is
+// still 1, and under any other locale nothing changes.
+TEST(NumberText, ReadEnteredNumberRefusesTheLocalesGroupedForm)
+{
+    const QLocale spanish(QLocale::Spanish, QLocale::Spain);
+    const QLocale french(QLocale::French, QLocale::France);
+    const struct {
+        const char* text;
+        const QLocale& locale;
+        bool grouped;
+        double value;  // when not grouped; 0 for a text that does not read
+    } cases[] = {
+        {"1.000", kGerman, true, 0},      {"12.345", kGerman, true, 0},   {"1.000.000", kGerman, true, 0},
+        {"-1.000", kGerman, true, 0},     {" 1.000 ", kGerman, true, 0},  {"1.000,5", kGerman, true, 0},
+        {"100.000", spanish, true, 0},    {"1.5", kGerman, false, 1.5},   {"1.2345", kGerman, false, 1.2345},
+        {"0.400", kGerman, false, 0.4},   {"1000", kGerman, false, 1000}, {"1,000", kGerman, false, 1},
+        {"1.000", kEnglish, false, 1},    {"1.000", kC, false, 1},        {"1.000", french, false, 1},
+        {"12.34", kGerman, false, 12.34},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + c.locale.name().toStdString());
+        EXPECT_EQ(IsLocaleGroupedNumber(QString::fromLatin1(c.text), c.locale), c.grouped);
+        bool ok = c.grouped;
+        EXPECT_EQ(ReadEnteredNumber(QString::fromLatin1(c.text), &ok, c.locale), c.value);
+        EXPECT_EQ(ok, !c.grouped);
+    }
+    bool ok = false;
+    EXPECT_EQ(ReadNumber(QStringLiteral("1.000"), &ok, kGerman), 1);
+    EXPECT_TRUE(ok);
+}
+
 // A whole number reads the same whatever the user's locale: digits with an
 // optional sign, blanks around; no decimals, exponents or group separators,
 // and nothing beyond 32 bits.

@@ -16,7 +16,6 @@
 #include "support/SmtpPeer.h"
 
 #include <QPushButton>
-#include <QRegularExpression>
 
 using namespace orvo;
 using orvo::test::AnalysisBuilder;
@@ -383,16 +382,6 @@ TEST_F(LabImportTest, AResultIsDetectedByItsDetectableValueOrElseByBeingANumber)
     }
 }
 
-// The values of a column of the delivered file's LX_LabResults rows, in order.
-QStringList ResultColumn(const QByteArray& xml, const char* column)
-{
-    const QRegularExpression element(QStringLiteral("<column name=\"%1\">([^<]*)</column>").arg(QLatin1String(column)));
-    QStringList values;
-    for (const QRegularExpressionMatch& match : element.globalMatch(QString::fromUtf8(xml)))
-        values << match.captured(1);
-    return values;
-}
-
 // A result without a number stays without one from the sheet to the client:
 // beside an empty "Detectable" value (or no range) an empty or unreadable
 // "Result" is an empty result, beside "no" a non-detect without a value.
@@ -499,9 +488,9 @@ TEST_F(LabImportTest, AResultWithoutANumberStaysWithoutOneFromTheSheetToTheDeliv
         ASSERT_FALSE(mails.back().attachments.empty());
         EXPECT_EQ(mails.back().attachments[0].fileName, key + ".xml");
         const QByteArray xml = mails.back().attachments[0].data;
-        const QStringList concentrations = ResultColumn(xml, "Concentration");
-        const QStringList units = ResultColumn(xml, "Units");
-        const QStringList detectable = ResultColumn(xml, "Detectable");
+        const QStringList concentrations = test::ResultColumn(xml, "Concentration");
+        const QStringList units = test::ResultColumn(xml, "Units");
+        const QStringList detectable = test::ResultColumn(xml, "Detectable");
         ASSERT_EQ(concentrations.size(), qsizetype(std::size(cases)));
         ASSERT_EQ(units.size(), qsizetype(std::size(cases)));
         ASSERT_EQ(detectable.size(), qsizetype(std::size(cases)));
@@ -575,6 +564,88 @@ TEST_F(LabImportTest, ValuesThatCannotBeReadAreNamedWithTheirCellsAndCounted)
     EXPECT_EQ(FindUnreadValues(values, script).Count, 0);
     EXPECT_TRUE(importer().ConfirmUnreadValues(values, script));
     EXPECT_TRUE(prompts.requests().empty());
+}
+
+// A sheet's number that would be stored as another value is named in the
+// question before anything is stored, as a value that does not read is: a
+// "Result" of -1, which would pass for the mark of a missing result, and a
+// number text in the grouped form of a locale whose decimal separator is ","
+// ("1.000"). Yes stores them without a value; other negative values, and
+// texts with a "." that are not in the grouped form, are read.
+TEST_F(LabImportTest, SheetNumbersThatWouldBeStoredAsAnotherValueAreNamed)
+{
+    struct Case {
+        const char* locale;
+        const char* volume;  // the "Container Volume" field
+        QStringList results;
+        QStringList named;  // the cells the question names; none: nothing is asked
+        double storedVolume;
+        std::vector<double> stored;
+    };
+    const Case cases[] = {
+        {"en_US",
+         "500",
+         {"-1", "-1.0", "<-1", "-1.5", "0.5", "-0.25"},
+         {"[1]B4 (Result): \"-1\"", "[1]B5 (Result): \"-1.0\"", "[1]B6 (Result): \"<-1\""},
+         500,
+         {-1, -1, -1, -1.5, 0.5, -0.25}},
+        // Where "," is the decimal separator, a text in the grouped form
+        // means one thousand to the laboratory and one to the file reader.
+        {"de_DE",
+         "1.000",
+         {"1.000", "12.345", "1,5", "0.4", "1.2345", "1.000.000", "<1.000"},
+         {"[1]B2 (Container Volume): \"1.000\"", "[1]B4 (Result): \"1.000\"", "[1]B5 (Result): \"12.345\"",
+          "[1]B9 (Result): \"1.000.000\"", "[1]B10 (Result): \"<1.000\""},
+         0,
+         {-1, -1, 1.5, 0.4, 1.2345, -1, -1}},
+        {"en_US", "1.000", {"1.000", "12.345"}, {}, 1, {1, 12.345}},
+    };
+    const QString file = folder.file(QStringLiteral("results.csv"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.results.join(' ').toStdString());
+        QLocale::setDefault(QLocale(QLatin1String(c.locale)));
+        QByteArray csv = "Lab Reference,R-1\nContainer Volume,\"" + QByteArray(c.volume)
+                         + "\"\nParameter,Result,Units\n";
+        for (qsizetype i = 0; i < c.results.size(); ++i)
+            csv += "P" + QByteArray::number(i) + ",\"" + c.results[i].toUtf8() + "\",mg/L\n";
+        test::WriteFileBytes(file, csv);
+        SImportScript script = UnmappedScript(lists.LabResultDescriptors);
+        script.HeaderRows[kImportLabReferenceRow - 1].CellRange = QStringLiteral("[1]B1:B1");
+        script.HeaderRows[kImportContainerVolumeRow - 1].CellRange = QStringLiteral("[1]B2:B2");
+        const QString last = QString::number(3 + c.results.size());
+        script.ResultRows[kImportParameterRow - 1].CellRange = "[1]A4:A" + last;
+        script.ResultRows[kImportResultRow - 1].CellRange = "[1]B4:B" + last;
+        script.ResultRows[kImportUnitsRow - 1].CellRange = "[1]C4:C" + last;
+
+        SheetGrid grid;
+        grid.LoadWorkbook(file);
+        const SImportValues values = EvaluateImportRanges(grid, script, 3);
+        LabImport import = importer();
+        prompts.clear();
+        prompts.queue(PromptAnswer::Yes);
+        EXPECT_TRUE(import.ConfirmUnreadValues(values, script));
+        if (c.named.isEmpty()) {
+            EXPECT_TRUE(prompts.requests().empty());
+        } else {
+            ASSERT_EQ(prompts.requests().size(), 1u);
+            QString question = c.named.size() == 1
+                                   ? QStringLiteral("1 cell could not be read:\n")
+                                   : QStringLiteral("%1 cells could not be read:\n").arg(c.named.size());
+            for (const QString& line : c.named)
+                question += QLatin1Char('\n') + line;
+            question += QStringLiteral("\n\nImport the lab analysis without these values?");
+            EXPECT_EQ(prompts.requests()[0].text.toStdString(), question.toStdString());
+        }
+        const std::optional<TLabData> built = import.Build(values, {});
+        ASSERT_TRUE(built);
+        LabResult* entry = import.Store(*built);
+        ASSERT_NE(entry, nullptr);
+        const TLabData back = stored(entry->GetLabSampleID());
+        EXPECT_EQ(back.ContainerVolume, c.storedVolume);
+        ASSERT_EQ(back.Results.size(), c.stored.size());
+        for (size_t i = 0; i < c.stored.size(); ++i)
+            EXPECT_DOUBLE_EQ(back.Results[i].Concentration, c.stored[i]) << c.results[qsizetype(i)].toStdString();
+    }
 }
 
 // Excel's error values in "Result" cells and in a date field, and a "Client

@@ -61,7 +61,7 @@ bool NumberValidator::takes(const QString& text) const
     if (m_whole)
         ReadInteger(text, &ok);
     else
-        ReadNumber(text, &ok);
+        ReadEnteredNumber(text, &ok);
     return ok;
 }
 
@@ -82,6 +82,8 @@ QString NumberExample(const QLocale& locale)
 
 QString NumberRefusal(const QString& text, bool wholeNumber, const QLocale& locale)
 {
+    if (!wholeNumber && IsLocaleGroupedNumber(text, locale))
+        return GroupedNumberRefusal(text, locale);
     if (wholeNumber)
         return QStringLiteral(
                    "'%1' is not a valid whole number. Write whole numbers like 1500, without thousands "
@@ -89,6 +91,23 @@ QString NumberRefusal(const QString& text, bool wholeNumber, const QLocale& loca
             .arg(text);
     return QStringLiteral("'%1' is not a valid number. Write numbers like %2 or 1500, without thousands separators.")
         .arg(text, NumberExample(locale));
+}
+
+QString GroupedNumberRefusal(const QString& text, const QLocale& locale)
+{
+    const QString typed = text.trimmed();
+    const QString group = locale.groupSeparator();
+    QString whole = typed;
+    whole.remove(group);
+    // With one group separator and no decimal one, the separator may be
+    // meant as the decimal point that files use.
+    if (typed.count(group) == 1 && !typed.contains(locale.decimalPoint())) {
+        QString decimal = typed;
+        decimal.replace(group, locale.decimalPoint());
+        return QStringLiteral("'%1' can be read as %2 or as %3. Write it as one of them, without thousands separators.")
+            .arg(typed, whole, decimal);
+    }
+    return QStringLiteral("'%1' is written with thousands separators. Write it as %2.").arg(typed, whole);
 }
 
 QLineEdit* NewCellEntryEdit(QWidget* parent, CellEntryValidator* validator)

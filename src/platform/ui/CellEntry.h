@@ -39,6 +39,9 @@ public:
 // number; empty is taken (an empty cell). A group separator or the other
 // decimal separator ("0,4" or "1,000" where the locale's is ".") makes the
 // text one that does not read: it is refused, never read as 4, 1 or 1000.
+// Where the locale's is "," and its group separator ".", a text in the
+// grouped form ("1.000") means one thousand to one reader and one to
+// another: it is refused too, while "0.4" and "1.2345" read with ".".
 class NumberValidator : public CellEntryValidator {
     Q_OBJECT
 
@@ -58,6 +61,9 @@ private:
 QString NumberExample(const QLocale& locale = QLocale());
 // The message that refuses a number text.
 QString NumberRefusal(const QString& text, bool wholeNumber, const QLocale& locale = QLocale());
+// The message that refuses a text in the locale's grouped form
+// (IsLocaleGroupedNumber), showing the form of each number it can mean.
+QString GroupedNumberRefusal(const QString& text, const QLocale& locale = QLocale());
 
 // The editor of such a cell: a line edit without a frame, with the cell's
 // key filter (which it then owns).
