@@ -214,7 +214,7 @@ std::optional<QString> ImportDescriptorValue(const QString& text, CellKind kind,
     QVariant value;
     switch (kind) {
     case CellKind::Decimal:
-        if (const double number = ReadNumber(text, &ok, locale); ok)
+        if (const double number = ReadEnteredNumber(text, &ok, locale); ok)
             value = number;
         break;
     case CellKind::Integer:

@@ -31,7 +31,8 @@ QStringList DeliveredDescriptions(const QByteArray& xml)
 // number, a date or a time are stored and delivered as "2.5", 2024-04-12 and
 // 14:05. A value that does not read as its type is named in the question
 // before anything is stored; Yes stores it as it stands, as the other
-// descriptors' texts are.
+// descriptors' texts are. A number in the grouped form of the locale
+// ("1.000", one thousand or one) is named too.
 TEST_F(LabImportTest, TypedDescriptorValuesAreStoredInOneFormAndThoseThatDoNotReadAreNamed)
 {
     lists.LabResultDescriptors.push_back({DescriptorFloat, QStringLiteral("Dilution Factor"), {}});
@@ -49,7 +50,7 @@ TEST_F(LabImportTest, TypedDescriptorValuesAreStoredInOneFormAndThoseThatDoNotRe
                          "Arsenic;0,005;KM;2,5;3;12.4.2024;14:05\n"
                          "Lead;0,02;JS;10;12;2024-04-13;8:15\n"
                          "Zinc;1;KM;zwei;3,5;31.02.2024;25:00\n"
-                         "Cadmium;0,5;;;;;\n");
+                         "Cadmium;0,5;;1.000;;;\n");
     SImportScript script = UnmappedScript(lists.LabResultDescriptors);
     const std::pair<int, const char*> header[] = {
         {kImportLabReferenceRow, "B1"}, {kImportClientRow, "B2"},     {kImportProjectRow, "B3"},
@@ -76,8 +77,9 @@ TEST_F(LabImportTest, TypedDescriptorValuesAreStoredInOneFormAndThoseThatDoNotRe
     ASSERT_EQ(prompts.requests().size(), 1u);
     EXPECT_EQ(prompts.requests()[0].caption, QStringLiteral("Values Not Read"));
     EXPECT_EQ(prompts.requests()[0].text.toStdString(),
-              "4 cells could not be read:\n\n"
+              "5 cells could not be read:\n\n"
               "[1]D9 (Dilution Factor): \"zwei\"\n"
+              "[1]D10 (Dilution Factor): \"1.000\"\n"
               "[1]E9 (Replicate Count): \"3,5\"\n"
               "[1]F9 (Date Analysed): \"31.02.2024\"\n"
               "[1]G9 (Time Analysed): \"25:00\"\n\n"
@@ -95,7 +97,7 @@ TEST_F(LabImportTest, TypedDescriptorValuesAreStoredInOneFormAndThoseThatDoNotRe
         {"KM", "", "", "2.5", "3", "2024-04-12", "14:05"},
         {"JS", "", "", "10", "12", "2024-04-13", "08:15"},
         {"KM", "", "", "zwei", "3,5", "31.02.2024", "25:00"},
-        {"", "", "", "", "", "", ""},
+        {"", "", "", "1.000", "", "", ""},
     };
     const TLabData back = stored(key);
     ASSERT_EQ(back.Results.size(), expected.size());
