@@ -23,10 +23,7 @@ QString ConcentrationValidator::refusal(const QString& text) const
                    "'%1' cannot be typed as a concentration: -1 marks a missing result. To leave the result "
                    "missing, leave the cell empty.")
             .arg(text);
-    QString number = text.trimmed();
-    if (number.startsWith(QLatin1Char('<')))
-        number.remove(0, 1);
-    if (IsLocaleGroupedNumber(number))
+    if (IsLocaleGroupedNumber(ConcentrationNumberText(text)))
         return GroupedNumberRefusal(text);
     const QString example = NumberExample();
     QString message = QStringLiteral(

@@ -63,13 +63,18 @@ std::optional<ConcentrationEntry> ReadConcentrationEntry(const QString& entry, c
     return ConcentrationEntry{ConcentrationKind::Detected, value};
 }
 
-bool IsMissingResultMark(const QString& entry, const QLocale& locale)
+QString ConcentrationNumberText(const QString& entry)
 {
     QString number = entry.trimmed();
     if (number.startsWith(QLatin1Char('<')))
         number.remove(0, 1);
+    return number;
+}
+
+bool IsMissingResultMark(const QString& entry, const QLocale& locale)
+{
     bool ok = false;
-    return ReadNumber(number, &ok, locale) == kNoConcentration && ok;
+    return ReadNumber(ConcentrationNumberText(entry), &ok, locale) == kNoConcentration && ok;
 }
 
 bool ConcentrationEntryAccepted(const QString& entry, const QString& nonDetect, const QLocale& locale)

@@ -97,6 +97,9 @@ struct ConcentrationEntry {
 std::optional<ConcentrationEntry> ReadConcentrationEntry(const QString& entry, const QString& nonDetect,
                                                          const QLocale& locale = QLocale());
 bool ConcentrationEntryAccepted(const QString& entry, const QString& nonDetect, const QLocale& locale = QLocale());
+// The number of a typed concentration: the text without its blanks and
+// without the "<" of a detection limit.
+QString ConcentrationNumberText(const QString& entry);
 // Whether the text is -1 or "<-1", in any form that reads as that number.
 bool IsMissingResultMark(const QString& entry, const QLocale& locale = QLocale());
 

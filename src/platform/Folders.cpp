@@ -90,45 +90,11 @@ namespace {
 // The length of the valid UTF-8 sequence at bytes[at]; 0 for none.
 qsizetype Utf8SequenceAt(const QByteArray& bytes, qsizetype at)
 {
-    const auto byte = [&](qsizetype i) { return i < bytes.size() ? uchar(bytes[i]) : uchar(0); };
-    const auto inRange = [](uchar c, uchar low, uchar high) { return c >= low && c <= high; };
-    const uchar lead = byte(at);
-    if (lead < 0x80)
-        return 1;
-    // The second byte's range excludes overlong forms and surrogates.
-    uchar low = 0x80, high = 0xBF;
-    qsizetype length = 0;
-    if (inRange(lead, 0xC2, 0xDF)) {
-        length = 2;
-    } else if (inRange(lead, 0xE0, 0xEF)) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (inRange(lead, 0xF0, 0xF4)) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
+    for (qsizetype length = 1; length <= 4 && at + length <= bytes.size(); ++length) {
+        if (QByteArrayView(bytes).sliced(at, length).isValidUtf8())
+            return length;
     }
-    if (!inRange(byte(at + 1), low, high))
-        return 0;
-    for (qsizetype i = 2; i < length; ++i) {
-        if (!inRange(byte(at + i), 0x80, 0xBF))
-            return 0;
-    }
-    return length;
-}
-
-bool IsValidUtf8(const QByteArray& bytes)
-{
-    for (qsizetype at = 0; at < bytes.size();) {
-        const qsizetype length = Utf8SequenceAt(bytes, at);
-        if (length == 0)
-            return false;
-        at += length;
-    }
-    return true;
+    return 0;
 }
 
 }  // namespace
@@ -153,7 +119,7 @@ QString DataRootProblem()
 {
     const QByteArray home = qgetenv("ORVO_LAB_HOME");
     if (!home.isEmpty()) {
-        if (IsValidUtf8(home))
+        if (QByteArrayView(home).isValidUtf8())
             return QString();
         return QStringLiteral(
                    "The data folder \"%1\" (ORVO_LAB_HOME) cannot be used: its name is not valid UTF-8. "
